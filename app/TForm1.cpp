@@ -1,0 +1,363 @@
+#include "app/TForm1.h"
+
+#include "app/Pictures.h"
+#include "platform/ErrorGuard.h"
+#include "platform/MessageBox.h"
+#include "platform/Places.h"
+#include "platform/ShiftJis.h"
+#include "platform/UiSetup.h"
+#include "settings/SettingsFile.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QApplication>
+#include <QScreen>
+
+namespace {
+
+using ui::Text;
+
+constexpr int kClientWidth = 493;
+constexpr int kClientHeight = 238;
+const QColor kSilver(0xC0, 0xC0, 0xC0);
+
+template <typename W>
+W* Place(W* widget, int x, int y, int w, int h)
+{
+    widget->setGeometry(x, y, w, h);
+    return widget;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* text, int x, int y, int w, int h)
+{
+    auto* label = Place(new QLabel(Text(text), parent), x, y, w, h);
+    label->setContentsMargins(0, 0, 0, 0);
+    return label;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* text, int x, int y, int w, int h)
+{
+    auto* button = Place(new QPushButton(Text(text), parent), x, y, w, h);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QLineEdit* MakeEdit(QWidget* parent, const QString& text, int x, int y, int w, int h)
+{
+    auto* edit = Place(new QLineEdit(text, parent), x, y, w, h);
+    edit->setTextMargins(1, 0, 1, 0);
+    return edit;
+}
+
+void SetBase(QLineEdit* edit, const QColor& colour)
+{
+    QPalette palette = edit->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        palette.setColor(group, QPalette::Base, colour);
+    edit->setPalette(palette);
+}
+
+} // namespace
+
+TForm1::TForm1(std::optional<std::string> settingsFile, QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(Text("ZELK.EXE [ IEのお気に入りをHTMLﾌｧｲﾙに変換する ]"));
+    setWindowIcon(pictures::ProgramIcon());
+    setFont(ui::FormFont());
+    BuildControls();
+    BuildMenu();
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    msgbox::SetMainWindow(this);
+
+    strINIFILE = sjis::FromFileName(settingsFile ? *settingsFile
+                                                 : settings::ResolveSettingsFile(
+                                                       places::ExecutablePath()));
+    FormCreate();
+}
+
+TForm1::~TForm1()
+{
+    if (msgbox::MainWindow() == this)
+        msgbox::SetMainWindow(nullptr);
+}
+
+void TForm1::BuildControls()
+{
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    client->setFixedSize(kClientWidth, kClientHeight);
+    setCentralWidget(client);
+
+    Bevel1 = Place(new QFrame(client), 0, 0, 493, 2);
+    Bevel1->setFrameShape(QFrame::HLine);
+    Bevel1->setFrameShadow(QFrame::Sunken);
+    lblOKINI = MakeLabel(client, "お気に入りが格納されているﾌｫﾙﾀﾞ", 4, 8, 174, 12);
+    txtOKINI = MakeEdit(client, QStringLiteral("txtOKINI"), 4, 24, 277, 20);
+    cmdFAVORITEDIR = MakeButton(client, "参照(&O)", 288, 24, 45, 21);
+
+    Panel1 = Place(new QFrame(client), 4, 48, 485, 185);
+    Panel1->setFrameShape(QFrame::Panel);
+    Panel1->setFrameShadow(QFrame::Raised);
+    Label1 = MakeLabel(Panel1, "ﾌｫｰﾏｯﾄを選択して、保存先とﾌｧｲﾙ名を指定してください。", 16, 8, 287, 12);
+
+    GroupFORMAT = Place(new QGroupBox(Text("ﾌｫｰﾏｯﾄ"), Panel1), 8, 24, 229, 125);
+    Image1 = Place(new QLabel(GroupFORMAT), 16, 16, 28, 30);
+    Image2 = Place(new QLabel(GroupFORMAT), 8, 52, 36, 30);
+    Image3 = Place(new QLabel(GroupFORMAT), 8, 88, 36, 30);
+    Image1->setPixmap(pictures::Layout(0));
+    Image2->setPixmap(pictures::Layout(1));
+    Image3->setPixmap(pictures::Layout(2));
+    optFORMAT1 = Place(new QRadioButton(Text("一覧形式"), GroupFORMAT), 52, 24, 97, 17);
+    optFORMAT2 = Place(new QRadioButton(Text("左右分割　（目次＋一覧形式）"), GroupFORMAT), 52, 60, 173, 17);
+    optFORMAT3 = Place(new QRadioButton(Text("上下分割　（目次＋一覧形式）"), GroupFORMAT), 52, 96, 173, 17);
+    optFORMAT1->setChecked(true);
+
+    GroupFILE = Place(new QGroupBox(Text("保存先とﾌｧｲﾙ名"), Panel1), 244, 24, 233, 125);
+    Label4 = MakeLabel(GroupFILE, "保存先", 8, 20, 36, 12);
+    txtLINKDIR = MakeEdit(GroupFILE, ui::ToQt(places::DefaultOutputFolder()), 48, 16, 125, 20);
+    cmdSAVEDIR = MakeButton(GroupFILE, "参照(&S)", 180, 16, 45, 21);
+    Label2 = MakeLabel(GroupFILE, "目次", 8, 44, 24, 12);
+    txtLINKIDXFILE = MakeEdit(GroupFILE, QStringLiteral("linkidx.html"), 48, 40, 125, 20);
+    Label3 = MakeLabel(GroupFILE, "一覧", 8, 68, 24, 12);
+    txtLINKFILE = MakeEdit(GroupFILE, QStringLiteral("link.html"), 48, 64, 125, 20);
+    Label5 = MakeLabel(GroupFILE, "ﾌﾚｰﾑ", 8, 92, 30, 12);
+    txtFRAME = MakeEdit(GroupFILE, QStringLiteral("frame.html"), 48, 88, 125, 20);
+
+    ProgressBar1 = Place(new QProgressBar(Panel1), 8, 160, 185, 13);
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setValue(0);
+    ProgressBar1->setTextVisible(false);
+    lblSTS = MakeLabel(Panel1, "", 196, 160, 41, 12);
+    lblSTS->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    cmdDETAIL = MakeButton(Panel1, "詳細設定(&D)", 244, 156, 73, 21);
+    cmdEXEC = MakeButton(Panel1, "作成(&C)", 324, 156, 73, 21);
+    cmdEXEC->setDefault(true);
+    cmdEXIT = MakeButton(Panel1, "終了(&X)", 404, 156, 73, 21);
+
+    // Object names follow the control names, so tests and tools find them.
+    const std::pair<QObject*, const char*> names[] = {
+        {Bevel1, "Bevel1"}, {lblOKINI, "lblOKINI"}, {txtOKINI, "txtOKINI"},
+        {cmdFAVORITEDIR, "cmdFAVORITEDIR"}, {Panel1, "Panel1"}, {Label1, "Label1"},
+        {GroupFORMAT, "GroupFORMAT"}, {Image1, "Image1"}, {Image2, "Image2"}, {Image3, "Image3"},
+        {optFORMAT1, "optFORMAT1"}, {optFORMAT2, "optFORMAT2"}, {optFORMAT3, "optFORMAT3"},
+        {GroupFILE, "GroupFILE"}, {Label4, "Label4"}, {txtLINKDIR, "txtLINKDIR"},
+        {cmdSAVEDIR, "cmdSAVEDIR"}, {Label2, "Label2"}, {txtLINKIDXFILE, "txtLINKIDXFILE"},
+        {Label3, "Label3"}, {txtLINKFILE, "txtLINKFILE"}, {Label5, "Label5"},
+        {txtFRAME, "txtFRAME"}, {ProgressBar1, "ProgressBar1"}, {lblSTS, "lblSTS"},
+        {cmdDETAIL, "cmdDETAIL"}, {cmdEXEC, "cmdEXEC"}, {cmdEXIT, "cmdEXIT"},
+    };
+    for (const auto& [object, name] : names)
+        object->setObjectName(QString::fromLatin1(name));
+
+    // Every command runs inside the guard of the default error report.
+    const auto wire = [this](QPushButton* button, void (TForm1::*handler)()) {
+        connect(button, &QPushButton::clicked, this,
+                [this, handler] { errors::Guarded([this, handler] { (this->*handler)(); }); });
+    };
+    wire(cmdFAVORITEDIR, &TForm1::cmdFAVORITEDIRClick);
+    wire(cmdSAVEDIR, &TForm1::cmdSAVEDIRClick);
+    wire(cmdDETAIL, &TForm1::cmdDETAILClick);
+    wire(cmdEXEC, &TForm1::cmdEXECClick);
+    wire(cmdEXIT, &TForm1::cmdEXITClick);
+    for (QRadioButton* option : {optFORMAT1, optFORMAT2, optFORMAT3}) {
+        connect(option, &QRadioButton::toggled, this, [this](bool checked) {
+            if (checked)
+                errors::Guarded([this] { optFORMATClick(); });
+        });
+    }
+}
+
+void TForm1::BuildMenu()
+{
+    const auto item = [this](QMenu* menu, const char* name, const char* caption,
+                             void (TForm1::*handler)()) {
+        QAction* action = menu->addAction(Text(caption));
+        action->setObjectName(QString::fromLatin1(name));
+        connect(action, &QAction::triggered, this,
+                [this, handler] { errors::Guarded([this, handler] { (this->*handler)(); }); });
+        return action;
+    };
+    const auto separator = [](QMenu* menu, const char* name, bool visible) {
+        QAction* action = menu->addSeparator();
+        action->setObjectName(QString::fromLatin1(name));
+        action->setVisible(visible);
+        return action;
+    };
+
+    mnuFILE = menuBar()->addMenu(Text("ﾌｧｲﾙ(&F)"));
+    mnuFILE->setObjectName(QStringLiteral("mnuFILE"));
+    mnuFAVORITE = item(mnuFILE, "mnuFAVORITE", "お気に入りのﾌｫﾙﾀﾞ設定(&O)", &TForm1::mnuFAVORITEClick);
+    mnuSAVEDIR = item(mnuFILE, "mnuSAVEDIR", "保存先ﾌｫﾙﾀﾞの設定(&S)", &TForm1::mnuSAVEDIRClick);
+    mnuLINE01 = separator(mnuFILE, "mnuLINE01", false);
+    mnuEXEC = item(mnuFILE, "mnuEXEC", "作成(&C)", &TForm1::mnuEXECClick);
+    mnuLINE02 = separator(mnuFILE, "mnuLINE02", false);
+    mnuDETAIL = item(mnuFILE, "mnuDETAIL", "詳細設定(&D)", &TForm1::mnuDETAILClick);
+    mnuLINE03 = separator(mnuFILE, "mnuLINE03", true);
+    mnuEXIT = item(mnuFILE, "mnuEXIT", "終了(&X)", &TForm1::mnuEXITClick);
+
+    mnuVIEW = menuBar()->addMenu(Text("表示(&V)"));
+    mnuVIEW->setObjectName(QStringLiteral("mnuVIEW"));
+    mnuBROWS = item(mnuVIEW, "mnuBROWS", "ﾌﾞﾗｳｻﾞで表示(&B)", &TForm1::mnuBROWSClick);
+    mnuNOTEPAD = mnuVIEW->addMenu(Text("メモ帳で表示(&M)"));
+    mnuNOTEPAD->setObjectName(QStringLiteral("mnuNOTEPAD"));
+    mnuMOKUJIDISP = item(mnuNOTEPAD, "mnuMOKUJIDISP", "目次(&I)", &TForm1::mnuMOKUJIDISPClick);
+    mnuLINEDISP = item(mnuNOTEPAD, "mnuLINEDISP", "一覧(&L)", &TForm1::mnuLINEDISPClick);
+    mnuFRAMEDISP = item(mnuNOTEPAD, "mnuFRAMEDISP", "ﾌﾚｰﾑ(&F)", &TForm1::mnuFRAMEDISPClick);
+
+    mnuHELP = menuBar()->addMenu(Text("ﾍﾙﾌﾟ(&H)"));
+    mnuHELP->setObjectName(QStringLiteral("mnuHELP"));
+    mnuHELPDISP = item(mnuHELP, "mnuHELPDISP", "ﾍﾙﾌﾟ(&H)", &TForm1::mnuHELPDISPClick);
+    mnuVER = item(mnuHELP, "mnuVER", "ﾊﾞｰｼﾞｮﾝ情報(&A)", &TForm1::mnuVERClick);
+}
+
+QPoint TForm1::CentredPosition(const QSize& outer, const QRect& screen)
+{
+    // Integer division truncates toward zero: a difference of -3 gives -1.
+    return QPoint(screen.left() + (screen.width() - outer.width()) / 2,
+                  screen.top() + (screen.height() - outer.height()) / 2);
+}
+
+void TForm1::FormCreate()
+{
+    adjustSize();
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QSize frame = frameGeometry().size().expandedTo(size());
+        move(CentredPosition(frame, screen->geometry()));
+    }
+    lblSTS->setText(QString());
+    LoadSettings();
+}
+
+settings::SettingsRecord TForm1::Record() const
+{
+    settings::SettingsRecord record;
+    record.detail = {strIMFORMAT, strMFORMAT, strLFORMAT, strTARGET, strFRAME1, strFRAME2, strSTYLE};
+    record.nFORMAT = nFORMAT;
+    record.strFAVORITEDIR = strFAVORITEDIR;
+    record.strINIFILE = strINIFILE;
+    record.txtOKINI = ui::FromQt(txtOKINI->text());
+    record.txtLINKDIR = ui::FromQt(txtLINKDIR->text());
+    record.txtLINKIDXFILE = ui::FromQt(txtLINKIDXFILE->text());
+    record.txtLINKFILE = ui::FromQt(txtLINKFILE->text());
+    record.txtFRAME = ui::FromQt(txtFRAME->text());
+    return record;
+}
+
+void TForm1::LoadSettings()
+{
+    settings::SettingsRecord record = Record();
+    const int stored = settings::LoadSettingsRecord(record);
+    const settings::DetailedSettings& d = record.detail;
+    strIMFORMAT = d.strIMFORMAT;
+    strMFORMAT = d.strMFORMAT;
+    strLFORMAT = d.strLFORMAT;
+    strTARGET = d.strTARGET;
+    strFRAME1 = d.strFRAME1;
+    strFRAME2 = d.strFRAME2;
+    strSTYLE = d.strSTYLE;
+    strFAVORITEDIR = record.strFAVORITEDIR;
+    txtOKINI->setText(ui::ToQt(record.txtOKINI));
+    nFORMAT = stored;
+    if (stored == 0)
+        optFORMAT1->setChecked(true);
+    else if (stored == 1)
+        optFORMAT2->setChecked(true);
+    else if (stored == 2)
+        optFORMAT3->setChecked(true);
+    optFORMATClick();
+    txtLINKDIR->setText(ui::ToQt(record.txtLINKDIR));
+    txtLINKIDXFILE->setText(ui::ToQt(record.txtLINKIDXFILE));
+    txtLINKFILE->setText(ui::ToQt(record.txtLINKFILE));
+    txtFRAME->setText(ui::ToQt(record.txtFRAME));
+}
+
+void TForm1::SaveSettings()
+{
+    settings::SaveSettingsRecord(Record());
+}
+
+void TForm1::optFORMATClick()
+{
+    if (optFORMAT1->isChecked())
+        nFORMAT = 0;
+    else if (optFORMAT2->isChecked())
+        nFORMAT = 1;
+    else if (optFORMAT3->isChecked())
+        nFORMAT = 2;
+    const bool frames = nFORMAT != 0;
+    const QColor base = frames ? QApplication::palette().color(QPalette::Base) : kSilver;
+    for (QLineEdit* edit : {txtLINKIDXFILE, txtFRAME}) {
+        SetBase(edit, base);
+        edit->setEnabled(frames);
+    }
+    mnuMOKUJIDISP->setEnabled(frames);
+    mnuFRAMEDISP->setEnabled(frames);
+}
+
+void TForm1::mnuEXITClick()
+{
+    SaveSettings();
+    close();
+}
+
+void TForm1::cmdEXITClick()
+{
+    mnuEXITClick();
+}
+
+void TForm1::FormClose()
+{
+    SaveSettings();
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    if (m_running) {
+        // The run stops after the current entry, writes no page, and then
+        // closes the window itself.
+        m_closeRequested = true;
+        event->ignore();
+        return;
+    }
+    errors::Guarded([this] { FormClose(); });
+    event->accept();
+}
+
+void TForm1::keyPressEvent(QKeyEvent* event)
+{
+    // cmdEXEC is the window's default button: Enter runs the create command,
+    // and nothing while it is disabled.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && event->modifiers() == Qt::NoModifier) {
+        if (cmdEXEC->isEnabled() && cmdEXEC->isVisible())
+            cmdEXEC->click();
+        event->accept();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void TForm1::mnuFAVORITEClick() {}
+void TForm1::cmdFAVORITEDIRClick() { mnuFAVORITEClick(); }
+void TForm1::mnuSAVEDIRClick() {}
+void TForm1::cmdSAVEDIRClick() { mnuSAVEDIRClick(); }
+void TForm1::cmdEXECClick() {}
+void TForm1::mnuEXECClick() { cmdEXECClick(); }
+void TForm1::mnuDETAILClick() {}
+void TForm1::cmdDETAILClick() { mnuDETAILClick(); }
+void TForm1::mnuBROWSClick() {}
+void TForm1::mnuMOKUJIDISPClick() {}
+void TForm1::mnuLINEDISPClick() {}
+void TForm1::mnuFRAMEDISPClick() {}
+void TForm1::mnuHELPDISPClick() {}
+void TForm1::mnuVERClick() {}

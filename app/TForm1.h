@@ -1,0 +1,158 @@
+// The main window: every control with its given name, the menu bar, the
+// layout switch, the settings record's seven detailed settings, and the
+// handlers of every command.
+#pragma once
+
+#include "platform/AnsiString.h"
+#include "settings/SettingsRecord.h"
+
+#include <QMainWindow>
+
+#include <optional>
+#include <string>
+
+class QAction;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class TFolderDialog;
+class TForm2;
+class TForm3;
+
+namespace favorites {
+class ScanList;
+}
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // `settingsFile` replaces the settings file path that the executable's
+    // own path gives (tests use it).
+    explicit TForm1(std::optional<std::string> settingsFile = std::nullopt,
+                    QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // The seven detailed settings, in their order of declaration.
+    AnsiString strIMFORMAT;
+    AnsiString strMFORMAT;
+    AnsiString strLFORMAT;
+    AnsiString strTARGET;
+    AnsiString strFRAME1;
+    AnsiString strFRAME2;
+    AnsiString strSTYLE;
+    // The layout number (0 single list, 1 left/right, 2 top/bottom frames).
+    int nFORMAT = 0;
+    AnsiString strFAVORITEDIR;
+    AnsiString strINIFILE;
+
+    // The two dialogs that live as long as the main window.
+    TForm2* Form2 = nullptr;
+    TForm3* Form3 = nullptr;
+
+    // Controls.
+    QFrame* Bevel1;
+    QLabel* lblOKINI;
+    QLineEdit* txtOKINI;
+    QPushButton* cmdFAVORITEDIR;
+    QFrame* Panel1;
+    QLabel* Label1;
+    QGroupBox* GroupFORMAT;
+    QLabel* Image1;
+    QLabel* Image2;
+    QLabel* Image3;
+    QRadioButton* optFORMAT1;
+    QRadioButton* optFORMAT2;
+    QRadioButton* optFORMAT3;
+    QGroupBox* GroupFILE;
+    QLabel* Label4;
+    QLineEdit* txtLINKDIR;
+    QPushButton* cmdSAVEDIR;
+    QLabel* Label2;
+    QLineEdit* txtLINKIDXFILE;
+    QLabel* Label3;
+    QLineEdit* txtLINKFILE;
+    QLabel* Label5;
+    QLineEdit* txtFRAME;
+    QProgressBar* ProgressBar1;
+    QLabel* lblSTS;
+    QPushButton* cmdDETAIL;
+    QPushButton* cmdEXEC;
+    QPushButton* cmdEXIT;
+
+    // Menu bar.
+    QMenu* mnuFILE;
+    QAction* mnuFAVORITE;
+    QAction* mnuSAVEDIR;
+    QAction* mnuLINE01;
+    QAction* mnuEXEC;
+    QAction* mnuLINE02;
+    QAction* mnuDETAIL;
+    QAction* mnuLINE03;
+    QAction* mnuEXIT;
+    QMenu* mnuVIEW;
+    QAction* mnuBROWS;
+    QMenu* mnuNOTEPAD;
+    QAction* mnuMOKUJIDISP;
+    QAction* mnuLINEDISP;
+    QAction* mnuFRAMEDISP;
+    QMenu* mnuHELP;
+    QAction* mnuHELPDISP;
+    QAction* mnuVER;
+
+    // The hidden scan list and the folder picker.
+    favorites::ScanList* lstPATH;
+    TFolderDialog* fdlg1;
+
+    // Settings.
+    void LoadSettings();
+    void SaveSettings();
+    // The settings record as the window holds it now.
+    settings::SettingsRecord Record() const;
+
+    // Centring: the position of an outer size on a screen, truncated toward zero.
+    static QPoint CentredPosition(const QSize& outer, const QRect& screen);
+
+    // True while a conversion run is under way.
+    bool Running() const { return m_running; }
+
+public slots:
+    void FormCreate();
+    void optFORMATClick();
+    void mnuFAVORITEClick();
+    void cmdFAVORITEDIRClick();
+    void mnuSAVEDIRClick();
+    void cmdSAVEDIRClick();
+    void cmdEXECClick();
+    void mnuEXECClick();
+    void mnuDETAILClick();
+    void cmdDETAILClick();
+    void mnuEXITClick();
+    void cmdEXITClick();
+    void mnuBROWSClick();
+    void mnuMOKUJIDISPClick();
+    void mnuLINEDISPClick();
+    void mnuFRAMEDISPClick();
+    void mnuHELPDISPClick();
+    void mnuVERClick();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void FormClose();
+    void BuildControls();
+    void BuildMenu();
+    void ShowInNotepad(const AnsiString& fileName);
+    void RunConversion();
+    void FolderCommand(const char* instruction, QLineEdit* edit, bool favorites);
+
+    bool m_running = false;
+    bool m_closeRequested = false;
+};

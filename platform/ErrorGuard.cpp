@@ -1,0 +1,50 @@
+#include "platform/ErrorGuard.h"
+
+#include "platform/MessageBox.h"
+#include "platform/ShiftJis.h"
+#include "platform/SystemError.h"
+
+#include <QApplication>
+
+#include <exception>
+#include <new>
+
+namespace errors {
+
+RangeError::RangeError() : Failure(sjis::FromUtf8("範囲エラー: 保存先ﾌｫﾙﾀﾞが空です。")) {}
+
+AnsiString ApplicationTitle()
+{
+    return sjis::FromUtf8("IEのお気に入りをHTMLﾌｧｲﾙに変換する");
+}
+
+void ShowDefaultErrorReport(const AnsiString& text)
+{
+    msgbox::Show(text, ApplicationTitle(), msgbox::Icon::Error, msgbox::Buttons::Ok);
+}
+
+void Guarded(const std::function<void()>& command)
+{
+    try {
+        command();
+    } catch (const Failure& failure) {
+        ShowDefaultErrorReport(failure.what());
+    } catch (const std::bad_alloc&) {
+        ShowDefaultErrorReport(sjis::FromUtf8("メモリが不足しています。"));
+    } catch (const std::exception& e) {
+        ShowDefaultErrorReport(sjis::FromUtf8(e.what()));
+    } catch (...) {
+        ShowDefaultErrorReport(sjis::FromUtf8("例外が発生しました。"));
+    }
+}
+
+void ShowSystemErrorReport()
+{
+    const int error = syserr::LastError();
+    msgbox::Show(syserr::MessageText(error), sjis::FromUtf8("エラー"), msgbox::Icon::Error,
+                 msgbox::Buttons::Ok);
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+}
+
+} // namespace errors

@@ -1,0 +1,159 @@
+#include "platform/FileAttributes.h"
+
+#include <fcntl.h>
+#include <linux/msdos_fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstring>
+#include <mutex>
+#include <string_view>
+#include <unordered_map>
+
+namespace fileattr {
+namespace {
+
+constexpr unsigned long kMsdosMagic = 0x4d44;
+
+std::atomic<AttributeReader> g_reader{nullptr};
+
+std::optional<std::uint32_t> ParseHex(std::string_view s)
+{
+    if (s.size() < 3 || s[0] != '0' || (s[1] != 'x' && s[1] != 'X'))
+        return std::nullopt;
+    std::uint32_t value = 0;
+    bool any = false;
+    for (std::size_t i = 2; i < s.size(); ++i) {
+        const char c = s[i];
+        int d;
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
+        else
+            break;
+        value = value * 16 + static_cast<std::uint32_t>(d);
+        any = true;
+    }
+    if (!any)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<std::uint32_t> ReadNumber(const std::string& path, const char* name, bool bigEndian)
+{
+    unsigned char buf[8] = {};
+    const ssize_t n = ::getxattr(path.c_str(), name, buf, sizeof buf);
+    if (n <= 0 || n > 4)
+        return std::nullopt;
+    std::uint32_t value = 0;
+    if (bigEndian) {
+        for (ssize_t i = 0; i < n; ++i)
+            value = (value << 8) | buf[i];
+    } else {
+        std::memcpy(&value, buf, static_cast<std::size_t>(n));
+    }
+    return value;
+}
+
+bool IsVfat(dev_t device, const std::string& path)
+{
+    static std::mutex mutex;
+    static std::unordered_map<dev_t, bool> known;
+    std::lock_guard lock(mutex);
+    auto it = known.find(device);
+    if (it != known.end())
+        return it->second;
+    struct statfs fs {};
+    const bool vfat = ::statfs(path.c_str(), &fs) == 0
+                      && static_cast<unsigned long>(fs.f_type) == kMsdosMagic;
+    known.emplace(device, vfat);
+    return vfat;
+}
+
+std::optional<std::uint32_t> ReadVfat(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return std::nullopt;
+    __u32 attrs = 0;
+    const int rc = ::ioctl(fd, FAT_IOCTL_GET_ATTRIBUTES, &attrs);
+    ::close(fd);
+    if (rc != 0)
+        return std::nullopt;
+    return static_cast<std::uint32_t>(attrs);
+}
+
+std::optional<std::uint32_t> ReadExtendedAttributes(const std::string& path)
+{
+    // One call tells whether the file carries any extended attribute at all;
+    // most files carry none, and then nothing more is asked.
+    char names[1024];
+    const ssize_t n = ::listxattr(path.c_str(), names, sizeof names);
+    if (n == 0 || (n < 0 && errno != ERANGE))
+        return std::nullopt;
+    if (auto v = ReadNumber(path, "system.ntfs_attrib_be", true))
+        return v;
+    if (auto v = ReadNumber(path, "system.ntfs_attrib", false))
+        return v;
+    if (auto v = ReadNumber(path, "system.dos_attrib", false))
+        return v;
+    char buf[256] = {};
+    const ssize_t m = ::getxattr(path.c_str(), "user.DOSATTRIB", buf, sizeof buf - 1);
+    if (m > 0)
+        return ParseHex(std::string_view(buf, static_cast<std::size_t>(m)));
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<std::uint32_t> ReadDosAttributes(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return std::nullopt;
+    if (auto v = ReadExtendedAttributes(path))
+        return v;
+    if (IsVfat(st.st_dev, path))
+        return ReadVfat(path);
+    return std::nullopt;
+}
+
+std::uint32_t SystemAttributes(const std::string& path)
+{
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0)
+        return kInvalid;
+    std::uint32_t attrs = 0;
+    if (S_ISDIR(st.st_mode))
+        attrs |= kDirectory;
+    if (!(st.st_mode & S_IWUSR))
+        attrs |= kReadOnly;
+    std::optional<std::uint32_t> dos = ReadExtendedAttributes(path);
+    if (!dos && IsVfat(st.st_dev, path))
+        dos = ReadVfat(path);
+    if (dos)
+        attrs |= *dos & (kHidden | kSystem | kArchive);
+    if (attrs == 0)
+        attrs = kNormal;
+    return attrs;
+}
+
+std::uint32_t GetFileAttributes(const std::string& path)
+{
+    AttributeReader reader = g_reader.load();
+    return reader ? reader(path) : SystemAttributes(path);
+}
+
+AttributeReader SetAttributeReader(AttributeReader reader)
+{
+    return g_reader.exchange(reader);
+}
+
+} // namespace fileattr

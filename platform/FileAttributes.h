@@ -1,0 +1,36 @@
+// GetFileAttributesA on Linux: the directory flag from stat (links followed),
+// read-only when the owner may not write, and hidden, system and archive from
+// the DOS attributes where the file system keeps them (NTFS drivers' extended
+// attributes, Samba's user.DOSATTRIB, vfat's attribute ioctl).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace fileattr {
+
+constexpr std::uint32_t kReadOnly = 0x01;
+constexpr std::uint32_t kHidden = 0x02;
+constexpr std::uint32_t kSystem = 0x04;
+constexpr std::uint32_t kDirectory = 0x10;
+constexpr std::uint32_t kArchive = 0x20;
+constexpr std::uint32_t kNormal = 0x80;
+constexpr std::uint32_t kInvalid = 0xFFFFFFFF; // INVALID_FILE_ATTRIBUTES
+
+// The attributes of the file or folder at `path` (file-system bytes), or
+// kInvalid when they cannot be read.
+std::uint32_t GetFileAttributes(const std::string& path);
+
+// The DOS attributes that the file system keeps for `path`, if any.
+std::optional<std::uint32_t> ReadDosAttributes(const std::string& path);
+
+// The one replaceable attribute reader; tests install their own and restore
+// the previous one. Passing nullptr restores the system reader.
+using AttributeReader = std::uint32_t (*)(const std::string& path);
+AttributeReader SetAttributeReader(AttributeReader reader);
+
+// The system reader, for readers that change only some answers.
+std::uint32_t SystemAttributes(const std::string& path);
+
+} // namespace fileattr

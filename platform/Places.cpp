@@ -1,0 +1,82 @@
+#include "platform/Places.h"
+
+#include "platform/ShiftJis.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace places {
+namespace {
+
+std::string Env(const char* name, bool* set = nullptr)
+{
+    const char* value = std::getenv(name);
+    if (set)
+        *set = value != nullptr;
+    return value ? std::string(value) : std::string();
+}
+
+std::string WithSlash(std::string folder)
+{
+    if (folder.empty() || folder.back() != '/')
+        folder += '/';
+    return folder;
+}
+
+} // namespace
+
+AnsiString WindowsFolder()
+{
+    std::string prefix = Env("WINEPREFIX");
+    if (prefix.empty())
+        prefix = WithSlash(Env("HOME")) + ".wine";
+    return sjis::FromFileName(WithSlash(prefix) + "drive_c/windows");
+}
+
+AnsiString UserProfile()
+{
+    bool set = false;
+    std::string profile = Env("USERPROFILE", &set);
+    if (!set)
+        profile = Env("HOME");
+    return sjis::FromFileName(profile);
+}
+
+AnsiString DefaultOutputFolder()
+{
+    const std::string home = Env("HOME");
+    return sjis::FromFileName(home.empty() ? std::string("/") : WithSlash(home));
+}
+
+std::string ExecutablePath()
+{
+    std::string buf(4096, '\0');
+    for (;;) {
+        const ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size());
+        if (n < 0)
+            return {};
+        if (static_cast<std::size_t>(n) < buf.size()) {
+            buf.resize(static_cast<std::size_t>(n));
+            return buf;
+        }
+        buf.resize(buf.size() * 2);
+    }
+}
+
+std::string ExecutableFolder()
+{
+    const std::string exe = ExecutablePath();
+    const std::size_t slash = exe.rfind('/');
+    return slash == std::string::npos ? std::string("./") : exe.substr(0, slash + 1);
+}
+
+std::string ConfigFolder()
+{
+    std::string base = Env("XDG_CONFIG_HOME");
+    if (base.empty() || base.front() != '/')
+        base = WithSlash(Env("HOME")) + ".config";
+    return WithSlash(base) + "zelk/";
+}
+
+} // namespace places

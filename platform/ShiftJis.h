@@ -1,0 +1,34 @@
+// Conversion between Unicode and the Shift-JIS bytes of an AnsiString.
+//
+// Unicode to Shift-JIS writes a character that code page 932 cannot hold as a
+// decimal numeric character reference ("é" becomes "&#233;"). The way back
+// turns such a reference into its character only when that character lies
+// outside the code page, so every name survives the round trip.
+#pragma once
+
+#include "platform/AnsiString.h"
+
+#include <string>
+#include <string_view>
+
+namespace sjis {
+
+AnsiString FromUtf16(std::u16string_view text);
+std::u16string ToUtf16(std::string_view ansi);
+
+AnsiString FromUtf8(std::string_view utf8);
+std::string ToUtf8(std::string_view ansi);
+
+// True when `bytes` is well-formed UTF-8.
+bool IsValidUtf8(std::string_view bytes);
+// True when `bytes` is a complete, mapped Shift-JIS text.
+bool IsValidShiftJis(std::string_view bytes);
+
+// A file name as the file system gave it: UTF-8 converted; a name that is not
+// UTF-8 but is valid Shift-JIS (from old archives) taken as it stands; anything
+// else converted byte by byte, each stray byte as a reference to U+FFFD.
+AnsiString FromFileName(std::string_view bytes);
+// A path typed by the user, to reach the file system.
+std::string ToFileName(std::string_view ansi);
+
+} // namespace sjis

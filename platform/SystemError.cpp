@@ -1,0 +1,34 @@
+#include "platform/SystemError.h"
+
+#include "platform/ShiftJis.h"
+
+#include <cstring>
+
+namespace syserr {
+namespace {
+thread_local int g_lastError = 0;
+}
+
+AnsiString MessageText(int errnum)
+{
+    char buf[256];
+    // The GNU strerror_r gives the text in the user's language.
+    const char* text = ::strerror_r(errnum, buf, sizeof buf);
+    AnsiString message = text ? sjis::FromUtf8(text) : AnsiString();
+    while (!message.empty()
+           && (static_cast<unsigned char>(message.back()) <= 0x20 || message.back() == '.'))
+        message.pop_back();
+    return message;
+}
+
+int LastError()
+{
+    return g_lastError;
+}
+
+void SetLastError(int errnum)
+{
+    g_lastError = errnum;
+}
+
+} // namespace syserr

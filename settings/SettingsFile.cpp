@@ -1,0 +1,209 @@
+#include "settings/SettingsFile.h"
+
+#include "platform/FileAttributes.h"
+#include "platform/Places.h"
+#include "platform/ProfileFile.h"
+#include "platform/ShiftJis.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <string_view>
+
+namespace settings {
+namespace {
+
+constexpr std::string_view kSection = "ITEMS";
+
+// A lone CR or LF cannot be stored on one line of the file: it is written as
+// a line break like CR LF.
+AnsiString NormaliseLineBreaks(std::string_view text)
+{
+    AnsiString out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            out += "\r\n";
+            ++i;
+        } else if (c == '\r' || c == '\n') {
+            out += "\r\n";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// A single-line value never carries a line break into the file.
+AnsiString SingleLine(std::string_view text)
+{
+    AnsiString out;
+    out.reserve(text.size());
+    for (char c : text)
+        if (c != '\r' && c != '\n')
+            out += c;
+    return out;
+}
+
+void MakeFolders(const std::string& path)
+{
+    for (std::size_t slash = path.find('/', 1); slash != std::string::npos;
+         slash = path.find('/', slash + 1))
+        ::mkdir(path.substr(0, slash).c_str(), 0777);
+}
+
+} // namespace
+
+AnsiString EncodeLineBreaks(std::string_view text)
+{
+    return ansi::ReplaceAllFromStart(NormaliseLineBreaks(text), "\r\n", "``", false);
+}
+
+AnsiString DecodeLineBreaks(std::string_view text)
+{
+    return ansi::ReplaceAllFromStart(text, "``", "\r\n", true);
+}
+
+int ParseFormat(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    long long value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > INT_MAX)
+            value = static_cast<long long>(INT_MAX) + 1; // outside every layout
+    }
+    value = negative ? -value : value;
+    if (value > INT_MAX || value < INT_MIN)
+        return INT_MIN;
+    return static_cast<int>(value);
+}
+
+bool FolderExists(std::string_view path)
+{
+    const std::uint32_t attrs = fileattr::GetFileAttributes(sjis::ToFileName(path));
+    return attrs != fileattr::kInvalid && (attrs & fileattr::kDirectory);
+}
+
+AnsiString DefaultFavoritesLocation()
+{
+    const AnsiString windows = places::WindowsFolder() + "/Favorites";
+    if (FolderExists(windows))
+        return windows;
+    return places::UserProfile() + "/Favorites";
+}
+
+std::string SettingsFileNameFor(const std::string& executablePath)
+{
+    std::string path = executablePath;
+    const std::size_t exe = path.find(".EXE");
+    if (exe != std::string::npos)
+        path.erase(exe, 4);
+    return path + ".ini";
+}
+
+std::string ResolveSettingsFile(const std::string& executablePath,
+                                const std::function<bool(const std::string&)>& folderWritable)
+{
+    const std::string beside = SettingsFileNameFor(executablePath);
+    const std::size_t slash = beside.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : beside.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? beside : beside.substr(slash + 1);
+    struct stat st {};
+    if (::stat(beside.c_str(), &st) == 0)
+        return beside;
+    const bool writable = folderWritable ? folderWritable(folder)
+                                         : ::access(folder.c_str(), W_OK) == 0;
+    if (writable)
+        return beside;
+    return places::ConfigFolder() + name;
+}
+
+std::string ProgramSettingsFile()
+{
+    return ResolveSettingsFile(places::ExecutableFolder() + "zelk");
+}
+
+int LoadSettingsRecord(SettingsRecord& record)
+{
+    const std::string file = sjis::ToFileName(record.strINIFILE);
+    const auto read = [&](std::string_view key, std::string_view def) {
+        return profile::GetString(kSection, key, def, file);
+    };
+
+    record.detail = DetailedSettings::Defaults();
+    record.strFAVORITEDIR = DefaultFavoritesLocation();
+
+    if (AnsiString v = read("FAVORITEDIR", ""); !v.empty())
+        record.strFAVORITEDIR = v;
+    record.txtOKINI = record.strFAVORITEDIR;
+
+    const int stored = ParseFormat(read("FORMAT", "0"));
+    record.nFORMAT = (stored == 1 || stored == 2) ? stored : 0;
+
+    const AnsiString outputDefault = places::DefaultOutputFolder();
+    struct EditKey {
+        const char* key;
+        const char* def;
+        AnsiString* edit;
+    };
+    const EditKey edits[] = {
+        {"SAVEDIR", outputDefault.c_str(), &record.txtLINKDIR},
+        {"LINKIDXFILE", defaults::kLINKIDXFILE, &record.txtLINKIDXFILE},
+        {"LINKFILE", defaults::kLINKFILE, &record.txtLINKFILE},
+        {"FRAME", defaults::kFRAME, &record.txtFRAME},
+    };
+    for (const EditKey& e : edits)
+        if (AnsiString v = read(e.key, e.def); !v.empty())
+            *e.edit = v;
+
+    DetailedSettings& d = record.detail;
+    for (auto [key, field] : {std::pair{"MFORMAT", &d.strMFORMAT},
+                              std::pair{"IMFORMAT", &d.strIMFORMAT},
+                              std::pair{"LFORMAT", &d.strLFORMAT}})
+        if (AnsiString v = read(key, ""); !v.empty())
+            *field = DecodeLineBreaks(v);
+    for (auto [key, def, field] : {std::tuple{"TARGET", defaults::kTARGET, &d.strTARGET},
+                                   std::tuple{"FRAME1", defaults::kFRAME1, &d.strFRAME1},
+                                   std::tuple{"FRAME2", defaults::kFRAME2, &d.strFRAME2}})
+        if (AnsiString v = read(key, def); !v.empty())
+            *field = v;
+    if (AnsiString v = read("STYLE", ""); !v.empty())
+        d.strSTYLE = DecodeLineBreaks(v);
+    return stored;
+}
+
+void SaveSettingsRecord(const SettingsRecord& record)
+{
+    const DetailedSettings& d = record.detail;
+    const std::vector<std::pair<AnsiString, AnsiString>> keys = {
+        {"FAVORITEDIR", SingleLine(record.txtOKINI)},
+        {"FORMAT", std::to_string(record.nFORMAT)},
+        {"SAVEDIR", SingleLine(record.txtLINKDIR)},
+        {"LINKIDXFILE", SingleLine(record.txtLINKIDXFILE)},
+        {"LINKFILE", SingleLine(record.txtLINKFILE)},
+        {"FRAME", SingleLine(record.txtFRAME)},
+        {"MFORMAT", EncodeLineBreaks(d.strMFORMAT)},
+        {"IMFORMAT", EncodeLineBreaks(d.strIMFORMAT)},
+        {"LFORMAT", EncodeLineBreaks(d.strLFORMAT)},
+        {"TARGET", SingleLine(d.strTARGET)},
+        {"FRAME1", SingleLine(d.strFRAME1)},
+        {"FRAME2", SingleLine(d.strFRAME2)},
+        {"STYLE", EncodeLineBreaks(d.strSTYLE)},
+    };
+    const std::string file = sjis::ToFileName(record.strINIFILE);
+    if (file.rfind(places::ConfigFolder(), 0) == 0)
+        MakeFolders(file);
+    profile::WriteStrings(kSection, keys, file);
+}
+
+} // namespace settings

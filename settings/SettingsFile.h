@@ -1,0 +1,54 @@
+// Reading the settings at start-up and writing them at close, the line-break
+// encoding of multi-line values, the default Favorites location and the path
+// of the settings file.
+#pragma once
+
+#include "platform/AnsiString.h"
+#include "settings/SettingsRecord.h"
+
+#include <functional>
+#include <string>
+
+namespace settings {
+
+// CR LF as the backtick pair and back (multi-line keys only).
+AnsiString EncodeLineBreaks(std::string_view text);
+AnsiString DecodeLineBreaks(std::string_view text);
+
+// The FORMAT value as a number: leading white space skipped, one sign, the
+// digits up to the first other character; 0 without digits.
+int ParseFormat(std::string_view text);
+
+// True when the attributes of `path` can be read and carry the directory flag.
+bool FolderExists(std::string_view path);
+
+// The Windows folder's Favorites when it is a folder, else the user
+// profile's (not tested), else the bare "/Favorites".
+AnsiString DefaultFavoritesLocation();
+
+// The executable's full path with its first upper-case ".EXE" removed and
+// ".ini" appended.
+std::string SettingsFileNameFor(const std::string& executablePath);
+
+// Where the settings file of an executable lives: beside it when that file
+// exists or its folder is writable, otherwise the same file name in the
+// configuration folder.
+std::string ResolveSettingsFile(
+    const std::string& executablePath,
+    const std::function<bool(const std::string& folder)>& folderWritable = {});
+
+// The settings file that zelk itself uses (also for zelk-convert, which lies
+// beside it).
+std::string ProgramSettingsFile();
+
+// LoadSettings, steps 1 to 9, on a record that holds the texts with which the
+// window creates its edits. `strINIFILE` names the file to read. Gives the
+// stored layout number (before the layout switch turns anything other than 1
+// or 2 into 0); `nFORMAT` is set to the layout actually applied.
+int LoadSettingsRecord(SettingsRecord& record);
+
+// SaveSettings: the thirteen keys of section ITEMS, in their order, written
+// to `strINIFILE` in one replacement of the file. Fails silently.
+void SaveSettingsRecord(const SettingsRecord& record);
+
+} // namespace settings
