@@ -241,7 +241,7 @@ void TForm1::FormCreate()
 settings::SettingsRecord TForm1::Record() const
 {
     settings::SettingsRecord record;
-    record.detail = {strIMFORMAT, strMFORMAT, strLFORMAT, strTARGET, strFRAME1, strFRAME2, strSTYLE};
+    record.detail = detail;
     record.nFORMAT = nFORMAT;
     record.strFAVORITEDIR = strFAVORITEDIR;
     record.strINIFILE = strINIFILE;
@@ -257,14 +257,7 @@ void TForm1::LoadSettings()
 {
     settings::SettingsRecord record = Record();
     const int stored = settings::LoadSettingsRecord(record);
-    const settings::DetailedSettings& d = record.detail;
-    strIMFORMAT = d.strIMFORMAT;
-    strMFORMAT = d.strMFORMAT;
-    strLFORMAT = d.strLFORMAT;
-    strTARGET = d.strTARGET;
-    strFRAME1 = d.strFRAME1;
-    strFRAME2 = d.strFRAME2;
-    strSTYLE = d.strSTYLE;
+    detail = record.detail;
     strFAVORITEDIR = record.strFAVORITEDIR;
     txtOKINI->setText(ui::ToQt(record.txtOKINI));
     nFORMAT = stored;

@@ -38,14 +38,16 @@ public:
                     QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // The seven detailed settings, in their order of declaration.
-    AnsiString strIMFORMAT;
-    AnsiString strMFORMAT;
-    AnsiString strLFORMAT;
-    AnsiString strTARGET;
-    AnsiString strFRAME1;
-    AnsiString strFRAME2;
-    AnsiString strSTYLE;
+    // The seven detailed settings, in their order of declaration; the
+    // detailed settings dialog edits them as one record.
+    settings::DetailedSettings detail;
+    AnsiString& strIMFORMAT = detail.strIMFORMAT;
+    AnsiString& strMFORMAT = detail.strMFORMAT;
+    AnsiString& strLFORMAT = detail.strLFORMAT;
+    AnsiString& strTARGET = detail.strTARGET;
+    AnsiString& strFRAME1 = detail.strFRAME1;
+    AnsiString& strFRAME2 = detail.strFRAME2;
+    AnsiString& strSTYLE = detail.strSTYLE;
     // The layout number (0 single list, 1 left/right, 2 top/bottom frames).
     int nFORMAT = 0;
     AnsiString strFAVORITEDIR;

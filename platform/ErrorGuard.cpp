@@ -11,8 +11,6 @@
 
 namespace errors {
 
-RangeError::RangeError() : Failure(sjis::FromUtf8("範囲エラー: 保存先ﾌｫﾙﾀﾞが空です。")) {}
-
 AnsiString ApplicationTitle()
 {
     return sjis::FromUtf8("IEのお気に入りをHTMLﾌｧｲﾙに変換する");

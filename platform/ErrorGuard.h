@@ -3,23 +3,11 @@
 #pragma once
 
 #include "platform/AnsiString.h"
+#include "platform/Failure.h"
 
 #include <functional>
-#include <stdexcept>
 
 namespace errors {
-
-// A failure that carries its own Shift-JIS message text.
-class Failure : public std::runtime_error {
-public:
-    explicit Failure(const AnsiString& text) : std::runtime_error(text) {}
-};
-
-// The run time's range error (an index outside a text).
-class RangeError : public Failure {
-public:
-    RangeError();
-};
 
 // Runs `command`; any exception it raises is shown by the default error report
 // (error icon, OK, the application title as caption, the failure's own text).

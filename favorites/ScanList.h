@@ -1,0 +1,38 @@
+// The scan list: one entry per listed file, "folder path" + "/ " + "file name",
+// kept in the order of the platform's sorted list box.
+#pragma once
+
+#include "platform/AnsiString.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace favorites {
+
+struct ScanEntry {
+    AnsiString text;    // folder path, "/ ", file name (Shift-JIS)
+    std::string fsPath; // the file's exact path as the file system gave it
+};
+
+class ScanList {
+public:
+    void Clear();
+    std::size_t Count() const;
+    // The entry at a 0-based position, in list order.
+    const ScanEntry& At(std::size_t index) const;
+    // Adds an entry at its place in the order.
+    void Add(ScanEntry entry);
+
+private:
+    // (implementation's choice)
+    mutable std::vector<ScanEntry> m_entries;
+    mutable bool m_sorted = true;
+};
+
+// Walks `root` (exactly as typed) depth first and adds every listed file.
+// Throws errors::Failure("行を挿入できません") when the list cannot take another
+// entry, the entries so far kept.
+void ScanFolder(const AnsiString& root, ScanList& list);
+
+} // namespace favorites

@@ -1,0 +1,39 @@
+// Decoding of one scan list entry into path, title, URL and folder path, the
+// folder change test and the heading name of a folder group.
+#pragma once
+
+#include "favorites/ScanList.h"
+#include "platform/AnsiString.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace favorites {
+
+// A folder path below the Favorites folder: its levels, top-level first.
+// Equal when the depth and every name are equal byte for byte.
+struct FolderPath {
+    std::vector<AnsiString> levels; // levels 1 .. depth
+    int depth() const { return static_cast<int>(levels.size()); }
+    bool operator==(const FolderPath&) const = default;
+};
+
+struct TShortcutEntry {
+    AnsiString strPATH;  // the entry without the space of its separator
+    AnsiString strTITLE; // the file name less its first ".url", at most 255 bytes
+    AnsiString strURL;   // URL of section InternetShortcut; empty when none
+    int nDEPTH = 0;
+    FolderPath folder;   // levels 1 .. nDEPTH (grows past 19 levels)
+    std::string fsPath;  // where the file is read
+};
+
+// `rootLength`: bytes of the Favorites folder text as typed.
+TShortcutEntry DecodeEntry(const ScanEntry& entry, std::size_t rootLength);
+
+// True (and `previous` replaced) when the entry's folder path differs.
+bool FolderChanged(const TShortcutEntry& entry, FolderPath& previous);
+
+// The folder names each followed by a space, then trimmed: "Tools Web".
+AnsiString HeadingName(const FolderPath& path);
+
+} // namespace favorites

@@ -1,0 +1,23 @@
+// Failures that carry their own Shift-JIS message text, shown by the default
+// error report when no command handles them.
+#pragma once
+
+#include "platform/AnsiString.h"
+
+#include <stdexcept>
+
+namespace errors {
+
+class Failure : public std::runtime_error {
+public:
+    explicit Failure(const AnsiString& text) : std::runtime_error(text) {}
+};
+
+// The run time's range error: an index outside a text (an output folder that
+// is empty after trimming has no last character).
+class RangeError : public Failure {
+public:
+    RangeError();
+};
+
+} // namespace errors
