@@ -26,6 +26,27 @@ int PieceClass(std::string_view piece)
 
 } // namespace
 
+EntryOrder::EntryOrder(const EntryOrder& other)
+    : m_folders(other.m_folders),
+      m_lastFolder(other.m_lastFolder),
+      m_files(other.m_files),
+      m_keys(other.m_keys),
+      m_order(other.m_order),
+      m_dirty(other.m_dirty)
+{
+    // The copy looks its own folders up, and opens its own collation when it
+    // sorts (making its keys again).
+    for (std::uint32_t id = 1; id < m_folders.size(); ++id)
+        m_folderIds.emplace(m_folders[id].path, id);
+}
+
+EntryOrder& EntryOrder::operator=(const EntryOrder& other)
+{
+    if (this != &other)
+        *this = EntryOrder(other);
+    return *this;
+}
+
 void EntryOrder::Clear()
 {
     m_folderIds.clear();

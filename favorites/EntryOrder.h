@@ -24,6 +24,13 @@ namespace favorites {
 
 class EntryOrder {
 public:
+    EntryOrder() = default;
+    EntryOrder(const EntryOrder& other);
+    EntryOrder& operator=(const EntryOrder& other);
+    EntryOrder(EntryOrder&&) = default;
+    EntryOrder& operator=(EntryOrder&&) = default;
+    ~EntryOrder() = default;
+
     void Clear();
     std::size_t Count() const { return m_files.size(); }
 
@@ -55,6 +62,7 @@ private:
     // which of the first `existing` folders got a new child.
     std::uint32_t FolderFor(std::string_view path, std::size_t existing, std::uint32_t* extended);
 
+    // Folders stay where they are made, so that their paths can be looked up by view.
     std::deque<Folder> m_folders; // [0] the empty start of every text
     std::unordered_map<std::string_view, std::uint32_t> m_folderIds;
     std::uint32_t m_lastFolder = 0;

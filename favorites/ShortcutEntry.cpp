@@ -37,7 +37,8 @@ TShortcutEntry DecodeEntry(const ScanEntry& entry, std::size_t rootLength)
     const std::size_t separator = entrytext::RFind(text, "/ ");
     std::size_t nameStart = 0;
     if (separator != AnsiString::npos) {
-        result.strPATH = text.substr(0, separator + 1) + text.substr(separator + 2);
+        result.strPATH.reserve(text.size() - 1);
+        result.strPATH.append(text, 0, separator + 1).append(text, separator + 2);
         nameStart = separator + 1;
     } else {
         result.strPATH = text;
@@ -45,10 +46,15 @@ TShortcutEntry DecodeEntry(const ScanEntry& entry, std::size_t rootLength)
         nameStart = slash == AnsiString::npos ? 0 : slash + 1;
     }
 
-    AnsiString title = result.strPATH.substr(nameStart);
-    if (const std::size_t ext = title.find(".url"); ext != AnsiString::npos)
-        title.erase(ext, 4);
-    result.strTITLE = ansi::CutWhole(title, kTitleBytes);
+    const std::string_view name = std::string_view(result.strPATH).substr(nameStart);
+    if (const std::size_t ext = name.find(".url"); ext != std::string_view::npos) {
+        AnsiString title;
+        title.reserve(name.size() - 4);
+        title.append(name.substr(0, ext)).append(name.substr(ext + 4));
+        result.strTITLE = ansi::CutWhole(title, kTitleBytes);
+    } else {
+        result.strTITLE = ansi::CutWhole(name, kTitleBytes);
+    }
 
     result.strURL = ReadUrl(entry);
     result.fsPath = entry.fsPath;

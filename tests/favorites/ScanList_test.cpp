@@ -66,6 +66,21 @@ TEST(ScanList, ClearEmptiesTheList)
     EXPECT_EQ(Texts(list), (std::vector<std::string>{"Q/ y.url", "Q/ z.url"}));
 }
 
+TEST(ScanList, CopyKeepsItsOwnOrder)
+{
+    ScopedCollation collation("C");
+    ScanList list;
+    AddAll(list, {"R/B/ b.url", "R/ a.url"});
+    list.At(0);
+    ScanList copy = list;
+    AddAll(list, {"R/A/ x.url"});
+    AddAll(copy, {"R/B/ a.url", "R/C/ c.url"});
+    EXPECT_EQ(Texts(list), (std::vector<std::string>{"R/ a.url", "R/A/ x.url", "R/B/ b.url"}));
+    EXPECT_EQ(Texts(copy), (std::vector<std::string>{"R/ a.url", "R/B/ a.url", "R/B/ b.url", "R/C/ c.url"}));
+    ScanList moved = std::move(copy);
+    EXPECT_EQ(moved.At(3).text, "R/C/ c.url");
+}
+
 TEST(ScanList, EqualTextsBothStayInTheOrderTheyCame)
 {
     ScopedCollation collation("C");
