@@ -12,16 +12,9 @@ QLabel* AutoSizeLabel(QWidget* parent, const char* name, const char* utf8Text, i
     auto* label = new QLabel(ui::Text(utf8Text), parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setContentsMargins(0, 0, 0, 0);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->move(x, y);
     label->adjustSize();
-    return label;
-}
-
-QLabel* Label(QWidget* parent, const char* name, const char* utf8Text, int x, int y, int w,
-              int h)
-{
-    auto* label = Place(new QLabel(ui::Text(utf8Text), parent), name, x, y, w, h);
-    label->setContentsMargins(0, 0, 0, 0);
     return label;
 }
 

@@ -21,11 +21,9 @@ W* Place(W* widget, const char* name, int x, int y, int w, int h)
     return widget;
 }
 
-// A label whose size follows its text (auto-size), its top-left at x, y.
+// A label whose size follows its text (auto-size), its top-left at x, y, the
+// text at its top.
 QLabel* AutoSizeLabel(QWidget* parent, const char* name, const char* utf8Text, int x, int y);
-// A label of fixed size.
-QLabel* Label(QWidget* parent, const char* name, const char* utf8Text, int x, int y, int w,
-              int h);
 // A push button.
 QPushButton* Button(QWidget* parent, const char* name, const char* utf8Text, int x, int y,
                     int w, int h);
