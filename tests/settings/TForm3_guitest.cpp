@@ -4,6 +4,7 @@
 #include "platform/UiSetup.h"
 #include "settings/SettingsFile.h"
 #include "settings/TForm3.h"
+#include "support/Forms.h"
 #include "support/TempDir.h"
 
 #include <QAbstractItemView>
@@ -85,14 +86,9 @@ const Field kFields[] = {
 
 const QStringList kTargets = {"", "_self", "_top", "_blank", "_parent"};
 
-// Gives the form the keyboard focus, as a user's click on it would.
-bool Activate(QWidget& window)
-{
-    window.activateWindow();
-    return QTest::qWaitForWindowActive(&window);
-}
-
 } // namespace
+
+using testing_support::Activate;
 
 class TForm3Test : public QObject {
     Q_OBJECT
@@ -102,23 +98,13 @@ class TForm3Test : public QObject {
     // Shows `form` modally; `answer` runs while it is up.
     static void Show(TForm3& form, const std::function<void(TForm3&)>& answer)
     {
-        modal::Answers().Push([&answer](QDialog& d) { answer(static_cast<TForm3&>(d)); });
-        form.ShowModal();
-        QVERIFY(!form.isVisible());
-        QVERIFY(modal::Answers().Empty());
+        QVERIFY(testing_support::ShowAnswered(form, answer));
     }
 
 private slots:
     void initTestCase()
     {
-        // The fonts and translations of the program itself.
-        ui::SetUpApplication(*qApp);
-        // The main window, shown, at (100, 200) (its frame's top-left corner).
-        m_main.resize(493, 238);
-        m_main.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&m_main));
-        m_main.move(100, 200);
-        QCOMPARE(m_main.pos(), QPoint(100, 200));
+        QVERIFY(testing_support::SetUpFormsAndMainWindow(m_main));
     }
 
     void firstShow_data()

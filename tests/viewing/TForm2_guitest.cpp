@@ -3,6 +3,7 @@
 // launcher replaced so that nothing is started.
 #include "platform/Launcher.h"
 #include "platform/UiSetup.h"
+#include "support/Forms.h"
 #include "viewing/Maker.h"
 #include "viewing/TForm2.h"
 
@@ -16,15 +17,7 @@
 
 #include <functional>
 
-namespace {
-
-bool Activate(QWidget& window)
-{
-    window.activateWindow();
-    return QTest::qWaitForWindowActive(&window);
-}
-
-} // namespace
+using testing_support::Activate;
 
 class TForm2Test : public QObject {
     Q_OBJECT
@@ -34,19 +27,13 @@ class TForm2Test : public QObject {
 
     static void Show(TForm2& box, const std::function<void(TForm2&)>& answer)
     {
-        modal::Answers().Push([&answer](QDialog& d) { answer(static_cast<TForm2&>(d)); });
-        box.ShowModal();
-        QVERIFY(!box.isVisible());
-        QVERIFY(modal::Answers().Empty());
+        QVERIFY(testing_support::ShowAnswered(box, answer));
     }
 
 private slots:
     void initTestCase()
     {
-        ui::SetUpApplication(*qApp);
-        m_main.resize(493, 238);
-        m_main.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&m_main));
+        QVERIFY(testing_support::SetUpFormsAndMainWindow(m_main));
         launcher::SetHook([this](const launcher::Request& r) { m_started.push_back(r); });
     }
     void cleanupTestCase()
