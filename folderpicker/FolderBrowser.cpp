@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QShowEvent>
-#include <QUrl>
 
 #include <vector>
 
@@ -27,7 +26,11 @@ FolderBrowser::FolderBrowser(QWidget* owner, const QString& instruction,
     setAcceptMode(QFileDialog::AcceptOpen);
     setWindowModality(Qt::ApplicationModal);
     if (m_root) {
-        setSidebarUrls({QUrl::fromLocalFile(*m_root)});
+        // The side bar's places lie outside the root. It is hidden rather
+        // than given other places, since the dialog keeps its places for
+        // every program of the desktop.
+        if (auto* places = findChild<QWidget*>(QStringLiteral("sidebar")))
+            places->hide();
         setDirectory(*m_root);
     } else {
         setDirectory(QDir::homePath());

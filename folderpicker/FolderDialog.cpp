@@ -74,8 +74,13 @@ void Press(QFileDialog& browser, QDialogButtonBox::StandardButton which)
 void SelectInBrowser(QFileDialog& browser, const QString& folder)
 {
     browser.setDirectory(folder);
-    if (auto* name = browser.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+    // As the dialog itself does when a folder is opened: the name box is
+    // emptied twice, since the dialog's completion may put the folder's
+    // name back after the first time.
+    if (auto* name = browser.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+        name->setText(QString());
         name->clear();
+    }
 }
 
 Answer ChooseFolder(const QString& folder)

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSettings>
 #include <QTest>
 
 #include <functional>
@@ -87,6 +88,10 @@ private slots:
     void initTestCase()
     {
         ui::SetUpApplication(*qApp);
+        // The file dialog keeps its places and history in the user's
+        // settings: here in a folder of the test's own.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QString::fromStdString(m_dir.makeDir("config")));
         m_main.resize(493, 238);
         m_main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&m_main));
@@ -391,6 +396,8 @@ private slots:
         QVERIFY(!Run(dlg, [&](QFileDialog& browser) {
             // The start folder lies outside the root: nothing is selected.
             QCOMPARE(browser.directory().absolutePath(), m_folder);
+            // No places outside the root are offered.
+            QVERIFY(!browser.findChild<QWidget*>(QStringLiteral("sidebar"))->isVisible());
             // However it is left, the browser comes back to its root.
             browser.setDirectory(QDir::rootPath());
             QCoreApplication::processEvents();
@@ -407,6 +414,7 @@ private slots:
         dlg.SetStartDir("");
         QVERIFY(!Run(dlg, [&](QFileDialog& browser) {
             QCOMPARE(browser.directory().absolutePath(), QDir::homePath());
+            QVERIFY(browser.findChild<QWidget*>(QStringLiteral("sidebar"))->isVisible());
             Cancel()(browser);
         }));
     }
