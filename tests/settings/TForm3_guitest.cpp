@@ -231,13 +231,19 @@ private slots:
         }
         QVERIFY(form.cmbTARGET->isEditable());
         QCOMPARE(form.cmbTARGET->count(), 0);
-        // Shown, every page holds its controls whole.
+        // Shown, every page holds its controls whole, none over another.
         Show(form, [&](TForm3& f) {
             for (QWidget* page : pages) {
                 f.PageControl1->setCurrentWidget(page);
-                for (QWidget* child : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                const auto children = page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+                for (QWidget* child : children) {
                     QVERIFY2(page->rect().contains(child->geometry()),
                              qPrintable(child->objectName()));
+                    for (QWidget* other : children) {
+                        QVERIFY2(other == child || !other->geometry().intersects(child->geometry()),
+                                 qPrintable(child->objectName() + " " + other->objectName()));
+                    }
+                }
             }
             f.cmdCANCEL->click();
         });
