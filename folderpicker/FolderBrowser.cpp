@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QShowEvent>
 
+#include <algorithm>
 #include <vector>
 
 namespace folderpicker {
