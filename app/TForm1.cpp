@@ -1,12 +1,17 @@
 #include "app/TForm1.h"
 
 #include "app/Pictures.h"
+#include "favorites/ScanList.h"
+#include "folderpicker/FolderCommand.h"
+#include "folderpicker/FolderDialog.h"
 #include "platform/ErrorGuard.h"
 #include "platform/MessageBox.h"
 #include "platform/Places.h"
 #include "platform/ShiftJis.h"
 #include "platform/UiSetup.h"
 #include "settings/SettingsFile.h"
+#include "settings/TForm3.h"
+#include "viewing/TForm2.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -78,15 +83,22 @@ TForm1::TForm1(std::optional<std::string> settingsFile, QWidget* parent) : QMain
     BuildMenu();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     msgbox::SetMainWindow(this);
+    lstPATH = new favorites::ScanList;
+    fdlg1 = new TFolderDialog(this);
 
     strINIFILE = sjis::FromFileName(settingsFile ? *settingsFile
                                                  : settings::ResolveSettingsFile(
                                                        places::ExecutablePath()));
     FormCreate();
+    // The about box and the detailed settings dialog, created hidden after
+    // the main window, live as long as it does.
+    Form2 = new TForm2(this);
+    Form3 = new TForm3(detail, this);
 }
 
 TForm1::~TForm1()
 {
+    delete lstPATH;
     if (msgbox::MainWindow() == this)
         msgbox::SetMainWindow(nullptr);
 }
@@ -340,17 +352,39 @@ void TForm1::keyPressEvent(QKeyEvent* event)
     QMainWindow::keyPressEvent(event);
 }
 
-void TForm1::mnuFAVORITEClick() {}
-void TForm1::cmdFAVORITEDIRClick() { mnuFAVORITEClick(); }
-void TForm1::mnuSAVEDIRClick() {}
-void TForm1::cmdSAVEDIRClick() { mnuSAVEDIRClick(); }
-void TForm1::cmdEXECClick() {}
-void TForm1::mnuEXECClick() { cmdEXECClick(); }
-void TForm1::mnuDETAILClick() {}
-void TForm1::cmdDETAILClick() { mnuDETAILClick(); }
-void TForm1::mnuBROWSClick() {}
-void TForm1::mnuMOKUJIDISPClick() {}
-void TForm1::mnuLINEDISPClick() {}
-void TForm1::mnuFRAMEDISPClick() {}
-void TForm1::mnuHELPDISPClick() {}
-void TForm1::mnuVERClick() {}
+void TForm1::mnuFAVORITEClick()
+{
+    strFAVORITEDIR =
+        folderpicker::RunFolderCommand(*fdlg1, folderpicker::FavoritesInstruction(), txtOKINI);
+}
+
+void TForm1::cmdFAVORITEDIRClick()
+{
+    mnuFAVORITEClick();
+}
+
+void TForm1::mnuSAVEDIRClick()
+{
+    // The chosen folder reaches the edit; nothing else reads the result.
+    folderpicker::RunFolderCommand(*fdlg1, folderpicker::SaveDirInstruction(), txtLINKDIR);
+}
+
+void TForm1::cmdSAVEDIRClick()
+{
+    mnuSAVEDIRClick();
+}
+
+void TForm1::mnuDETAILClick()
+{
+    Form3->ShowModal();
+}
+
+void TForm1::cmdDETAILClick()
+{
+    mnuDETAILClick();
+}
+
+void TForm1::mnuVERClick()
+{
+    Form2->ShowModal();
+}
