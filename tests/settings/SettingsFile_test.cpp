@@ -1,11 +1,247 @@
 #include "settings/SettingsFile.h"
 
+#include "platform/Places.h"
+#include "platform/ShiftJis.h"
+#include "support/TempDir.h"
+
 #include <gtest/gtest.h>
 
-TEST(SettingsFileName, RemovesFirstUpperCaseExeOnly)
+#include <cstdlib>
+
+using testing_support::ReadFile;
+using testing_support::TempDir;
+
+namespace {
+
+// Points HOME, WINEPREFIX and USERPROFILE into a temporary folder for one test.
+class SettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char* name : {"HOME", "WINEPREFIX", "USERPROFILE", "XDG_CONFIG_HOME"}) {
+            const char* v = std::getenv(name);
+            m_saved.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
+        }
+        ::setenv("HOME", m_home.path().c_str(), 1);
+        ::unsetenv("WINEPREFIX");
+        ::unsetenv("USERPROFILE");
+        ::unsetenv("XDG_CONFIG_HOME");
+    }
+    void TearDown() override
+    {
+        for (const auto& [name, value] : m_saved) {
+            if (value)
+                ::setenv(name.c_str(), value->c_str(), 1);
+            else
+                ::unsetenv(name.c_str());
+        }
+    }
+
+    // Loads `content` as the settings file (none when nullopt).
+    settings::SettingsRecord Load(const std::optional<std::string>& content, int* stored = nullptr)
+    {
+        settings::SettingsRecord record = settings::SettingsRecord::AsCreated();
+        record.strINIFILE = m_dir / "zelk.ini";
+        if (content)
+            m_dir.writeFile("zelk.ini", *content);
+        const int s = settings::LoadSettingsRecord(record);
+        if (stored)
+            *stored = s;
+        return record;
+    }
+
+    std::string IniPath() const { return m_dir / "zelk.ini"; }
+
+    TempDir m_home;
+    TempDir m_dir;
+    std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
+};
+
+TEST(SettingsDefaults, StyleBlockIsBuiltFromItsSevenPieces)
 {
-    EXPECT_EQ(settings::SettingsFileNameFor("/opt/Tools/ZELK.EXE"), "/opt/Tools/ZELK.ini");
-    EXPECT_EQ(settings::SettingsFileNameFor("/opt/Tools/zelk.exe"), "/opt/Tools/zelk.exe.ini");
-    EXPECT_EQ(settings::SettingsFileNameFor("/opt/Tools/Zelk.Exe"), "/opt/Tools/Zelk.Exe.ini");
-    EXPECT_EQ(settings::SettingsFileNameFor("/usr/bin/zelk"), "/usr/bin/zelk.ini");
+    const AnsiString style = settings::defaults::StyleBlock();
+    EXPECT_EQ(style.size(), 218u);
+    EXPECT_EQ(style.substr(0, 25), "<STYLE TYPE=\"text/css\">\r\n");
+    EXPECT_EQ(style.substr(style.size() - 8), "</STYLE>");
+    EXPECT_EQ(style.find("{"), 23u + 2 + 6 + 10);
 }
+
+TEST(LineBreakEncoding, EncodesAndDecodesPairsFromTheStart)
+{
+    EXPECT_EQ(settings::EncodeLineBreaks("a\r\nb\r\nc"), "a``b``c");
+    EXPECT_EQ(settings::DecodeLineBreaks("a``b``c"), "a\r\nb\r\nc");
+    // A backtick that ends a line comes back at the start of the next one.
+    EXPECT_EQ(settings::EncodeLineBreaks("a`\r\nb"), "a```b");
+    EXPECT_EQ(settings::DecodeLineBreaks("a```b"), "a\r\n`b");
+    // A lone CR or LF is stored as a line break, so every key stays on one line.
+    EXPECT_EQ(settings::EncodeLineBreaks("a\nb\rc"), "a``b``c");
+    // A double-byte character whose second byte is the backtick's code.
+    const AnsiString dbcs = "x\x83\x60";
+    EXPECT_EQ(settings::DecodeLineBreaks(settings::EncodeLineBreaks(dbcs + "\r\n")), dbcs + "\r\n");
+}
+
+TEST(ParseFormat, TakesTheLeadingNumber)
+{
+    const std::pair<const char*, int> cases[] = {
+        {"0", 0}, {"1", 1}, {"2", 2}, {"7", 7}, {"-1", -1}, {"abc", 0},
+        {"2x", 2}, {"", 0}, {"  +1", 1}, {"- 1", 0},
+    };
+    for (const auto& [text, value] : cases)
+        EXPECT_EQ(settings::ParseFormat(text), value) << text;
+    EXPECT_LT(settings::ParseFormat("99999999999"), 0);
+}
+
+TEST_F(SettingsTest, FirstStartGivesEveryDefault)
+{
+    const settings::SettingsRecord r = Load(std::nullopt);
+    EXPECT_EQ(r.detail, settings::DetailedSettings::Defaults());
+    EXPECT_EQ(r.nFORMAT, 0);
+    EXPECT_EQ(r.txtLINKDIR, m_home.path() + "/");
+    EXPECT_EQ(r.txtLINKIDXFILE, "linkidx.html");
+    EXPECT_EQ(r.txtLINKFILE, "link.html");
+    EXPECT_EQ(r.txtFRAME, "frame.html");
+    EXPECT_EQ(r.txtOKINI, m_home.path() + "/Favorites");
+    EXPECT_EQ(r.strFAVORITEDIR, r.txtOKINI);
+}
+
+TEST_F(SettingsTest, FavoritesUnderTheWindowsFolderComeFirst)
+{
+    m_home.makeDir(".wine/drive_c/windows/Favorites");
+    ::setenv("USERPROFILE", "/profile", 1);
+    EXPECT_EQ(Load(std::nullopt).txtOKINI, m_home.path() + "/.wine/drive_c/windows/Favorites");
+    ::setenv("WINEPREFIX", (m_home / "nowhere").c_str(), 1);
+    EXPECT_EQ(Load(std::nullopt).txtOKINI, "/profile/Favorites");
+    ::unsetenv("USERPROFILE");
+    ::unsetenv("HOME");
+    EXPECT_EQ(Load(std::nullopt).txtOKINI, "/Favorites");
+}
+
+TEST_F(SettingsTest, SavingTheDefaultsWritesTheFourteenLines)
+{
+    settings::SettingsRecord r = Load(std::nullopt);
+    settings::SaveSettingsRecord(r);
+    const std::string expected = "[ITEMS]\r\n"
+                                 "FAVORITEDIR=" + r.txtOKINI + "\r\n"
+                                 "FORMAT=0\r\n"
+                                 "SAVEDIR=" + r.txtLINKDIR + "\r\n"
+                                 "LINKIDXFILE=linkidx.html\r\n"
+                                 "LINKFILE=link.html\r\n"
+                                 "FRAME=frame.html\r\n"
+                                 "MFORMAT=<HR><B><FONT COLOR=\"#000000\">[@]</FONT></B>\r\n"
+                                 "IMFORMAT=<FONT SIZE=2>[@]</FONT>\r\n"
+                                 "LFORMAT=<A HREF=\"[@URL]\" TARGET=\"[@TARGET]\">[@TITLE]</A><BR><FONT SIZE=2>[@URL]</FONT>\r\n"
+                                 "TARGET=_blank\r\n"
+                                 "FRAME1=left\r\n"
+                                 "FRAME2=right\r\n"
+                                 "STYLE=" + settings::EncodeLineBreaks(settings::defaults::StyleBlock()) + "\r\n";
+    EXPECT_EQ(ReadFile(IniPath()), expected);
+    const std::string style = settings::EncodeLineBreaks(settings::defaults::StyleBlock());
+    EXPECT_EQ(style.size(), 218u);
+    EXPECT_EQ(style.substr(0, 25), "<STYLE TYPE=\"text/css\">``");
+}
+
+TEST_F(SettingsTest, FormatValues)
+{
+    const std::pair<const char*, int> cases[] = {
+        {"1", 1}, {"2", 2}, {"7", 0}, {"-1", 0}, {"abc", 0}, {"2x", 2}, {"", 0},
+    };
+    for (const auto& [value, layout] : cases) {
+        const settings::SettingsRecord r = Load("[ITEMS]\r\nFORMAT=" + std::string(value) + "\r\n");
+        EXPECT_EQ(r.nFORMAT, layout) << value;
+    }
+}
+
+TEST_F(SettingsTest, EmptyValuesLeaveTheDefaults)
+{
+    const settings::SettingsRecord r =
+        Load("[ITEMS]\r\nSAVEDIR=\r\nFAVORITEDIR=\r\nTARGET=\r\nSTYLE=\r\nMFORMAT=\r\n");
+    EXPECT_EQ(r.txtLINKDIR, m_home.path() + "/");
+    EXPECT_EQ(r.txtOKINI, m_home.path() + "/Favorites");
+    EXPECT_EQ(r.detail, settings::DetailedSettings::Defaults());
+    EXPECT_EQ(Load("[ITEMS]\r\nTARGET=_top\r\n").detail.strTARGET, "_top");
+}
+
+TEST_F(SettingsTest, AFileWrittenOnWindowsReadsAndKeepsItsOtherLines)
+{
+    const std::string hyo = "\x95\x5C";
+    const std::string windows = "; written on Windows\r\n"
+                                "[Other]\r\n"
+                                "x=1\r\n"
+                                "[ITEMS]\r\n"
+                                "FAVORITEDIR = C:/" + hyo + "/Favorites \r\n"
+                                "FORMAT=2\r\n"
+                                "TARGET=\" main \"\r\n"
+                                ";FRAME1=commented\r\n"
+                                "FRAME1=idx\r\n";
+    settings::SettingsRecord r = Load(windows);
+    EXPECT_EQ(r.txtOKINI, "C:/" + hyo + "/Favorites");
+    EXPECT_EQ(r.nFORMAT, 2);
+    EXPECT_EQ(r.detail.strTARGET, " main ");
+    EXPECT_EQ(r.detail.strFRAME1, "idx");
+    settings::SaveSettingsRecord(r);
+    const std::string saved = ReadFile(IniPath());
+    EXPECT_EQ(saved.substr(0, 36), "; written on Windows\r\n[Other]\r\nx=1\r\n");
+    EXPECT_NE(saved.find(";FRAME1=commented\r\nFRAME1=idx\r\n"), std::string::npos);
+    EXPECT_NE(saved.find("FAVORITEDIR=C:/" + hyo + "/Favorites\r\n"), std::string::npos);
+    EXPECT_NE(saved.find("TARGET= main \r\n"), std::string::npos);
+}
+
+TEST_F(SettingsTest, MultiLineValuesSurviveASaveAndTheNextStart)
+{
+    settings::SettingsRecord r = Load(std::nullopt);
+    r.detail.strLFORMAT = "one\r\ntwo\r\nthree";
+    r.detail.strMFORMAT = "a``b";
+    r.detail.strIMFORMAT = "x\x83\x60\r\n"; // ends in a character whose second byte is 0x60
+    settings::SaveSettingsRecord(r);
+    EXPECT_NE(ReadFile(IniPath()).find("LFORMAT=one``two``three\r\n"), std::string::npos);
+    const settings::SettingsRecord back = Load(std::nullopt);
+    EXPECT_EQ(back.detail.strLFORMAT, "one\r\ntwo\r\nthree");
+    EXPECT_EQ(back.detail.strMFORMAT, "a\r\nb");
+    EXPECT_EQ(back.detail.strIMFORMAT, "x\x83\x60\r\n");
+}
+
+TEST_F(SettingsTest, LongValuesAreKeptWhole)
+{
+    settings::SettingsRecord r = Load(std::nullopt);
+    r.detail.strSTYLE = "<STYLE>" + std::string(1500 - 15, 's') + "</STYLE>";
+    r.txtOKINI = "/" + std::string(299, 'f');
+    settings::SaveSettingsRecord(r);
+    const settings::SettingsRecord back = Load(std::nullopt);
+    EXPECT_EQ(back.detail.strSTYLE.size(), 1500u);
+    EXPECT_EQ(back.detail.strSTYLE, r.detail.strSTYLE);
+    EXPECT_EQ(back.txtOKINI, r.txtOKINI);
+}
+
+TEST_F(SettingsTest, AnUnwritableFolderFailsSilently)
+{
+    settings::SettingsRecord r = Load("[ITEMS]\r\nFORMAT=1\r\n");
+    r.strINIFILE = m_dir / "missing/zelk.ini";
+    settings::SaveSettingsRecord(r); // nothing thrown, nothing written
+    EXPECT_FALSE(testing_support::FileExists(m_dir / "missing"));
+}
+
+TEST_F(SettingsTest, SettingsFileLivesBesideTheExecutableOrInTheConfigFolder)
+{
+    const std::string exe = m_dir / "ZELK.EXE";
+    EXPECT_EQ(settings::ResolveSettingsFile(exe, [](const std::string&) { return true; }),
+              m_dir / "ZELK.ini");
+    EXPECT_EQ(settings::ResolveSettingsFile(exe, [](const std::string&) { return false; }),
+              m_home / ".config/zelk/ZELK.ini");
+    ::setenv("XDG_CONFIG_HOME", (m_home / "cfg").c_str(), 1);
+    EXPECT_EQ(settings::ResolveSettingsFile(m_dir / "zelk", [](const std::string&) { return false; }),
+              m_home / "cfg/zelk/zelk.ini");
+    // An existing file beside the executable is used even in a read-only folder.
+    m_dir.writeFile("zelk.ini", "[ITEMS]\r\n");
+    EXPECT_EQ(settings::ResolveSettingsFile(m_dir / "zelk", [](const std::string&) { return false; }),
+              m_dir / "zelk.ini");
+}
+
+TEST_F(SettingsTest, SavingIntoTheConfigFolderCreatesIt)
+{
+    settings::SettingsRecord r = Load(std::nullopt);
+    r.strINIFILE = places::ConfigFolder() + "zelk.ini";
+    settings::SaveSettingsRecord(r);
+    EXPECT_TRUE(testing_support::FileExists(m_home / ".config/zelk/zelk.ini"));
+}
+
+} // namespace

@@ -1,0 +1,227 @@
+// The main window on the offscreen platform: layout switch, settings at start
+// and close, the default button.
+#include "app/TForm1.h"
+
+#include "platform/MessageBox.h"
+#include "platform/UiSetup.h"
+#include "support/TempDir.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+#include <sys/inotify.h>
+#include <unistd.h>
+
+using testing_support::ReadFile;
+using testing_support::TempDir;
+
+namespace {
+
+// Counts the times a file in a folder is replaced (written and renamed).
+class ReplaceCounter {
+public:
+    explicit ReplaceCounter(const std::string& folder)
+    {
+        m_fd = inotify_init1(IN_NONBLOCK);
+        inotify_add_watch(m_fd, folder.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE);
+    }
+    ~ReplaceCounter() { ::close(m_fd); }
+    int count(const std::string& name)
+    {
+        alignas(inotify_event) char buf[8192];
+        for (;;) {
+            const ssize_t n = ::read(m_fd, buf, sizeof buf);
+            if (n <= 0)
+                break;
+            for (char* p = buf; p < buf + n;) {
+                auto* e = reinterpret_cast<inotify_event*>(p);
+                if ((e->mask & IN_MOVED_TO) && e->len && name == e->name)
+                    ++m_count;
+                p += sizeof(inotify_event) + e->len;
+            }
+        }
+        return m_count;
+    }
+
+private:
+    int m_fd = -1;
+    int m_count = 0;
+};
+
+} // namespace
+
+class TForm1Test : public QObject {
+    Q_OBJECT
+
+private:
+    TempDir* m_dir = nullptr;
+    std::string ini() const { return *m_dir / "zelk.ini"; }
+
+private slots:
+    void init()
+    {
+        m_dir = new TempDir;
+        ::setenv("HOME", m_dir->path().c_str(), 1);
+    }
+    void cleanup()
+    {
+        delete m_dir;
+        m_dir = nullptr;
+    }
+
+    void createsEveryControlAsGiven()
+    {
+        TForm1 form(ini());
+        QCOMPARE(form.windowTitle(), ui::Text("ZELK.EXE [ IEのお気に入りをHTMLﾌｧｲﾙに変換する ]"));
+        QCOMPARE(form.centralWidget()->size(), QSize(493, 238));
+        QCOMPARE(form.txtOKINI->geometry(), QRect(4, 24, 277, 20));
+        QCOMPARE(form.cmdEXEC->geometry(), QRect(324, 156, 73, 21));
+        QCOMPARE(form.cmdEXEC->parentWidget(), form.Panel1);
+        QCOMPARE(form.txtFRAME->parentWidget(), form.GroupFILE);
+        QCOMPARE(form.optFORMAT3->text(), ui::Text("上下分割　（目次＋一覧形式）"));
+        QCOMPARE(form.lblSTS->text(), QString());
+        QCOMPARE(form.mnuLINE01->isVisible(), false);
+        QCOMPARE(form.mnuLINE02->isVisible(), false);
+        QCOMPARE(form.mnuLINE03->isVisible(), true);
+        QCOMPARE(form.mnuEXEC->text(), ui::Text("作成(&C)"));
+        QCOMPARE(form.findChild<QLineEdit*>("txtLINKDIR"), form.txtLINKDIR);
+        QCOMPARE(form.txtLINKDIR->text(), QString::fromStdString(m_dir->path() + "/"));
+    }
+
+    void layoutSwitch_data()
+    {
+        QTest::addColumn<int>("layout");
+        QTest::newRow("single list") << 0;
+        QTest::newRow("left/right") << 1;
+        QTest::newRow("top/bottom") << 2;
+    }
+    void layoutSwitch()
+    {
+        QFETCH(int, layout);
+        TForm1 form(ini());
+        form.optFORMAT2->setChecked(true); // leave the start layout first
+        QRadioButton* buttons[] = {form.optFORMAT1, form.optFORMAT2, form.optFORMAT3};
+        QTest::mouseClick(buttons[layout], Qt::LeftButton);
+        if (layout == 1) {
+            form.optFORMAT1->setChecked(true);
+            QTest::mouseClick(buttons[layout], Qt::LeftButton);
+        }
+        QCOMPARE(form.nFORMAT, layout);
+        const bool frames = layout != 0;
+        for (QLineEdit* edit : {form.txtLINKIDXFILE, form.txtFRAME}) {
+            QCOMPARE(edit->isEnabled(), frames);
+            const QColor base = edit->palette().color(QPalette::Disabled, QPalette::Base);
+            if (frames)
+                QCOMPARE(edit->palette().color(QPalette::Active, QPalette::Base),
+                         QApplication::palette().color(QPalette::Base));
+            else
+                QCOMPARE(base, QColor(0xC0, 0xC0, 0xC0));
+        }
+        QCOMPARE(form.mnuMOKUJIDISP->isEnabled(), frames);
+        QCOMPARE(form.mnuFRAMEDISP->isEnabled(), frames);
+        QVERIFY(form.mnuLINEDISP->isEnabled());
+        QVERIFY(form.txtLINKFILE->isEnabled());
+    }
+
+    void clickOnTheSelectedLayoutChangesNothing()
+    {
+        TForm1 form(ini());
+        form.nFORMAT = 5; // would be reset by a layout switch
+        QTest::mouseClick(form.optFORMAT1, Qt::LeftButton);
+        QCOMPARE(form.nFORMAT, 5);
+    }
+
+    void loadsLayoutsFromTheSettingsFile_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("layout");
+        QTest::newRow("1") << "1" << 1;
+        QTest::newRow("2") << "2" << 2;
+        QTest::newRow("7") << "7" << 0;
+        QTest::newRow("abc") << "abc" << 0;
+    }
+    void loadsLayoutsFromTheSettingsFile()
+    {
+        QFETCH(QString, stored);
+        QFETCH(int, layout);
+        m_dir->writeFile("zelk.ini", "[ITEMS]\r\nFORMAT=" + stored.toStdString() + "\r\n");
+        TForm1 form(ini());
+        QCOMPARE(form.nFORMAT, layout);
+        QRadioButton* buttons[] = {form.optFORMAT1, form.optFORMAT2, form.optFORMAT3};
+        QVERIFY(buttons[layout]->isChecked());
+        QCOMPARE(form.txtFRAME->isEnabled(), layout != 0);
+        QCOMPARE(form.mnuFRAMEDISP->isEnabled(), layout != 0);
+    }
+
+    void exitWritesTwiceTheCloseBoxOnce()
+    {
+        {
+            TForm1 form(ini());
+            form.show();
+            form.txtLINKFILE->setText(QStringLiteral("list.html"));
+            ReplaceCounter counter(m_dir->path());
+            QTest::mouseClick(form.cmdEXIT, Qt::LeftButton);
+            QCOMPARE(counter.count("zelk.ini"), 2);
+            QVERIFY(!form.isVisible());
+        }
+        const std::string afterExit = ReadFile(ini());
+        QVERIFY(afterExit.find("LINKFILE=list.html\r\n") != std::string::npos);
+        {
+            TForm1 form(ini());
+            form.show();
+            ReplaceCounter counter(m_dir->path());
+            form.close();
+            QCOMPARE(counter.count("zelk.ini"), 1);
+        }
+        QCOMPARE(ReadFile(ini()), afterExit);
+    }
+
+    void firstCloseCreatesTheSettingsFile()
+    {
+        {
+            TForm1 form(ini());
+            form.show();
+            form.close();
+        }
+        const std::string saved = ReadFile(ini());
+        QVERIFY(saved.rfind("[ITEMS]\r\nFAVORITEDIR=", 0) == 0);
+        int lines = 0;
+        for (std::size_t p = saved.find("\r\n"); p != std::string::npos; p = saved.find("\r\n", p + 2))
+            ++lines;
+        QCOMPARE(lines, 14);
+    }
+
+    void enterRunsTheDefaultButtonOnlyWhileEnabled()
+    {
+        TForm1 form(ini());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        int clicks = 0;
+        connect(form.cmdEXEC, &QPushButton::clicked, this, [&] { ++clicks; });
+        msgbox::SetNextAnswers({msgbox::Answer::Cancel, msgbox::Answer::Cancel});
+        form.txtOKINI->setFocus();
+        QTest::keyClick(form.txtOKINI, Qt::Key_Return);
+        QCOMPARE(clicks, 1);
+        form.cmdEXEC->setEnabled(false);
+        QTest::keyClick(form.txtOKINI, Qt::Key_Return);
+        QCOMPARE(clicks, 1);
+        msgbox::SetNextAnswers({});
+        msgbox::ClearRecorded();
+    }
+
+    void centringTruncatesTowardZero()
+    {
+        QCOMPARE(TForm1::CentredPosition(QSize(503, 300), QRect(0, 0, 1000, 800)), QPoint(248, 250));
+        QCOMPARE(TForm1::CentredPosition(QSize(1003, 900), QRect(0, 0, 1000, 800)), QPoint(-1, -50));
+    }
+};
+
+QTEST_MAIN(TForm1Test)
+#include "TForm1_guitest.moc"
