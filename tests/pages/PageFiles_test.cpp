@@ -17,6 +17,7 @@
 namespace {
 
 using settings::SettingsRecord;
+using testing_support::EntryCount;
 using testing_support::FileExists;
 using testing_support::ReadFile;
 using testing_support::TempDir;
@@ -38,13 +39,6 @@ SettingsRecord Defaults(int layout = 0, const std::string& outputFolder = "/")
     return s;
 }
 
-std::size_t FileCount(const std::string& folder)
-{
-    std::size_t n = 0;
-    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(folder))
-        ++n;
-    return n;
-}
 
 void MakeReadOnly(const std::string& path)
 {
@@ -161,7 +155,7 @@ TEST(WritePageFile, WritesTheBytesAndReplacesAnOldFile)
     const pages::WriteResult result = pages::WritePageFile(path, text);
     EXPECT_TRUE(result.ok);
     EXPECT_EQ(ReadFile(dir / "page.html"), text);
-    EXPECT_EQ(FileCount(dir.path()), 1u); // no temporary file left behind
+    EXPECT_EQ(EntryCount(dir.path()), 1u); // no temporary file left behind
 
     // A Japanese name reaches the file system as UTF-8.
     EXPECT_TRUE(pages::WritePageFile(sjis::FromFileName(dir.path()) + "/" + S("一覧.html"), "x").ok);
@@ -194,7 +188,7 @@ TEST(WritePageFile, CreationFailuresWriteNothingAndRecordTheError)
     }
     EXPECT_EQ(ReadFile(readOnly), "old");
     EXPECT_FALSE(FileExists(dir / "missing"));
-    EXPECT_EQ(FileCount(dir.path()), 2u);
+    EXPECT_EQ(EntryCount(dir.path()), 2u);
 }
 
 TEST(WritePages, WritesOneFileInLayoutZeroAndThreeInTheFrameLayouts)
@@ -206,9 +200,9 @@ TEST(WritePages, WritesOneFileInLayoutZeroAndThreeInTheFrameLayouts)
         ASSERT_TRUE(result.ok);
         EXPECT_EQ(ReadFile(dir / "link.html"), "LIST");
         if (layout == 0) {
-            EXPECT_EQ(FileCount(dir.path()), 1u);
+            EXPECT_EQ(EntryCount(dir.path()), 1u);
         } else {
-            EXPECT_EQ(FileCount(dir.path()), 3u);
+            EXPECT_EQ(EntryCount(dir.path()), 3u);
             EXPECT_EQ(ReadFile(dir / "linkidx.html"), "INDEX");
             EXPECT_EQ(ReadFile(dir / "frame.html"), pages::MakeFramePage(s, layout));
         }
@@ -226,7 +220,7 @@ TEST(WritePages, StopsAtTheFirstPageThatCannotBeCreated)
         EXPECT_EQ(result.error, EACCES);
         EXPECT_EQ(result.path, sjis::FromFileName(dir / "link.html"));
         EXPECT_EQ(ReadFile(dir / "link.html"), "old");
-        EXPECT_EQ(FileCount(dir.path()), 1u);
+        EXPECT_EQ(EntryCount(dir.path()), 1u);
     }
     // Read-only index page: the link list page stays written, the frame page is not.
     {
@@ -247,7 +241,7 @@ TEST(WritePages, StopsAtTheFirstPageThatCannotBeCreated)
         const pages::WriteResult result = pages::WritePages(s, "LIST", "INDEX");
         EXPECT_FALSE(result.ok);
         EXPECT_EQ(result.error, EISDIR);
-        EXPECT_EQ(FileCount(dir.path()), 2u);
+        EXPECT_EQ(EntryCount(dir.path()), 2u);
     }
 }
 
@@ -264,7 +258,7 @@ TEST(WritePages, NamesTypedWithBlanksAreTrimmedInThePathOnly)
     const std::string frame = ReadFile(dir / "frame.html");
     EXPECT_NE(frame.find("<FRAME SRC=\"linkidx.html\t\" name=\"left\""), std::string::npos);
     EXPECT_NE(frame.find("<FRAME SRC=\" link.html\" name=\"right\""), std::string::npos);
-    EXPECT_EQ(FileCount(dir.path()), 3u);
+    EXPECT_EQ(EntryCount(dir.path()), 3u);
 }
 
 TEST(WritePages, TwoFileNamesAlikeLeaveTheLaterPage)
@@ -275,7 +269,7 @@ TEST(WritePages, TwoFileNamesAlikeLeaveTheLaterPage)
         s.txtLINKIDXFILE = "link.html";
         ASSERT_TRUE(pages::WritePages(s, "LIST", "INDEX").ok);
         EXPECT_EQ(ReadFile(dir / "link.html"), "INDEX");
-        EXPECT_EQ(FileCount(dir.path()), 2u);
+        EXPECT_EQ(EntryCount(dir.path()), 2u);
     }
     {
         TempDir dir;
@@ -284,7 +278,7 @@ TEST(WritePages, TwoFileNamesAlikeLeaveTheLaterPage)
         ASSERT_TRUE(pages::WritePages(s, "LIST", "INDEX").ok);
         EXPECT_EQ(ReadFile(dir / "link.html"), pages::MakeFramePage(s, 1));
         EXPECT_EQ(ReadFile(dir / "linkidx.html"), "INDEX");
-        EXPECT_EQ(FileCount(dir.path()), 2u);
+        EXPECT_EQ(EntryCount(dir.path()), 2u);
     }
 }
 
