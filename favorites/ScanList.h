@@ -2,6 +2,7 @@
 // kept in the order of the platform's sorted list box.
 #pragma once
 
+#include "favorites/EntryOrder.h"
 #include "platform/AnsiString.h"
 
 #include <cstddef>
@@ -13,6 +14,9 @@ namespace favorites {
 struct ScanEntry {
     AnsiString text;    // folder path, "/ ", file name (Shift-JIS)
     std::string fsPath; // the file's exact path as the file system gave it
+    // True when the listing reported a regular file, so that it may be read
+    // without a look at its type first; false when that is still to be asked.
+    bool regularFile = false;
 };
 
 class ScanList {
@@ -25,9 +29,8 @@ public:
     void Add(ScanEntry entry);
 
 private:
-    // (implementation's choice)
-    mutable std::vector<ScanEntry> m_entries;
-    mutable bool m_sorted = true;
+    std::vector<ScanEntry> m_entries; // in the order in which they came
+    mutable EntryOrder m_order;       // sorts on the first look after a change
 };
 
 // Walks `root` (exactly as typed) depth first and adds every listed file.

@@ -151,6 +151,22 @@ std::uint32_t GetFileAttributes(const std::string& path)
     return reader ? reader(path) : SystemAttributes(path);
 }
 
+bool IsHiddenOrSystemFile(const std::string& path, dev_t device)
+{
+    std::uint32_t attrs = 0;
+    if (AttributeReader reader = g_reader.load()) {
+        attrs = reader(path);
+        if (attrs == kInvalid)
+            return false;
+    } else {
+        std::optional<std::uint32_t> dos = ReadExtendedAttributes(path);
+        if (!dos && IsVfat(device, path))
+            dos = ReadVfat(path);
+        attrs = dos.value_or(0);
+    }
+    return (attrs & (kHidden | kSystem)) != 0;
+}
+
 AttributeReader SetAttributeReader(AttributeReader reader)
 {
     return g_reader.exchange(reader);

@@ -4,6 +4,8 @@
 // attributes, Samba's user.DOSATTRIB, vfat's attribute ioctl).
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -24,6 +26,13 @@ std::uint32_t GetFileAttributes(const std::string& path);
 
 // The DOS attributes that the file system keeps for `path`, if any.
 std::optional<std::uint32_t> ReadDosAttributes(const std::string& path);
+
+// Whether the attributes of `path` can be read and carry hidden or system, for
+// a path that a directory listing on `device` reports as a file that is no
+// folder and no symbolic link: the listing's type stands for the directory
+// flag. The installed reader is asked as always; the system reader's stat is
+// spared, since the listing already told the type.
+bool IsHiddenOrSystemFile(const std::string& path, dev_t device);
 
 // The one replaceable attribute reader; tests install their own and restore
 // the previous one. Passing nullptr restores the system reader.

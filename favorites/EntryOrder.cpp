@@ -1,0 +1,216 @@
+#include "favorites/EntryOrder.h"
+
+#include "favorites/EntryText.h"
+
+#include <algorithm>
+
+namespace favorites {
+namespace {
+
+constexpr std::uint32_t kNone = 0xFFFFFFFF;
+
+// Where the last piece of a text begins: after its last "/".
+std::size_t LastPiece(std::string_view text)
+{
+    const std::size_t slash = entrytext::RFind(text, "/");
+    return slash == std::string_view::npos ? 0 : slash + 1;
+}
+
+// An empty piece first, then the pieces that begin with a space, then the rest.
+int PieceClass(std::string_view piece)
+{
+    if (piece.empty())
+        return 0;
+    return piece.front() == ' ' ? 1 : 2;
+}
+
+} // namespace
+
+EntryOrder::EntryOrder(const EntryOrder& other)
+    : m_folders(other.m_folders),
+      m_lastFolder(other.m_lastFolder),
+      m_files(other.m_files),
+      m_keys(other.m_keys),
+      m_order(other.m_order),
+      m_dirty(other.m_dirty)
+{
+    // The copy looks its own folders up, and opens its own collation when it
+    // sorts (making its keys again).
+    for (std::uint32_t id = 1; id < m_folders.size(); ++id)
+        m_folderIds.emplace(m_folders[id].path, id);
+}
+
+EntryOrder& EntryOrder::operator=(const EntryOrder& other)
+{
+    if (this != &other)
+        *this = EntryOrder(other);
+    return *this;
+}
+
+void EntryOrder::Clear()
+{
+    m_folderIds.clear();
+    m_folders.clear();
+    m_lastFolder = 0;
+    m_files.clear();
+    m_keys.clear();
+    m_order.clear();
+    m_dirty = false;
+}
+
+void EntryOrder::Add(std::string_view text)
+{
+    const std::size_t piece = LastPiece(text);
+    const std::size_t folderCount = m_folders.size();
+    const auto number = static_cast<std::uint32_t>(m_files.size());
+    std::uint32_t extended = kNone; // the one folder that existed before and got a child
+    try {
+        if (m_folders.empty())
+            m_folders.push_back(Folder{std::string(), 0});
+        m_files.push_back(File{static_cast<std::uint32_t>(piece)});
+        const std::uint32_t folder = FolderFor(text.substr(0, piece), folderCount, &extended);
+        m_folders[folder].children.push_back(Child{number, false});
+        if (folder < folderCount)
+            extended = folder;
+        m_lastFolder = folder;
+    } catch (...) {
+        if (extended != kNone)
+            m_folders[extended].children.pop_back();
+        while (m_folders.size() > folderCount) {
+            m_folderIds.erase(m_folders.back().path);
+            m_folders.pop_back();
+        }
+        if (m_files.size() > number)
+            m_files.pop_back();
+        throw;
+    }
+    m_dirty = true;
+}
+
+std::uint32_t EntryOrder::FolderFor(std::string_view path, std::size_t existing,
+                                    std::uint32_t* extended)
+{
+    if (path.empty())
+        return 0;
+    if (m_folders[m_lastFolder].path == path)
+        return m_lastFolder;
+    if (auto it = m_folderIds.find(path); it != m_folderIds.end())
+        return it->second;
+    // A new folder; its parent is the path without its own piece.
+    const std::size_t piece = LastPiece(path.substr(0, path.size() - 1));
+    const std::uint32_t parent = FolderFor(path.substr(0, piece), existing, extended);
+    const auto id = static_cast<std::uint32_t>(m_folders.size());
+    m_folders.push_back(Folder{std::string(path), static_cast<std::uint32_t>(piece)});
+    m_folderIds.emplace(m_folders.back().path, id);
+    m_folders[parent].children.push_back(Child{id, true});
+    if (parent < existing)
+        *extended = parent;
+    return id;
+}
+
+const std::vector<std::uint32_t>& EntryOrder::Order(
+    const std::function<std::string_view(std::uint32_t)>& textOf)
+{
+    if (!m_dirty)
+        return m_order;
+
+    std::vector<std::string_view> texts(m_files.size());
+    for (std::uint32_t n = 0; n < texts.size(); ++n)
+        texts[n] = textOf(n);
+
+    // Keys are made once per piece, and again only when the user's locale changed.
+    if (!m_sortKeys || m_sortKeys->locale() != CollationLocale()) {
+        m_sortKeys = std::make_unique<SortKeys>();
+        m_keys.clear();
+        for (File& file : m_files)
+            file.keyLength = 0;
+        for (Folder& folder : m_folders)
+            folder.keyLength = 0;
+    }
+
+    // Each folder's pieces in order; the list is then a walk of the folders.
+    struct Item {
+        int pieceClass;
+        std::string_view key;
+        std::string_view piece;
+        Child child;
+    };
+    std::vector<Item> items;
+    for (Folder& folder : m_folders) {
+        if (folder.children.size() < 2)
+            continue;
+        MakeKeys(texts, folder);
+        items.clear();
+        for (const Child& child : folder.children) {
+            std::string_view piece;
+            std::string_view key;
+            if (child.folder) {
+                const Folder& sub = m_folders[child.id];
+                piece = std::string_view(sub.path).substr(sub.piece);
+                key = std::string_view(m_keys).substr(sub.keyAt, sub.keyLength);
+            } else {
+                const File& file = m_files[child.id];
+                piece = texts[child.id].substr(file.piece);
+                key = std::string_view(m_keys).substr(file.keyAt, file.keyLength);
+            }
+            items.push_back(Item{PieceClass(piece), key, piece, child});
+        }
+        std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+            if (a.pieceClass != b.pieceClass)
+                return a.pieceClass < b.pieceClass;
+            if (const int c = a.key.compare(b.key))
+                return c < 0;
+            if (const int c = a.piece.compare(b.piece))
+                return c < 0;
+            if (a.child.folder != b.child.folder)
+                return b.child.folder;
+            return a.child.id < b.child.id;
+        });
+        for (std::size_t i = 0; i < items.size(); ++i)
+            folder.children[i] = items[i].child;
+    }
+
+    m_order.clear();
+    m_order.reserve(m_files.size());
+    std::vector<std::pair<std::uint32_t, std::size_t>> way;
+    if (!m_folders.empty())
+        way.emplace_back(0, 0);
+    while (!way.empty()) {
+        auto& [folder, next] = way.back();
+        const std::vector<Child>& children = m_folders[folder].children;
+        if (next == children.size()) {
+            way.pop_back();
+            continue;
+        }
+        const Child child = children[next++];
+        if (child.folder)
+            way.emplace_back(child.id, 0);
+        else
+            m_order.push_back(child.id);
+    }
+    m_dirty = false;
+    return m_order;
+}
+
+void EntryOrder::MakeKeys(const std::vector<std::string_view>& texts, Folder& folder)
+{
+    const auto make = [this](std::string_view piece, std::uint32_t& at, std::uint32_t& length) {
+        if (length != 0)
+            return;
+        const std::size_t start = m_keys.size();
+        m_sortKeys->Append(piece, m_keys);
+        at = static_cast<std::uint32_t>(start);
+        length = static_cast<std::uint32_t>(m_keys.size() - start);
+    };
+    for (const Child& child : folder.children) {
+        if (child.folder) {
+            Folder& sub = m_folders[child.id];
+            make(std::string_view(sub.path).substr(sub.piece), sub.keyAt, sub.keyLength);
+        } else {
+            File& file = m_files[child.id];
+            make(texts[child.id].substr(file.piece), file.keyAt, file.keyLength);
+        }
+    }
+}
+
+} // namespace favorites

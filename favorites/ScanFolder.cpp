@@ -1,0 +1,113 @@
+#include "favorites/ScanList.h"
+
+#include "platform/DirectoryListing.h"
+#include "platform/Failure.h"
+#include "platform/FileAttributes.h"
+#include "platform/ShiftJis.h"
+
+#include <algorithm>
+#include <new>
+#include <utility>
+
+namespace favorites {
+namespace {
+
+using fileattr::kDirectory;
+using fileattr::kHidden;
+using fileattr::kSystem;
+
+// A folder as the walk knows it: its text in the entries and its path.
+struct Place {
+    AnsiString text;
+    std::string path;
+};
+
+class Walk {
+public:
+    explicit Walk(ScanList& list) : m_list(list) {}
+
+    // Adds the listed files of `folder` and walks its sub-folders, depth first.
+    void Folder(const Place& folder);
+
+private:
+    // Lists `folder`, adding its files; gives the names of its sub-folders.
+    // False when it cannot be listed or is already on the way down.
+    bool List(const Place& folder, std::vector<std::string>& subFolders);
+    void AddFile(const Place& folder, std::string_view name, std::string path, bool regular);
+
+    ScanList& m_list;
+    std::vector<std::pair<dev_t, ino_t>> m_way; // the folders being walked
+};
+
+void Walk::Folder(const Place& folder)
+{
+    std::vector<std::string> subFolders;
+    if (!List(folder, subFolders))
+        return;
+    // The listing is closed by now: one open listing at a time, however deep.
+    for (const std::string& name : subFolders)
+        Folder(Place{folder.text + "/" + sjis::FromFileName(name), folder.path + "/" + name});
+    m_way.pop_back();
+}
+
+bool Walk::List(const Place& folder, std::vector<std::string>& subFolders)
+{
+    dirlist::Listing listing(folder.path);
+    if (!listing.ok())
+        return false;
+    const std::pair<dev_t, ino_t> self{listing.device(), listing.inode()};
+    if (std::find(m_way.begin(), m_way.end(), self) != m_way.end())
+        return false;
+    m_way.push_back(self);
+
+    dirlist::Entry entry;
+    while (listing.Next(entry)) {
+        if (entry.name.empty() || entry.name.front() == '.')
+            continue;
+        std::string path;
+        path.reserve(folder.path.size() + 1 + entry.name.size());
+        path.append(folder.path).append(1, '/').append(entry.name);
+        if (entry.kind == dirlist::Kind::RegularFile || entry.kind == dirlist::Kind::Special) {
+            // No folder: only hidden and system keep it out of the list.
+            if (!fileattr::IsHiddenOrSystemFile(path, listing.device()))
+                AddFile(folder, entry.name, std::move(path),
+                        entry.kind == dirlist::Kind::RegularFile);
+            continue;
+        }
+        const std::uint32_t attrs = fileattr::GetFileAttributes(path);
+        if (attrs == fileattr::kInvalid) {
+            // Attributes that cannot be read: a file like any other.
+            AddFile(folder, entry.name, std::move(path), false);
+        } else if (!(attrs & kDirectory)) {
+            if (!(attrs & (kHidden | kSystem)))
+                AddFile(folder, entry.name, std::move(path), false);
+        } else if (attrs != (kDirectory | kSystem)) {
+            // Exactly directory plus system is skipped with all below it.
+            subFolders.emplace_back(entry.name);
+        }
+    }
+    return true;
+}
+
+void Walk::AddFile(const Place& folder, std::string_view name, std::string path, bool regular)
+{
+    ScanEntry entry;
+    entry.text.reserve(folder.text.size() + 2 + name.size());
+    entry.text.append(folder.text).append("/ ").append(sjis::FromFileName(name));
+    entry.fsPath = std::move(path);
+    entry.regularFile = regular;
+    m_list.Add(std::move(entry));
+}
+
+} // namespace
+
+void ScanFolder(const AnsiString& root, ScanList& list)
+{
+    try {
+        Walk(list).Folder(Place{root, sjis::ToFileName(root)});
+    } catch (const std::bad_alloc&) {
+        throw errors::Failure(sjis::FromUtf8("行を挿入できません"));
+    }
+}
+
+} // namespace favorites

@@ -1,0 +1,92 @@
+#include "favorites/ShortcutEntry.h"
+
+#include "favorites/EntryText.h"
+#include "platform/ProfileFile.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+
+namespace favorites {
+namespace {
+
+constexpr std::size_t kTitleBytes = 255;
+constexpr std::size_t kShortcutBytes = 1 << 20; // of a shortcut file, at most this is examined
+
+// The URL of a shortcut file; empty when there is none. Only a regular file is
+// opened: a FIFO or a device is never touched.
+AnsiString ReadUrl(const ScanEntry& entry)
+{
+    if (!entry.regularFile) {
+        struct stat st {};
+        if (::stat(entry.fsPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+            return AnsiString();
+    }
+    return profile::GetString("InternetShortcut", "URL", "", entry.fsPath, kShortcutBytes);
+}
+
+} // namespace
+
+TShortcutEntry DecodeEntry(const ScanEntry& entry, std::size_t rootLength)
+{
+    TShortcutEntry result;
+    const AnsiString& text = entry.text;
+
+    // The separator is the last "/ ": a file name holds no "/", while a folder
+    // name on the way may begin with a space.
+    const std::size_t separator = entrytext::RFind(text, "/ ");
+    std::size_t nameStart = 0;
+    if (separator != AnsiString::npos) {
+        result.strPATH.reserve(text.size() - 1);
+        result.strPATH.append(text, 0, separator + 1).append(text, separator + 2);
+        nameStart = separator + 1;
+    } else {
+        result.strPATH = text;
+        const std::size_t slash = entrytext::RFind(text, "/");
+        nameStart = slash == AnsiString::npos ? 0 : slash + 1;
+    }
+
+    const std::string_view name = std::string_view(result.strPATH).substr(nameStart);
+    if (const std::size_t ext = name.find(".url"); ext != std::string_view::npos) {
+        AnsiString title;
+        title.reserve(name.size() - 4);
+        title.append(name.substr(0, ext)).append(name.substr(ext + 4));
+        result.strTITLE = ansi::CutWhole(title, kTitleBytes);
+    } else {
+        result.strTITLE = ansi::CutWhole(name, kTitleBytes);
+    }
+
+    result.strURL = ReadUrl(entry);
+    result.fsPath = entry.fsPath;
+
+    // The folder names below the Favorites folder, after the root and its "/".
+    std::string_view rest(result.strPATH);
+    rest.remove_prefix(std::min(rootLength + 1, rest.size()));
+    for (std::size_t slash = entrytext::Find(rest, '/'); slash != std::string_view::npos;
+         slash = entrytext::Find(rest, '/')) {
+        result.folder.levels.emplace_back(rest.substr(0, slash));
+        rest.remove_prefix(slash + 1);
+    }
+    result.nDEPTH = result.folder.depth();
+    return result;
+}
+
+bool FolderChanged(const TShortcutEntry& entry, FolderPath& previous)
+{
+    if (entry.folder == previous)
+        return false;
+    previous = entry.folder;
+    return true;
+}
+
+AnsiString HeadingName(const FolderPath& path)
+{
+    AnsiString name;
+    for (const AnsiString& level : path.levels) {
+        name += level;
+        name += ' ';
+    }
+    return ansi::Trim(name);
+}
+
+} // namespace favorites

@@ -1,0 +1,406 @@
+#include "favorites/ScanList.h"
+#include "favorites/ShortcutEntry.h"
+#include "platform/Failure.h"
+#include "platform/FileAttributes.h"
+#include "platform/ShiftJis.h"
+#include "support/TempDir.h"
+
+#include "favorites/FavoritesTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/inotify.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <set>
+
+using favorites::ScanFolder;
+using favorites::ScanList;
+using favorites_testing::ScopedAttributes;
+using favorites_testing::Shortcut;
+using favorites_testing::ScopedCollation;
+using favorites_testing::Texts;
+using testing_support::TempDir;
+
+namespace {
+
+std::vector<std::string> Scan(const std::string& root)
+{
+    ScanList list;
+    ScanFolder(root, list);
+    return Texts(list);
+}
+
+class ScanFolderTest : public ::testing::Test {
+protected:
+    ScopedCollation collation{"C"};
+    TempDir dir;
+    const std::string R = dir.path();
+};
+
+TEST_F(ScanFolderTest, ListsTheFoldersFilesFirstThenEachSubFolderWithItsSubtree)
+{
+    dir.writeFile("b.url", Shortcut("http://b/"));
+    dir.writeFile("a.url", Shortcut("http://a/"));
+    dir.writeFile("Tools/x.url", Shortcut("http://x/"));
+    dir.writeFile("Tools/Web/y.url", Shortcut("http://y/"));
+    dir.makeDir("Tools/Old");
+
+    ScanList list;
+    ScanFolder(R, list);
+
+    ASSERT_EQ(Texts(list), (std::vector<std::string>{R + "/ a.url", R + "/ b.url",
+                                                     R + "/Tools/ x.url", R + "/Tools/Web/ y.url"}));
+    EXPECT_EQ(list.At(0).fsPath, R + "/a.url");
+    EXPECT_EQ(list.At(3).fsPath, R + "/Tools/Web/y.url");
+    EXPECT_TRUE(list.At(3).regularFile);
+}
+
+TEST_F(ScanFolderTest, TreeWithoutFilesLeavesTheListEmpty)
+{
+    dir.makeDir("Old/Older");
+    dir.makeDir("Empty");
+    EXPECT_TRUE(Scan(R).empty());
+}
+
+TEST_F(ScanFolderTest, ListsEveryFileWhateverItsExtension)
+{
+    dir.writeFile("Links.URL", Shortcut("http://l/"));
+    dir.writeFile("memo.txt", "memo");
+    dir.writeFile("desktop.ini", "[.ShellClassInfo]\r\n");
+    EXPECT_EQ(Scan(R), (std::vector<std::string>{R + "/ desktop.ini", R + "/ Links.URL",
+                                                 R + "/ memo.txt"}));
+}
+
+TEST_F(ScanFolderTest, SkipsFilesAndFoldersWhoseNameBeginsWithADot)
+{
+    dir.writeFile(".hidden.url", Shortcut("http://h/"));
+    dir.writeFile("..twice.url", Shortcut("http://t/"));
+    dir.writeFile(".folder/x.url", Shortcut("http://x/"));
+    dir.writeFile("a.url", Shortcut("http://a/"));
+    dir.writeFile("Sub/.y.url", Shortcut("http://y/"));
+    EXPECT_EQ(Scan(R), (std::vector<std::string>{R + "/ a.url"}));
+}
+
+TEST_F(ScanFolderTest, FileIsListedUnlessHiddenOrSystem)
+{
+    const struct {
+        std::uint32_t attrs;
+        bool listed;
+    } cases[] = {
+        {fileattr::kHidden | fileattr::kSystem, false},
+        {fileattr::kHidden, false},
+        {fileattr::kSystem, false},
+        {fileattr::kHidden | fileattr::kArchive | fileattr::kReadOnly, false},
+        {fileattr::kReadOnly, true},
+        {fileattr::kArchive, true},
+        {fileattr::kNormal, true},
+        {fileattr::kInvalid, true}, // unreadable attributes: a file like any other
+    };
+    const std::string ini = dir.writeFile("desktop.ini", "[.ShellClassInfo]\r\n");
+    dir.writeFile("a.url", Shortcut("http://a/"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.attrs);
+        ScopedAttributes attributes;
+        attributes.Set(ini, c.attrs);
+        std::vector<std::string> expected{R + "/ a.url"};
+        if (c.listed)
+            expected.push_back(R + "/ desktop.ini");
+        EXPECT_EQ(Scan(R), expected);
+    }
+}
+
+TEST_F(ScanFolderTest, FolderOfExactlyDirectoryPlusSystemIsSkippedWithEverythingBelow)
+{
+    const struct {
+        std::uint32_t attrs;
+        bool walked;
+    } cases[] = {
+        {fileattr::kDirectory | fileattr::kSystem, false},
+        {fileattr::kDirectory | fileattr::kSystem | fileattr::kReadOnly, true},
+        {fileattr::kDirectory | fileattr::kSystem | fileattr::kHidden, true},
+        {fileattr::kDirectory | fileattr::kSystem | fileattr::kArchive, true},
+        {fileattr::kDirectory | fileattr::kHidden, true},
+        {fileattr::kDirectory, true},
+    };
+    const std::string folder = dir.makeDir("F");
+    dir.writeFile("F/x.url", Shortcut("http://x/"));
+    dir.writeFile("F/G/y.url", Shortcut("http://y/"));
+    dir.writeFile("a.url", Shortcut("http://a/"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.attrs);
+        ScopedAttributes attributes;
+        attributes.Set(folder, c.attrs);
+        std::vector<std::string> expected{R + "/ a.url"};
+        if (c.walked) {
+            expected.push_back(R + "/F/ x.url");
+            expected.push_back(R + "/F/G/ y.url");
+        }
+        EXPECT_EQ(Scan(R), expected);
+    }
+}
+
+TEST_F(ScanFolderTest, EntryWhoseAttributesCannotBeReadIsListedAsAFile)
+{
+    const std::string folder = dir.makeDir("F");
+    dir.writeFile("F/x.url", Shortcut("http://x/"));
+    ScopedAttributes attributes;
+    attributes.Set(folder, fileattr::kInvalid);
+    EXPECT_EQ(Scan(R), (std::vector<std::string>{R + "/ F"}));
+}
+
+TEST_F(ScanFolderTest, DosAttributesKeptByTheFileSystemCount)
+{
+    // Samba keeps the DOS attributes of files on Linux file systems as text.
+    const std::string ini = dir.writeFile("desktop.ini", "[.ShellClassInfo]\r\n");
+    const std::string system = dir.makeDir("System");
+    dir.writeFile("System/x.url", Shortcut("http://x/"));
+    const std::string hidden = dir.makeDir("Hidden");
+    dir.writeFile("Hidden/y.url", Shortcut("http://y/"));
+    if (::setxattr(ini.c_str(), "user.DOSATTRIB", "0x6", 3, 0) != 0)
+        GTEST_SKIP() << "no user extended attributes here";
+    ASSERT_EQ(::setxattr(system.c_str(), "user.DOSATTRIB", "0x4", 3, 0), 0);
+    ASSERT_EQ(::setxattr(hidden.c_str(), "user.DOSATTRIB", "0x2", 3, 0), 0);
+    EXPECT_EQ(Scan(R), (std::vector<std::string>{R + "/Hidden/ y.url"}));
+}
+
+TEST_F(ScanFolderTest, SiblingFoldersThatDifferOnlyInCaseOrEndNeverInterleave)
+{
+    for (const char* folder : {"Tools", "tools", "TOOLS", "Tools2"}) {
+        dir.writeFile(std::string(folder) + "/a.url", Shortcut("http://a/"));
+        dir.writeFile(std::string(folder) + "/c.url", Shortcut("http://c/"));
+        dir.writeFile(std::string(folder) + "/B.url", Shortcut("http://b/"));
+    }
+    EXPECT_EQ(Scan(R), (std::vector<std::string>{
+                           R + "/TOOLS/ a.url", R + "/TOOLS/ B.url", R + "/TOOLS/ c.url",
+                           R + "/Tools/ a.url", R + "/Tools/ B.url", R + "/Tools/ c.url",
+                           R + "/tools/ a.url", R + "/tools/ B.url", R + "/tools/ c.url",
+                           R + "/Tools2/ a.url", R + "/Tools2/ B.url", R + "/Tools2/ c.url"}));
+}
+
+TEST_F(ScanFolderTest, OrderIgnoresLetterCaseButNoCharacter)
+{
+    for (const char* name : {"B.url", "a.url", "c.url", "ab.url", "a-b.url", "a b.url", "A.url"})
+        dir.writeFile(name, Shortcut("http://x/"));
+    EXPECT_EQ(Scan(R), (std::vector<std::string>{R + "/ a b.url", R + "/ a-b.url", R + "/ A.url",
+                                                 R + "/ a.url", R + "/ ab.url", R + "/ B.url",
+                                                 R + "/ c.url"}));
+}
+
+TEST_F(ScanFolderTest, FilesComeBeforeSubFoldersWhateverCharacterTheFolderBeginsWith)
+{
+    const std::vector<std::string> folders{"!x", "0x", "\tx", "_x", "Ax", "\xE3\x81\x82x"};
+    for (const std::string& folder : folders)
+        dir.writeFile(folder + "/f.url", Shortcut("http://f/"));
+    dir.writeFile("z.url", Shortcut("http://z/"));
+    dir.writeFile("\xE3\x82\x93.url", Shortcut("http://n/")); // ん.url
+
+    const std::vector<std::string> texts = Scan(R);
+    ASSERT_EQ(texts.size(), 8u);
+    EXPECT_EQ(texts[0], R + "/ z.url");
+    EXPECT_EQ(texts[1], R + "/ " + sjis::FromUtf8("\xE3\x82\x93.url"));
+    std::set<std::string> rest(texts.begin() + 2, texts.end());
+    std::set<std::string> expected;
+    for (const std::string& folder : folders)
+        expected.insert(R + "/" + sjis::FromUtf8(folder) + "/ f.url");
+    EXPECT_EQ(rest, expected);
+}
+
+TEST_F(ScanFolderTest, SubFolderWhoseNameBeginsWithASpaceSortsAmongTheFiles)
+{
+    dir.writeFile("a.url", Shortcut("http://a/"));
+    dir.writeFile("z.url", Shortcut("http://z/"));
+    dir.writeFile(" Sub/x.url", Shortcut("http://x/"));
+    dir.writeFile("Deep/y.url", Shortcut("http://y/"));
+    EXPECT_EQ(Scan(R), (std::vector<std::string>{R + "/ a.url", R + "/ Sub/ x.url", R + "/ z.url",
+                                                 R + "/Deep/ y.url"}));
+}
+
+TEST_F(ScanFolderTest, RootTypedWithATrailingSlashKeepsItAsTyped)
+{
+    dir.writeFile("a.url", Shortcut("http://a/"));
+    dir.writeFile("Tools/x.url", Shortcut("http://x/"));
+    ScanList list;
+    ScanFolder(R + "/", list);
+    ASSERT_EQ(Texts(list), (std::vector<std::string>{R + "// a.url", R + "//Tools/ x.url"}));
+    EXPECT_EQ(favorites::DecodeEntry(list.At(1), R.size() + 1).strURL, "http://x/");
+}
+
+TEST_F(ScanFolderTest, NamesBecomeShiftJisWhileFilesAreReadThroughTheirOwnPaths)
+{
+    const struct {
+        const char* what;
+        std::string folder, name;          // as stored on disk
+        AnsiString folderText, nameText;   // as the entry holds them
+        AnsiString title;
+        bool convertsBack;                 // the entry's name leads back to the file
+    } cases[] = {
+        // ソフト/表.url: ソ and 表 both end in the byte of "\" in Shift-JIS.
+        {"UTF-8", "\xE3\x82\xBD\xE3\x83\x95\xE3\x83\x88", "\xE8\xA1\xA8.url",
+         "\x83\x5C\x83\x74\x83\x67", "\x95\x5C.url", "\x95\x5C", true},
+        {"Shift-JIS, not UTF-8", "Sub", "\x95\x5C.url", "Sub", "\x95\x5C.url", "\x95\x5C", false},
+        {"outside Shift-JIS", "Caf\xC3\xA9", "caf\xC3\xA9 \xF0\x9F\x98\x80.url", "Caf&#233;",
+         "caf&#233; &#128512;.url", "caf&#233; &#128512;", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir own;
+        const std::string root = own.path();
+        own.writeFile(c.folder + "/" + c.name, Shortcut(std::string("http://") + c.what));
+        ScanList list;
+        ScanFolder(root, list);
+        ASSERT_EQ(Texts(list), (std::vector<std::string>{root + "/" + c.folderText + "/ " + c.nameText}));
+        EXPECT_EQ(list.At(0).fsPath, root + "/" + c.folder + "/" + c.name);
+        EXPECT_EQ(sjis::ToFileName(c.nameText) == c.name, c.convertsBack);
+
+        const favorites::TShortcutEntry entry = favorites::DecodeEntry(list.At(0), root.size());
+        EXPECT_EQ(entry.strTITLE, c.title);
+        EXPECT_EQ(entry.folder.levels, (std::vector<AnsiString>{c.folderText}));
+        EXPECT_EQ(entry.strURL, std::string("http://") + c.what);
+    }
+}
+
+TEST_F(ScanFolderTest, FolderAlreadyOnTheWayDownIsNotEnteredAgain)
+{
+    dir.writeFile("a.url", Shortcut("http://a/"));
+    dir.writeFile("Sub/b.url", Shortcut("http://b/"));
+    ASSERT_EQ(::symlink("..", (dir / "Sub/up").c_str()), 0);
+    ASSERT_EQ(::symlink(".", (dir / "Sub/self").c_str()), 0);
+    ASSERT_EQ(::symlink(R.c_str(), (dir / "loop").c_str()), 0);
+    // A link to a folder that is not on the way down is walked like a folder.
+    ASSERT_EQ(::symlink("Sub", (dir / "Other").c_str()), 0);
+    EXPECT_EQ(Scan(R), (std::vector<std::string>{R + "/ a.url", R + "/Other/ b.url",
+                                                 R + "/Sub/ b.url"}));
+}
+
+TEST_F(ScanFolderTest, FolderThatCannotBeListedAddsNothingAndTheWalkGoesOn)
+{
+    dir.writeFile("a.url", Shortcut("http://a/"));
+    dir.writeFile("b/c.url", Shortcut("http://c/"));
+    const std::string gone = dir / "gone";
+    ASSERT_EQ(::symlink("/nonexistent/zelk", gone.c_str()), 0);
+    ScopedAttributes attributes;
+    attributes.Set(gone, fileattr::kDirectory); // a folder when asked, gone when listed
+    EXPECT_EQ(Scan(R), (std::vector<std::string>{R + "/ a.url", R + "/b/ c.url"}));
+    EXPECT_TRUE(Scan(dir / "nonexistent").empty());
+}
+
+// Opens of a file, as the kernel reports them.
+class OpenWatch {
+public:
+    explicit OpenWatch(const std::string& path)
+        : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        ::inotify_add_watch(m_fd, path.c_str(), IN_OPEN);
+    }
+    ~OpenWatch() { ::close(m_fd); }
+    bool Opened() const
+    {
+        alignas(struct inotify_event) char buf[4096];
+        return ::read(m_fd, buf, sizeof buf) > 0;
+    }
+
+private:
+    int m_fd;
+};
+
+TEST_F(ScanFolderTest, FifoIsListedButNeverOpened)
+{
+    ::alarm(30); // a scan or decoding that blocks on the FIFO ends the test run
+    const std::string pipe = dir / "pipe.url";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    ASSERT_EQ(::symlink("pipe.url", (dir / "link.url").c_str()), 0);
+    const std::string file = dir.writeFile("a.url", Shortcut("http://a/"));
+    const OpenWatch pipeWatch(pipe), fileWatch(file);
+
+    ScanList list;
+    ScanFolder(R, list);
+    ASSERT_EQ(Texts(list), (std::vector<std::string>{R + "/ a.url", R + "/ link.url",
+                                                     R + "/ pipe.url"}));
+    std::vector<std::string> urls;
+    for (std::size_t i = 0; i < list.Count(); ++i)
+        urls.push_back(favorites::DecodeEntry(list.At(i), R.size()).strURL);
+    EXPECT_EQ(urls, (std::vector<std::string>{"http://a/", "", ""}));
+    EXPECT_FALSE(pipeWatch.Opened());
+    EXPECT_TRUE(fileWatch.Opened());
+    ::alarm(0);
+}
+
+TEST_F(ScanFolderTest, TwentyFiveFolderLevelsAreKeptWhole)
+{
+    std::string relative;
+    std::string text = R;
+    std::vector<AnsiString> levels;
+    for (int level = 1; level <= 25; ++level) {
+        char name[8];
+        std::snprintf(name, sizeof name, "L%02d", level);
+        relative += std::string(name) + "/";
+        text += "/" + std::string(name);
+        levels.emplace_back(name);
+    }
+    dir.writeFile(relative + "deep.url", Shortcut("http://deep/"));
+    ScanList list;
+    ScanFolder(R, list);
+    ASSERT_EQ(Texts(list), (std::vector<std::string>{text + "/ deep.url"}));
+
+    const favorites::TShortcutEntry entry = favorites::DecodeEntry(list.At(0), R.size());
+    EXPECT_EQ(entry.nDEPTH, 25);
+    EXPECT_EQ(entry.folder.levels, levels);
+    EXPECT_EQ(entry.strURL, "http://deep/");
+    EXPECT_EQ(favorites::HeadingName(entry.folder).substr(0, 12), "L01 L02 L03 ");
+}
+
+// The list grows until memory runs out: the scan stops with its one error and
+// keeps every entry that it added before.
+TEST(ScanFolderDeathTest, MemoryRunningOutStopsTheScanAndKeepsTheEntriesSoFar)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    TempDir dir;
+    const std::string R = dir.path();
+    std::set<std::string> names;
+    for (int i = 0; i < 40; ++i) {
+        const std::string name = "shortcut number " + std::to_string(i) + std::string(150, 'x') + ".url";
+        dir.writeFile(name, Shortcut("http://x/"));
+        names.insert(R + "/ " + name);
+    }
+    EXPECT_EXIT(
+        {
+            ScanList list;
+            long pages = 0;
+            std::ifstream("/proc/self/statm") >> pages;
+            struct rlimit limit {};
+            ::getrlimit(RLIMIT_AS, &limit);
+            const rlim_t unlimited = limit.rlim_cur;
+            limit.rlim_cur = static_cast<rlim_t>(pages) * ::sysconf(_SC_PAGESIZE) + (16 << 20);
+            ::setrlimit(RLIMIT_AS, &limit);
+            std::string failure;
+            std::size_t scans = 0;
+            for (std::size_t before = 0; failure.empty() && scans < 100000; ++scans) {
+                try {
+                    ScanFolder(R, list);
+                } catch (const errors::Failure& e) {
+                    failure = e.what();
+                }
+                if (failure.empty() && list.Count() != before + names.size())
+                    break;
+                before = list.Count();
+            }
+            limit.rlim_cur = unlimited;
+            ::setrlimit(RLIMIT_AS, &limit);
+            bool kept = list.Count() >= (scans - 1) * names.size();
+            for (std::size_t i = 0; kept && i < list.Count(); ++i)
+                kept = names.count(list.At(i).text) == 1;
+            std::fprintf(stderr, "scans %zu entries %zu failure %s kept %d\n", scans, list.Count(),
+                         sjis::ToUtf8(failure).c_str(), kept);
+            std::exit(failure == sjis::FromUtf8("行を挿入できません") && kept ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+} // namespace
