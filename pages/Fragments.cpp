@@ -41,9 +41,13 @@ AnsiString ReplacePlaceholder(std::string_view text, std::string_view placeholde
 
 AnsiString EscapeOutside(std::string_view value)
 {
-    AnsiString out;
-    out.reserve(value.size());
-    for (const char c : value) {
+    constexpr std::string_view kSpecial = "\"<>";
+    const std::size_t special = value.find_first_of(kSpecial);
+    if (special == std::string_view::npos)
+        return AnsiString(value); // the common case: nothing to escape
+    AnsiString out(value.substr(0, special));
+    out.reserve(value.size() + 16);
+    for (const char c : value.substr(special)) {
         switch (c) {
         case '"': out += "&quot;"; break;
         case '<': out += "&lt;"; break;

@@ -1,66 +1,61 @@
 #!/usr/bin/env bash
 # Times zelk-convert on Favorites trees of 10,000 and 100,000 shortcuts side
-# by side with the floor (list every folder, read every file once) and
-# reports the ratios and the peak memory of each.
+# by side with the floor (bench/floor.c: list every folder, read every file
+# once) and reports the ratios and the peak memory of each. The trees are
+# those of the scan benchmark (zelk_bench_scan make).
 #
-#   bench/convert/run.sh [BUILD_DIR] [COUNT...]
+#   bench/convert/run.sh [COUNT...]        (default: 10000 100000)
 #
-# BUILD_DIR is the project's build folder (default: build); zelk-convert is
-# taken from BUILD_DIR/cli. The helpers are built into BUILD_DIR/bench-convert.
-# Each program runs RUNS times (default 5) after one warm-up run; the median
-# wall time counts.
+# ZELK_BUILD_DIR: the build folder (default build/); ZELK_BENCH_RUNS: runs per
+# program, layout and size (default 5); TMPDIR: where the trees are made.
+# Both programs are timed the same way, from outside, start-up included; the
+# median of the runs counts, after one warm-up run that fills the page cache.
 set -euo pipefail
-here="$(cd "$(dirname "$0")" && pwd)"
-build="$(cd "${1:-$here/../../build}" && pwd)"
-shift || true
-counts=("$@")
-[ ${#counts[@]} -gt 0 ] || counts=(10000 100000)
-runs="${RUNS:-5}"
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+build="${ZELK_BUILD_DIR:-$root/build}"
+runs="${ZELK_BENCH_RUNS:-5}"
 
+cmake -S "$root" -B "$build" >/dev/null
+cmake --build "$build" --target zelk-convert zelk_bench_scan zelk_bench_floor -j"$(nproc)" >/dev/null
 convert="$build/cli/zelk-convert"
-[ -x "$convert" ] || { echo "no zelk-convert in $build/cli: build the project first" >&2; exit 1; }
-helpers="$build/bench-convert"
-cmake -S "$here" -B "$helpers" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$helpers" >/dev/null
+make_tree="$build/bench/zelk_bench_scan"
+floor="$build/bench/zelk_bench_floor"
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/zelk-bench-XXXXXX")"
 trap 'rm -rf "$work"' EXIT
-: > "$work/settings.ini"
+: > "$work/settings.ini" # defaults only; zelk's own settings file is not read
 
-# Runs a command RUNS times; prints "median-seconds peak-kilobytes". The wall
-# time is taken around /usr/bin/time, which reports the peak memory.
+median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+# Runs a command ZELK_BENCH_RUNS times; prints "median-seconds peak-KiB".
 measure() {
-  local times=() peak=0 start end m
-  "$@" >/dev/null 2>&1 || true # warm-up: the tree in the page cache
+  local times=() peak=0 start end kib
+  "$@" >/dev/null 2>&1
   for ((i = 0; i < runs; i++)); do
     start=$EPOCHREALTIME
-    /usr/bin/time -f '%M' -o "$work/time" "$@" >/dev/null 2>&1 || true
+    /usr/bin/time -f '%M' -o "$work/time" "$@" >/dev/null 2>&1
     end=$EPOCHREALTIME
     times+=("$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.4f", b - a }')")
-    m=$(tail -n 1 "$work/time")
-    (( m > peak )) && peak=$m
+    kib=$(tail -n 1 "$work/time")
+    ((kib > peak)) && peak=$kib
   done
-  local median
-  median=$(printf '%s\n' "${times[@]}" | sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}')
-  echo "$median $peak"
+  echo "$(median "${times[@]}") $peak"
 }
 
-printf '%-9s %-8s %10s %10s %8s %12s\n' shortcuts layout floor-s convert-s ratio peak-MiB
-for n in "${counts[@]}"; do
-  tree="$work/fav-$n"
-  mkdir -p "$tree"
-  "$helpers/convert_make_tree" "$tree" "$n"
-  read -r floor_s floor_kb < <(measure "$helpers/convert_floor" "$tree")
-  for layout in 0 1; do
-    out="$work/out-$n-$layout"
-    mkdir -p "$out"
-    read -r conv_s conv_kb < <(measure "$convert" --settings "$work/settings.ini" \
+[ $# -gt 0 ] || set -- 10000 100000
+printf '%9s %6s %9s %9s %6s %10s %10s\n' shortcuts layout floor-s convert-s ratio floor-MiB convert-MiB
+for count in "$@"; do
+  tree="$work/Favorites-$count"
+  "$make_tree" make "$tree" "$count"
+  read -r floor_s floor_kib < <(measure "$floor" "$tree")
+  for layout in 0 1 2; do
+    out="$work/out"
+    rm -rf "$out" && mkdir "$out"
+    read -r convert_s convert_kib < <(measure "$convert" --settings "$work/settings.ini" \
       --favorites "$tree" --out "$out" --layout "$layout" --quiet)
-    ratio=$(awk -v a="$conv_s" -v b="$floor_s" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }')
-    printf '%-9s %-8s %10s %10s %8s %5.1f/%5.1f\n' "$n" "$layout" "$floor_s" "$conv_s" "$ratio" \
-      "$(awk -v k="$floor_kb" 'BEGIN { printf "%.1f", k / 1024 }')" \
-      "$(awk -v k="$conv_kb" 'BEGIN { printf "%.1f", k / 1024 }')"
+    awk -v n="$count" -v l="$layout" -v f="$floor_s" -v c="$convert_s" -v fm="$floor_kib" -v cm="$convert_kib" \
+      'BEGIN { printf "%9d %6d %9.3f %9.3f %6.2f %10.1f %10.1f\n", n, l, f, c, c / f, fm / 1024, cm / 1024 }'
   done
-  rm -rf "$tree" "$work"/out-"$n"-*
+  rm -rf "$tree" "$work/out"
 done
-echo "(peak memory: floor/zelk-convert; target: zelk-convert within 1.5x the floor on 100,000)"
+echo "target: zelk-convert within 1.5 times the floor on 100,000 shortcuts"
