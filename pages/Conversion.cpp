@@ -114,15 +114,16 @@ RunResult Convert(const settings::SettingsRecord& s, favorites::ScanList& list,
     const std::size_t rootLength = s.txtOKINI.size();
     PageBuilder pages(s);
     observer.EnterStage(RunStage::Converting);
+    // The count is read anew for every entry, as the list holds it at that moment.
     for (std::size_t i = 0; i < list.Count(); ++i) {
         pages.Add(favorites::DecodeEntry(list.At(i), rootLength), result);
+        result.entries = i + 1;
         observer.Progress(ProgressPercent(i + 1, list.Count()));
         if (!observer.AfterEntry()) {
             result.kind = RunResult::Kind::Stopped;
             return result;
         }
     }
-    result.entries = list.Count();
 
     if (result.links == 0) {
         result.kind = RunResult::Kind::NoLinks;

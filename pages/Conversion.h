@@ -49,7 +49,7 @@ struct RunResult {
     Kind kind = Kind::Written;
     int error = 0;         // CreateFailed: the errno (also in syserr::LastError)
     AnsiString failedPath; // CreateFailed: the page that could not be created
-    std::size_t entries = 0; // scan list entries
+    std::size_t entries = 0; // scan list entries converted
     std::size_t links = 0;   // link lines, the friend link not counted
     std::size_t groups = 0;  // folder groups (headings), the friend-link section not counted
 };

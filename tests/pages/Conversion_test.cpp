@@ -321,6 +321,7 @@ TEST(Conversion, StopRequestedMidRunWritesNothing)
     run.observer.stopAfter = 2;
     const RunResult result = run.Convert();
     EXPECT_EQ(result.kind, RunResult::Kind::Stopped);
+    EXPECT_EQ(result.entries, 2u);
     EXPECT_EQ(run.observer.progress, (std::vector<int>{25, 50}));
     EXPECT_EQ(run.OutCount(), 0u);
 }
