@@ -1,6 +1,7 @@
 // A temporary folder on the real file system, removed with everything in it.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -30,5 +31,7 @@ private:
 // The whole content of a file; empty when it cannot be read.
 std::string ReadFile(const std::string& path);
 bool FileExists(const std::string& path);
+// How many entries a folder holds ("." and ".." not counted).
+std::size_t EntryCount(const std::string& folder);
 
 } // namespace testing_support

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Times zelk-convert on Favorites trees of 10,000 and 100,000 shortcuts side
+# by side with the floor (bench/floor.c: list every folder, read every file
+# once) and reports the ratios and the peak memory of each. The trees are
+# those of the scan benchmark (zelk_bench_scan make).
+#
+#   bench/convert/run.sh [COUNT...]        (default: 10000 100000)
+#
+# ZELK_BUILD_DIR: the build folder (default build/); ZELK_BENCH_RUNS: runs per
+# program, layout and size (default 5); TMPDIR: where the trees are made.
+# Both programs are timed the same way, from outside, start-up included; the
+# median of the runs counts, after one warm-up run that fills the page cache.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+build="${ZELK_BUILD_DIR:-$root/build}"
+runs="${ZELK_BENCH_RUNS:-5}"
+
+cmake -S "$root" -B "$build" >/dev/null
+cmake --build "$build" --target zelk-convert zelk_bench_scan zelk_bench_floor -j"$(nproc)" >/dev/null
+convert="$build/cli/zelk-convert"
+make_tree="$build/bench/zelk_bench_scan"
+floor="$build/bench/zelk_bench_floor"
+
+work="$(mktemp -d "${TMPDIR:-/tmp}/zelk-bench-XXXXXX")"
+trap 'rm -rf "$work"' EXIT
+: > "$work/settings.ini" # defaults only; zelk's own settings file is not read
+
+median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+# Runs a command ZELK_BENCH_RUNS times; prints "median-seconds peak-KiB".
+measure() {
+  local times=() peak=0 start end kib
+  "$@" >/dev/null 2>&1
+  for ((i = 0; i < runs; i++)); do
+    start=$EPOCHREALTIME
+    /usr/bin/time -f '%M' -o "$work/time" "$@" >/dev/null 2>&1
+    end=$EPOCHREALTIME
+    times+=("$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.4f", b - a }')")
+    kib=$(tail -n 1 "$work/time")
+    ((kib > peak)) && peak=$kib
+  done
+  echo "$(median "${times[@]}") $peak"
+}
+
+[ $# -gt 0 ] || set -- 10000 100000
+printf '%9s %6s %9s %9s %6s %10s %10s\n' shortcuts layout floor-s convert-s ratio floor-MiB convert-MiB
+for count in "$@"; do
+  tree="$work/Favorites-$count"
+  "$make_tree" make "$tree" "$count"
+  read -r floor_s floor_kib < <(measure "$floor" "$tree")
+  for layout in 0 1 2; do
+    out="$work/out"
+    rm -rf "$out" && mkdir "$out"
+    read -r convert_s convert_kib < <(measure "$convert" --settings "$work/settings.ini" \
+      --favorites "$tree" --out "$out" --layout "$layout" --quiet)
+    awk -v n="$count" -v l="$layout" -v f="$floor_s" -v c="$convert_s" -v fm="$floor_kib" -v cm="$convert_kib" \
+      'BEGIN { printf "%9d %6d %9.3f %9.3f %6.2f %10.1f %10.1f\n", n, l, f, c, c / f, fm / 1024, cm / 1024 }'
+  done
+  rm -rf "$tree" "$work/out"
+done
+echo "target: zelk-convert within 1.5 times the floor on 100,000 shortcuts"

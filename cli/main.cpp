@@ -1,0 +1,239 @@
+// zelk-convert: the conversion run of zelk without a window, for scripts and
+// machines without a display. It reads the settings file that zelk uses (or
+// the one named), lets the options override what they name, runs the same
+// engine without asking, and never writes the settings file.
+#include "cli/Terminal.h"
+
+#include "favorites/ScanList.h"
+#include "pages/Conversion.h"
+#include "pages/Texts.h"
+#include "platform/Failure.h"
+#include "platform/ShiftJis.h"
+#include "platform/SystemError.h"
+#include "settings/SettingsFile.h"
+#include "settings/SettingsRecord.h"
+#include "viewing/ResultPages.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <exception>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace {
+
+enum ExitCode {
+    kWritten = 0,
+    kNoLinks = 1,
+    kNotAFolder = 2,
+    kCannotCreate = 3,
+    kUsage = 64,
+    kOtherFailure = 70,
+};
+
+constexpr const char* kProgram = "zelk-convert";
+
+const char* const kUsageText =
+    "使い方: zelk-convert [オプション]\n"
+    "\n"
+    "お気に入りのフォルダをHTMLファイルに変換します。設定は zelk と同じ設定ファイル\n"
+    "から読み込み、オプションで指定した値だけを置き換えます。設定ファイルには書き込みません。\n"
+    "\n"
+    "  --settings FILE     読み込む設定ファイル (省略時は zelk の設定ファイル)\n"
+    "  --favorites DIR     お気に入りが格納されているフォルダ\n"
+    "  --out DIR           保存先フォルダ\n"
+    "  --layout 0|1|2      0 一覧形式, 1 左右分割, 2 上下分割\n"
+    "  --list-file NAME    一覧のファイル名\n"
+    "  --index-file NAME   目次のファイル名\n"
+    "  --frame-file NAME   フレームのファイル名\n"
+    "  --open              変換後、結果をブラウザで表示する\n"
+    "  --quiet             進み具合と完了のメッセージを表示しない\n"
+    "  --help              この説明を表示する\n"
+    "  --version           バージョンを表示する\n"
+    "\n"
+    "終了コード: 0 作成した, 1 リンクが見つからない (何も書き込まない),\n"
+    "2 お気に入りまたは保存先のフォルダが不正, 3 ページファイルを作成できない,\n"
+    "64 コマンドラインの誤り, 70 そのほかのエラー\n";
+
+struct Options {
+    std::optional<std::string> settingsFile;
+    std::optional<std::string> favorites;
+    std::optional<std::string> out;
+    std::optional<int> layout;
+    std::optional<std::string> listFile;
+    std::optional<std::string> indexFile;
+    std::optional<std::string> frameFile;
+    bool open = false;
+    bool quiet = false;
+    bool help = false;
+    bool version = false;
+};
+
+// Prints "zelk-convert: " and a Shift-JIS text on standard error.
+void Error(std::string_view ansi)
+{
+    std::fputs(kProgram, stderr);
+    std::fputs(": ", stderr);
+    terminal::PrintLine(stderr, ansi);
+}
+
+// A usage error: the problem (UTF-8) and a hint on standard error.
+int UsageError(const std::string& problemUtf8)
+{
+    Error(sjis::FromUtf8(problemUtf8));
+    terminal::PrintLine(stderr, sjis::FromUtf8("詳しくは zelk-convert --help を見てください。"));
+    return kUsage;
+}
+
+// Parses the command line; gives an exit code when it is not usable.
+std::optional<int> Parse(int argc, char** argv, Options& options)
+{
+    struct Valued {
+        const char* name;
+        std::optional<std::string>* value;
+    };
+    const Valued valued[] = {
+        {"--settings", &options.settingsFile}, {"--favorites", &options.favorites},
+        {"--out", &options.out},               {"--list-file", &options.listFile},
+        {"--index-file", &options.indexFile},  {"--frame-file", &options.frameFile},
+    };
+    std::optional<std::string> layout;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        std::optional<std::string> inlineValue;
+        if (arg.rfind("--", 0) == 0) {
+            if (const std::size_t eq = arg.find('='); eq != std::string::npos) {
+                inlineValue = arg.substr(eq + 1);
+                arg.resize(eq);
+            }
+        }
+        std::optional<std::string>* target = arg == "--layout" ? &layout : nullptr;
+        for (const Valued& v : valued)
+            if (arg == v.name)
+                target = v.value;
+        if (target) {
+            if (inlineValue) {
+                *target = *inlineValue;
+            } else if (i + 1 < argc) {
+                *target = argv[++i];
+            } else {
+                return UsageError(arg + " には値が必要です。");
+            }
+            continue;
+        }
+        if (inlineValue)
+            return UsageError(arg + " は値をとりません。");
+        if (arg == "--open")
+            options.open = true;
+        else if (arg == "--quiet")
+            options.quiet = true;
+        else if (arg == "--help")
+            options.help = true;
+        else if (arg == "--version")
+            options.version = true;
+        else
+            return UsageError("不明な引数です: " + arg);
+    }
+    if (layout) {
+        if (*layout != "0" && *layout != "1" && *layout != "2")
+            return UsageError("--layout は 0, 1, 2 のどれかです: " + *layout);
+        options.layout = (*layout)[0] - '0';
+    }
+    return std::nullopt;
+}
+
+bool IsFile(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+int Run(const Options& options)
+{
+    settings::SettingsRecord record = settings::SettingsRecord::AsCreated();
+    const std::string settingsFile =
+        options.settingsFile ? *options.settingsFile : settings::ProgramSettingsFile();
+    if (options.settingsFile && !IsFile(settingsFile))
+        return UsageError("設定ファイルが見つかりません: " + settingsFile);
+    record.strINIFILE = sjis::FromFileName(settingsFile);
+    settings::LoadSettingsRecord(record);
+
+    // Option values are file-system bytes, as paths and names typed in the window are texts.
+    const auto text = [](const std::string& bytes) { return sjis::FromFileName(bytes); };
+    if (options.favorites)
+        record.txtOKINI = text(*options.favorites);
+    if (options.out)
+        record.txtLINKDIR = text(*options.out);
+    if (options.layout)
+        record.nFORMAT = *options.layout;
+    if (options.listFile)
+        record.txtLINKFILE = text(*options.listFile);
+    if (options.indexFile)
+        record.txtLINKIDXFILE = text(*options.indexFile);
+    if (options.frameFile)
+        record.txtFRAME = text(*options.frameFile);
+
+    switch (pages::CheckFolders(record)) {
+    case pages::FolderCheck::FavoritesFolderInvalid:
+        Error(pages::texts::FavoritesFolderInvalid());
+        return kNotAFolder;
+    case pages::FolderCheck::OutputFolderInvalid:
+        Error(pages::texts::OutputFolderInvalid());
+        return kNotAFolder;
+    case pages::FolderCheck::Ok:
+        break;
+    }
+
+    favorites::ScanList list;
+    terminal::ProgressBar progress(!options.quiet && ::isatty(STDERR_FILENO));
+    const pages::RunResult result = pages::Convert(record, list, progress);
+    progress.Finish();
+
+    switch (result.kind) {
+    case pages::RunResult::Kind::NoLinks:
+        Error(pages::texts::NoLinks());
+        return kNoLinks;
+    case pages::RunResult::Kind::CreateFailed:
+        Error(result.failedPath + ": " + syserr::MessageText(result.error));
+        return kCannotCreate;
+    case pages::RunResult::Kind::Stopped: // nothing here asks the run to stop
+    case pages::RunResult::Kind::Written:
+        break;
+    }
+    if (!options.quiet) {
+        // The first line of the completion box; the question is the --open option here.
+        const AnsiString& done = pages::texts::Completed();
+        terminal::PrintLine(stderr, done.substr(0, done.find("\r\n")));
+    }
+    if (options.open)
+        viewing::OpenInBrowser(viewing::BrowserPagePath(record));
+    return kWritten;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    terminal::UseUserLocale();
+    Options options;
+    if (const std::optional<int> code = Parse(argc, argv, options))
+        return *code;
+    if (options.help) {
+        std::fputs(terminal::FromAnsi(sjis::FromUtf8(kUsageText)).c_str(), stdout);
+        return kWritten;
+    }
+    if (options.version) {
+        std::printf("%s %s\n", kProgram, ZELK_VERSION);
+        return kWritten;
+    }
+    try {
+        return Run(options);
+    } catch (const std::exception& failure) {
+        // errors::Failure carries a Shift-JIS text; other exceptions plain ASCII.
+        Error(failure.what());
+        return kOtherFailure;
+    }
+}

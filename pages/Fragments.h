@@ -1,0 +1,63 @@
+// Placeholder substitution and the page fragments: a folder heading of the
+// link list page, the index entries of the two frame layouts, and a link line.
+//
+// Every builder takes the settings it reads as an argument. A conversion run
+// takes its settings once, when it starts, and hands that same record to
+// every call, so a change made in the window while the run is under way
+// applies to the next run.
+//
+// Values that come from outside (headings, display texts, anchor names,
+// titles, URLs) are made safe for HTML here, in the builders, and nowhere
+// else: '"', '<' and '>' become "&quot;", "&lt;" and "&gt;", and nothing
+// else changes. Since a heading's NAME and an index entry's HREF escape the
+// same name the same way, they always agree. The user's own templates, frame
+// names, link target and file names go in as they are.
+#pragma once
+
+#include "platform/AnsiString.h"
+#include "settings/SettingsRecord.h"
+
+#include <string_view>
+
+namespace pages {
+
+// The placeholders of the templates.
+inline constexpr std::string_view kAnchor = "[@]";
+inline constexpr std::string_view kUrl = "[@URL]";
+inline constexpr std::string_view kTitle = "[@TITLE]";
+inline constexpr std::string_view kTarget = "[@TARGET]";
+
+// The katakana middle dot "・" in Shift-JIS: it leads every index entry of
+// layout 2 and the shortened index entries of layout 1.
+inline constexpr std::string_view kMiddleDot = "\x81\x45";
+
+// Replaces every occurrence of `placeholder` in `text` by `value`, left to
+// right; the inserted value is never searched again.
+AnsiString ReplacePlaceholder(std::string_view text, std::string_view placeholder,
+                              std::string_view value);
+
+// An outside value made safe for HTML text and attribute values: '"', '<'
+// and '>' escaped, everything else (an '&' included) unchanged. No second
+// byte of a double-byte character is one of the three, so this works on the
+// bytes. Escaping twice gives the same text as escaping once.
+AnsiString EscapeOutside(std::string_view value);
+
+// "<BR>" + the list heading format with "[@]" as the heading's anchor + "<BR>\r\n".
+AnsiString MakeHeading(const settings::SettingsRecord& s, std::string_view headingName);
+
+// Index entry of the left/right frame layout: the index heading format with
+// "[@]" as `prefix` and the link to `anchorName` on the link list page,
+// showing `displayText`; then "<BR>\r\n".
+AnsiString MakeSideIndexEntry(const settings::SettingsRecord& s, std::string_view displayText,
+                              std::string_view anchorName, std::string_view prefix);
+
+// Index entry of the top/bottom frame layout: "・" + the index heading format
+// with "[@]" as the link to the heading; then "\r\n".
+AnsiString MakeTopIndexEntry(const settings::SettingsRecord& s, std::string_view headingName);
+
+// The link line format with the URL, then the title, then the link target
+// filled in, in that order; then "<BR>\r\n".
+AnsiString MakeLinkLine(const settings::SettingsRecord& s, std::string_view title,
+                        std::string_view url);
+
+} // namespace pages

@@ -1,0 +1,119 @@
+#include "pages/PageFiles.h"
+
+#include "pages/Fragments.h"
+#include "platform/AtomicFile.h"
+#include "platform/Failure.h"
+#include "platform/ShiftJis.h"
+#include "platform/SystemError.h"
+
+namespace pages {
+namespace {
+
+// "<TITLE>お気に入り</TITLE>\r\n" in Shift-JIS.
+const AnsiString& TitleLine()
+{
+    static const AnsiString line = sjis::FromUtf8("<TITLE>お気に入り</TITLE>\r\n");
+    return line;
+}
+
+} // namespace
+
+AnsiString MakePageHead(const settings::SettingsRecord& s)
+{
+    AnsiString head = "<HTML>\r\n<HEAD>\r\n";
+    head += TitleLine();
+    head += s.detail.strSTYLE;
+    head += "</HEAD>\r\n";
+    return head;
+}
+
+AnsiString MakeListPageStart(const settings::SettingsRecord& s)
+{
+    AnsiString text = MakePageHead(s);
+    text += "<BODY>";
+    text += "\r\n";
+    text += ReplacePlaceholder(s.detail.strMFORMAT, kAnchor, "<A NAME=\"TOP\">TOP</A>");
+    text += "<BR>\r\n";
+    return text;
+}
+
+AnsiString MakeIndexPageStart(const settings::SettingsRecord& s)
+{
+    static const AnsiString titleLine =
+        sjis::FromUtf8("<FONT SIZE=3><B>お気に入り</B></FONT><HR>\r\n");
+    AnsiString text = MakePageHead(s);
+    text += "<BODY>";
+    text += titleLine;
+    text += "\r\n";
+    text += ReplacePlaceholder(s.detail.strIMFORMAT, kAnchor,
+                               "<A HREF=\"" + s.txtLINKFILE + "#TOP\" TARGET=\""
+                                   + s.detail.strFRAME2 + "\">TOP</A>");
+    if (s.nFORMAT == 1)
+        text += "<BR>";
+    text += "\r\n";
+    return text;
+}
+
+AnsiString MakeFramePage(const settings::SettingsRecord& s, int layout)
+{
+    AnsiString page = "<HTML>\r\n<HEAD>\r\n";
+    page += TitleLine();
+    page += "</HEAD>\r\n";
+    page += layout == 1 ? "  <FRAMESET COLS=\"25%,*\">\r\n" : "  <FRAMESET ROWS=\"25%,*\">\r\n";
+    page += "    <FRAME SRC=\"" + s.txtLINKIDXFILE + "\" name=\"" + s.detail.strFRAME1
+            + "\" scrolling=\"auto\">\r\n";
+    page += "    <FRAME SRC=\"" + s.txtLINKFILE + "\" name=\"" + s.detail.strFRAME2
+            + "\" scrolling=\"auto\">\r\n";
+    page += "  </FRAMESET>\r\n";
+    page += "  <NOFRAMES>\r\n";
+    page += "    <BODY>\r\n";
+    page += "    </BODY>\r\n";
+    page += "  </NOFRAMES>\r\n";
+    page += "</HTML>\r\n";
+    return page;
+}
+
+AnsiString OutputFolderWithSeparator(std::string_view outputFolder)
+{
+    AnsiString folder = ansi::Trim(outputFolder);
+    if (folder.empty())
+        throw errors::RangeError();
+    if (!ansi::EndsWithChar(folder, '/'))
+        folder += '/';
+    return folder;
+}
+
+AnsiString MakeOutputPath(std::string_view outputFolder, std::string_view fileName)
+{
+    return OutputFolderWithSeparator(outputFolder) + ansi::Trim(fileName);
+}
+
+WriteResult WritePageFile(const AnsiString& path, std::string_view text)
+{
+    const atomicfile::Result result = atomicfile::Replace(sjis::ToFileName(path), text);
+    switch (result.kind) {
+    case atomicfile::Result::Kind::Ok:
+        return {};
+    case atomicfile::Result::Kind::CreateFailed:
+        syserr::SetLastError(result.error);
+        return {false, result.error, path};
+    case atomicfile::Result::Kind::WriteFailed:
+        break;
+    }
+    syserr::SetLastError(result.error);
+    throw errors::Failure(syserr::MessageText(result.error));
+}
+
+WriteResult WritePages(const settings::SettingsRecord& s, std::string_view listText,
+                       std::string_view indexText)
+{
+    WriteResult result = WritePageFile(MakeOutputPath(s.txtLINKDIR, s.txtLINKFILE), listText);
+    if (!result.ok || (s.nFORMAT != 1 && s.nFORMAT != 2))
+        return result;
+    result = WritePageFile(MakeOutputPath(s.txtLINKDIR, s.txtLINKIDXFILE), indexText);
+    if (!result.ok)
+        return result;
+    return WritePageFile(MakeOutputPath(s.txtLINKDIR, s.txtFRAME), MakeFramePage(s, s.nFORMAT));
+}
+
+} // namespace pages

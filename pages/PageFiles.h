@@ -1,0 +1,61 @@
+// The fixed parts of the pages, the output path rule, and the writing of the
+// page files. Every page text is Shift-JIS with CR LF line breaks and reaches
+// its file unchanged.
+#pragma once
+
+#include "platform/AnsiString.h"
+#include "settings/SettingsRecord.h"
+
+#include <string_view>
+
+namespace pages {
+
+// "\r\n</body>\r\n</html>\r\n": the end of the link list page and the index page.
+inline constexpr std::string_view kPageFooter = "\r\n</body>\r\n</html>\r\n";
+
+// "<HTML>", "<HEAD>", the title, the style block as it is, "</HEAD>".
+AnsiString MakePageHead(const settings::SettingsRecord& s);
+
+// The page head, "<BODY>", and the TOP heading.
+AnsiString MakeListPageStart(const settings::SettingsRecord& s);
+
+// The page head, "<BODY>", the index page's title line and its TOP entry, in
+// the form of the layout `s.nFORMAT` (1 or 2).
+AnsiString MakeIndexPageStart(const settings::SettingsRecord& s);
+
+// The frame page of layout 1 (side by side) or 2 (one above the other).
+AnsiString MakeFramePage(const settings::SettingsRecord& s, int layout);
+
+// The trimmed output folder followed by "/" unless its last character is one
+// already (a double-byte character counts as one character). Throws
+// errors::RangeError when the trimmed folder is empty.
+AnsiString OutputFolderWithSeparator(std::string_view outputFolder);
+
+// The path of a page: OutputFolderWithSeparator(outputFolder) followed by the
+// trimmed file name. Throws errors::RangeError for an empty trimmed folder.
+AnsiString MakeOutputPath(std::string_view outputFolder, std::string_view fileName);
+
+// The outcome of writing page files. On a creation failure `error` holds the
+// errno (also recorded with syserr::SetLastError) and `path` the page that
+// could not be created.
+struct WriteResult {
+    bool ok = true;
+    int error = 0;
+    AnsiString path;
+};
+
+// Replaces the file `path` with `text`, atomically: a failed or interrupted
+// write leaves the old file whole. A file that cannot be created (missing
+// folder, denied access, read-only or not a regular file, empty name) gives a
+// failed result and nothing is written. A failure while writing the bytes
+// (a full disk) throws errors::Failure with the system's text.
+WriteResult WritePageFile(const AnsiString& path, std::string_view text);
+
+// Writes the link list page, then in layouts 1 and 2 the index page and the
+// frame page of that layout, to the paths of the three file name edits in the
+// output folder. Stops at the first page that cannot be created; the pages
+// before it stay written. Pages of other layouts are left as they are.
+WriteResult WritePages(const settings::SettingsRecord& s, std::string_view listText,
+                       std::string_view indexText);
+
+} // namespace pages

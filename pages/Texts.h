@@ -1,0 +1,32 @@
+// The fixed Japanese texts of a conversion run, as Shift-JIS: what the window
+// shows in its boxes and status label and what zelk-convert prints.
+#pragma once
+
+#include "platform/AnsiString.h"
+
+namespace pages::texts {
+
+// "HTMLﾌｧｲﾙに変換します。\r\n\r\nよろしいですか？", caption "確認".
+const AnsiString& Confirm();
+const AnsiString& ConfirmCaption();
+// "お気に入りが格納されているﾌｫﾙﾀﾞが不正です。", caption "エラー".
+const AnsiString& FavoritesFolderInvalid();
+// "保存先ﾌｫﾙﾀﾞが不正です。", caption "エラー".
+const AnsiString& OutputFolderInvalid();
+const AnsiString& ErrorCaption();
+// "お気に入りが見つかりません。\r\n\r\nHTMLﾌｧｲﾙは作成されませんでした。", caption "検索結果".
+const AnsiString& NoLinks();
+const AnsiString& NoLinksCaption();
+// "変換が終了しました。\r\n\r\nﾌﾞﾗｳｻﾞで表示しますか？", caption "変換完了".
+const AnsiString& Completed();
+const AnsiString& CompletedCaption();
+// The status label: "解析中", "変換中", "完了".
+const AnsiString& StatusScanning();
+const AnsiString& StatusConverting();
+const AnsiString& StatusDone();
+
+// The friend-link section: its heading and the title of its one link.
+const AnsiString& FriendHeading();
+const AnsiString& FriendTitle();
+
+} // namespace pages::texts

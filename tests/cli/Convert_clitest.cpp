@@ -1,0 +1,292 @@
+// zelk-convert itself, run on real trees.
+#include "platform/ShiftJis.h"
+#include "support/TempDir.h"
+#include "support/WorkedExample.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using testing_support::EntryCount;
+using testing_support::FileExists;
+using testing_support::ReadFile;
+using testing_support::TempDir;
+
+struct Outcome {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs zelk-convert with `args`, standard output and error going to files,
+// in the C.UTF-8 locale unless `env` says otherwise.
+Outcome Convert(const std::vector<std::string>& args, std::vector<std::string> env = {})
+{
+    TempDir io;
+    const std::string outFile = io / "stdout";
+    const std::string errFile = io / "stderr";
+    std::vector<std::string> environment;
+    for (char** e = environ; *e; ++e) {
+        const std::string var = *e;
+        if (var.rfind("LC_", 0) != 0 && var.rfind("LANG", 0) != 0)
+            environment.push_back(var);
+    }
+    environment.push_back("LC_ALL=C.UTF-8");
+    for (std::string& var : env) {
+        const std::string name = var.substr(0, var.find('=') + 1);
+        std::erase_if(environment, [&](const std::string& v) { return v.rfind(name, 0) == 0; });
+        environment.push_back(var);
+    }
+    std::vector<char*> argv{const_cast<char*>(ZELK_CONVERT_PATH)};
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (std::string& v : environment)
+        envp.push_back(v.data());
+    envp.push_back(nullptr);
+
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int out = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(out, STDOUT_FILENO);
+        ::dup2(err, STDERR_FILENO);
+        ::execve(argv[0], argv.data(), envp.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    Outcome outcome;
+    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    outcome.out = ReadFile(outFile);
+    outcome.err = ReadFile(errFile);
+    return outcome;
+}
+
+
+// A Favorites folder, an output folder and an empty settings file.
+struct Tree {
+    TempDir dir;
+    std::string fav = dir.makeDir("fav");
+    std::string out = dir.makeDir("out");
+    std::string ini = dir.writeFile("zelk.ini", "");
+
+    std::vector<std::string> Args(std::vector<std::string> more = {}) const
+    {
+        std::vector<std::string> args{"--settings", ini, "--favorites", fav, "--out", out};
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    }
+};
+
+TEST(ZelkConvert, WorkedExampleInEveryLayout)
+{
+    for (const char* layout : {"0", "1", "2"}) {
+        Tree t;
+        testing_support::WriteWorkedExampleTree(t.fav);
+        const Outcome o = Convert(t.Args({"--layout", layout}));
+        ASSERT_EQ(o.exitCode, 0) << o.err;
+        EXPECT_EQ(o.err, "変換が終了しました。\n");
+        EXPECT_EQ(ReadFile(t.out + "/link.html"), testing_support::ExpectedListPage()) << layout;
+        if (layout[0] == '0') {
+            EXPECT_EQ(EntryCount(t.out), 1u);
+        } else {
+            const int n = layout[0] - '0';
+            EXPECT_EQ(ReadFile(t.out + "/linkidx.html"), testing_support::ExpectedIndexPage(n));
+            EXPECT_EQ(ReadFile(t.out + "/frame.html"), testing_support::ExpectedFramePage(n));
+        }
+    }
+}
+
+TEST(ZelkConvert, ReadsTheSettingsFileOptionsOverrideItAndItIsNeverWritten)
+{
+    Tree t;
+    t.dir.writeFile("fav/Tools/a.url", testing_support::ShortcutFile("a.html"));
+    const std::string ini = sjis::FromUtf8("[ITEMS]\r\nFAVORITEDIR=" + t.fav + "\r\nFORMAT=2\r\nSAVEDIR="
+                                           + t.out + "\r\nLINKFILE=list.html\r\nLINKIDXFILE=idx.html\r\n"
+                                           "FRAME=top.html\r\nMFORMAT=<H2>[@]</H2>\r\n");
+    t.dir.writeFile("zelk.ini", ini);
+    ::chmod(t.ini.c_str(), 0444);
+
+    Outcome o = Convert({"--settings", t.ini});
+    ASSERT_EQ(o.exitCode, 0) << o.err;
+    EXPECT_EQ(EntryCount(t.out), 3u);
+    EXPECT_NE(ReadFile(t.out + "/list.html").find("<BR><H2><A NAME=\"Tools\">Tools</A></H2><BR>\r\n"),
+              std::string::npos);
+    EXPECT_NE(ReadFile(t.out + "/top.html").find("ROWS"), std::string::npos);
+    EXPECT_NE(ReadFile(t.out + "/idx.html").find("list.html#Tools"), std::string::npos);
+
+    const std::string other = t.dir.makeDir("other");
+    o = Convert({"--settings", t.ini, "--out", other, "--layout", "0", "--list-file=one.html"});
+    ASSERT_EQ(o.exitCode, 0) << o.err;
+    EXPECT_EQ(EntryCount(other), 1u);
+    EXPECT_TRUE(FileExists(other + "/one.html"));
+    EXPECT_EQ(ReadFile(t.ini), ini);
+}
+
+TEST(ZelkConvert, NamesTypedWithBlanksAreTrimmedInThePathOnly)
+{
+    Tree t;
+    t.dir.writeFile("fav/Tools/a.url", testing_support::ShortcutFile("a.html"));
+    const Outcome o = Convert(t.Args({"--layout", "1", "--list-file", " my list.html ",
+                                      "--index-file", "索引.html", "--frame-file", "frame.html"}));
+    ASSERT_EQ(o.exitCode, 0) << o.err;
+    EXPECT_TRUE(FileExists(t.out + "/my list.html"));
+    EXPECT_TRUE(FileExists(t.out + "/索引.html"));
+    EXPECT_NE(ReadFile(t.out + "/索引.html").find("HREF=\" my list.html #Tools\""), std::string::npos);
+    EXPECT_NE(ReadFile(t.out + "/frame.html").find(sjis::FromUtf8("SRC=\"索引.html\"")),
+              std::string::npos);
+}
+
+TEST(ZelkConvert, NoLinkWritesNothing)
+{
+    Tree t;
+    t.dir.writeFile("fav/memo.txt", "no shortcut");
+    t.dir.writeFile("out/link.html", "old");
+    const Outcome o = Convert(t.Args({"--layout", "1"}));
+    EXPECT_EQ(o.exitCode, 1);
+    EXPECT_EQ(o.err, "zelk-convert: お気に入りが見つかりません。\n\nHTMLﾌｧｲﾙは作成されませんでした。\n");
+    EXPECT_EQ(ReadFile(t.out + "/link.html"), "old");
+    EXPECT_EQ(EntryCount(t.out), 1u);
+}
+
+TEST(ZelkConvert, FoldersThatAreNotFolders)
+{
+    Tree t;
+    const std::string file = t.dir.writeFile("file", "");
+    struct Case {
+        std::string favorites;
+        std::string out;
+        std::string message;
+    };
+    const Case cases[] = {
+        {t.dir / "missing", t.out, "お気に入りが格納されているﾌｫﾙﾀﾞが不正です。"},
+        {file, t.out, "お気に入りが格納されているﾌｫﾙﾀﾞが不正です。"},
+        {t.fav, t.dir / "missing", "保存先ﾌｫﾙﾀﾞが不正です。"},
+        {t.fav, file, "保存先ﾌｫﾙﾀﾞが不正です。"},
+        {t.fav, "", "保存先ﾌｫﾙﾀﾞが不正です。"},
+    };
+    for (const Case& c : cases) {
+        const Outcome o = Convert({"--settings", t.ini, "--favorites", c.favorites, "--out", c.out});
+        EXPECT_EQ(o.exitCode, 2) << c.favorites << " " << c.out;
+        EXPECT_EQ(o.err, "zelk-convert: " + c.message + "\n");
+    }
+}
+
+TEST(ZelkConvert, ReadOnlyListPageIsACreationFailureAndNothingIsWritten)
+{
+    Tree t;
+    testing_support::WriteWorkedExampleTree(t.fav);
+    const std::string page = t.dir.writeFile("out/link.html", "old");
+    ::chmod(page.c_str(), 0444);
+    const Outcome o = Convert(t.Args({"--layout", "2"}));
+    EXPECT_EQ(o.exitCode, 3);
+    EXPECT_EQ(o.err, "zelk-convert: " + page + ": Permission denied\n");
+    EXPECT_EQ(ReadFile(page), "old");
+    EXPECT_EQ(EntryCount(t.out), 1u);
+}
+
+TEST(ZelkConvert, UsageErrors)
+{
+    Tree t;
+    const std::vector<std::vector<std::string>> cases = {
+        {"--bogus"},
+        {"extra"},
+        {"--out"},
+        {"--layout", "3"},
+        {"--layout", "01"},
+        {"--layout="},
+        {"--quiet=yes"},
+        {"--settings", t.dir / "missing.ini"},
+    };
+    for (const std::vector<std::string>& args : cases) {
+        const Outcome o = Convert(args);
+        EXPECT_EQ(o.exitCode, 64) << args.front();
+        EXPECT_EQ(o.err.rfind("zelk-convert: ", 0), 0u) << o.err;
+        EXPECT_EQ(EntryCount(t.out), 0u);
+    }
+}
+
+TEST(ZelkConvert, HelpAndVersion)
+{
+    Outcome o = Convert({"--help"});
+    EXPECT_EQ(o.exitCode, 0);
+    for (const char* option : {"--settings", "--favorites", "--out", "--layout", "--list-file",
+                               "--index-file", "--frame-file", "--open", "--quiet", "--version"})
+        EXPECT_NE(o.out.find(option), std::string::npos) << option;
+    o = Convert({"--version"});
+    EXPECT_EQ(o.exitCode, 0);
+    EXPECT_EQ(o.out.rfind("zelk-convert ", 0), 0u);
+}
+
+TEST(ZelkConvert, QuietAndNoTerminalMeanNoProgressOutput)
+{
+    Tree t;
+    testing_support::WriteWorkedExampleTree(t.fav);
+    Outcome o = Convert(t.Args({"--quiet"}));
+    EXPECT_EQ(o.exitCode, 0);
+    EXPECT_EQ(o.err, "");
+    // Not a terminal: the completion line only, no bar drawn with carriage returns.
+    o = Convert(t.Args());
+    EXPECT_EQ(o.err.find('\r'), std::string::npos);
+    EXPECT_EQ(o.err.find('\x1b'), std::string::npos);
+}
+
+TEST(ZelkConvert, MessagesInTheCLocaleAreUtf8)
+{
+    Tree t;
+    const Outcome o = Convert(t.Args(), {"LC_ALL=C"});
+    EXPECT_EQ(o.exitCode, 1);
+    EXPECT_NE(o.err.find("お気に入りが見つかりません。"), std::string::npos);
+}
+
+TEST(ZelkConvert, OpenHandsTheResultPageToTheBrowserAsOneArgument)
+{
+    for (const char* layout : {"0", "1"}) {
+        Tree t;
+        testing_support::WriteWorkedExampleTree(t.fav);
+        const std::string out = t.dir.makeDir("my pages");
+        const std::string record = t.dir / "opened";
+        const std::string bin = t.dir.makeDir("bin");
+        t.dir.writeFile("bin/xdg-open",
+                        "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > '" + record + ".tmp' && mv '"
+                            + record + ".tmp' '" + record + "'\n");
+        ::chmod((bin + "/xdg-open").c_str(), 0755);
+        const Outcome o = Convert({"--settings", t.ini, "--favorites", t.fav, "--out", out,
+                                   "--layout", layout, "--open"},
+                                  {"PATH=" + bin + ":" + std::getenv("PATH")});
+        ASSERT_EQ(o.exitCode, 0) << o.err;
+        for (int i = 0; i < 100 && !FileExists(record); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_EQ(ReadFile(record),
+                  "1|" + out + (layout[0] == '0' ? "/link.html" : "/frame.html"));
+    }
+}
+
+TEST(ZelkConvert, HelpPageLiesBesideTheBuiltExecutable)
+{
+    const std::string page =
+        std::filesystem::path(ZELK_CONVERT_PATH).parent_path().string() + "/zelkman.html";
+    const std::string text = ReadFile(page);
+    ASSERT_FALSE(text.empty());
+    EXPECT_TRUE(sjis::IsValidUtf8(text));
+    EXPECT_NE(text.find("<meta charset=\"UTF-8\">"), std::string::npos);
+    EXPECT_NE(text.find("zelk-convert"), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,342 @@
+#include "pages/Conversion.h"
+
+#include "favorites/ScanList.h"
+#include "pages/Fragments.h"
+#include "pages/PageFiles.h"
+#include "platform/ShiftJis.h"
+#include "platform/SystemError.h"
+#include "support/TempDir.h"
+#include "support/WorkedExample.h"
+#include "viewing/Maker.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+using pages::RunResult;
+using pages::RunStage;
+using settings::SettingsRecord;
+using testing_support::FileExists;
+using testing_support::ReadFile;
+using testing_support::ShortcutFile;
+using testing_support::TempDir;
+
+AnsiString S(std::string_view utf8)
+{
+    return sjis::FromUtf8(utf8);
+}
+
+// Records everything the run reports; stops after `stopAfter` entries.
+class Recorder : public pages::RunObserver {
+public:
+    std::vector<RunStage> stages;
+    std::vector<int> progress;
+    int entries = 0;
+    int stopAfter = -1;
+
+    void EnterStage(RunStage stage) override { stages.push_back(stage); }
+    void Progress(int percent) override { progress.push_back(percent); }
+    bool AfterEntry() override { return ++entries != stopAfter; }
+};
+
+// A Favorites folder "fav" and an output folder "out" in a temporary folder.
+struct ConversionRun {
+    TempDir dir;
+    SettingsRecord s;
+    favorites::ScanList list;
+    Recorder observer;
+
+    explicit ConversionRun(int layout = 0)
+    {
+        dir.makeDir("fav");
+        dir.makeDir("out");
+        s.detail = settings::DetailedSettings::Defaults();
+        s.nFORMAT = layout;
+        s.txtOKINI = sjis::FromFileName(dir / "fav");
+        s.txtLINKDIR = sjis::FromFileName(dir / "out");
+        s.txtLINKFILE = "link.html";
+        s.txtLINKIDXFILE = "linkidx.html";
+        s.txtFRAME = "frame.html";
+    }
+    void Shortcut(const std::string& relative, const std::string& url)
+    {
+        dir.writeFile("fav/" + relative, ShortcutFile(url));
+    }
+    RunResult Convert() { return pages::Convert(s, list, observer); }
+    std::string Out(const std::string& name) const { return ReadFile(dir / ("out/" + name)); }
+    std::size_t OutCount() const { return testing_support::EntryCount(dir / "out"); }
+};
+
+// The link list page text between the TOP heading and the friend-link section.
+std::string ListBody(const std::string& page)
+{
+    const std::string top = "TOP</A></FONT></B><BR>\r\n";
+    const std::size_t start = page.find(top) + top.size();
+    const std::size_t end = page.find(S("<BR><HR><B><FONT COLOR=\"#000000\"><A NAME=\"その他"));
+    return page.substr(start, end - start);
+}
+
+// The index page's entries between the TOP entry and the friend-link entry.
+std::string IndexBody(const std::string& page)
+{
+    const std::size_t start = page.find("TOP</A></FONT>") + 14;
+    const std::size_t afterTop = page.find("\r\n", start) + 2;
+    std::size_t end = page.rfind("\r\n", page.find(S("その他のお友達リンク")));
+    return page.substr(afterTop, end + 2 - afterTop);
+}
+
+TEST(Progress, SinglePrecisionRule)
+{
+    const auto sequence = [](std::size_t n) {
+        std::vector<int> out;
+        for (std::size_t k = 1; k <= n; ++k)
+            out.push_back(pages::ProgressPercent(k, n));
+        return out;
+    };
+    EXPECT_EQ(sequence(10), (std::vector<int>{10, 20, 30, 40, 50, 60, 69, 80, 89, 100}));
+    EXPECT_EQ(sequence(3), (std::vector<int>{33, 66, 100}));
+    EXPECT_EQ(sequence(4), (std::vector<int>{25, 50, 75, 100}));
+    EXPECT_EQ(pages::ProgressPercent(0, 0), 0);
+}
+
+TEST(FolderChecks, FavoritesFirstThenOutputFolderAsTyped)
+{
+    TempDir dir;
+    const AnsiString folder = sjis::FromFileName(dir.makeDir("f"));
+    const AnsiString file = sjis::FromFileName(dir.writeFile("x", ""));
+    struct Case {
+        AnsiString favorites;
+        AnsiString output;
+        pages::FolderCheck expected;
+    };
+    const Case cases[] = {
+        {folder, folder, pages::FolderCheck::Ok},
+        {folder + "/missing", folder, pages::FolderCheck::FavoritesFolderInvalid},
+        {file, file, pages::FolderCheck::FavoritesFolderInvalid},
+        {"", "", pages::FolderCheck::FavoritesFolderInvalid},
+        {folder, file, pages::FolderCheck::OutputFolderInvalid},
+        {folder, "", pages::FolderCheck::OutputFolderInvalid},
+        {folder, " " + folder, pages::FolderCheck::OutputFolderInvalid}, // not trimmed
+    };
+    for (const Case& c : cases) {
+        SettingsRecord s;
+        s.txtOKINI = c.favorites;
+        s.txtLINKDIR = c.output;
+        EXPECT_EQ(pages::CheckFolders(s), c.expected) << c.favorites << " | " << c.output;
+    }
+}
+
+TEST(Conversion, WorkedExampleInEveryLayout)
+{
+    for (int layout : {0, 1, 2}) {
+        ConversionRun run(layout);
+        testing_support::WriteWorkedExampleTree(run.dir / "fav");
+        const RunResult result = run.Convert();
+        ASSERT_EQ(result.kind, RunResult::Kind::Written) << layout;
+        EXPECT_EQ(result.entries, 4u);
+        EXPECT_EQ(result.links, 4u);
+        EXPECT_EQ(result.groups, 3u);
+        EXPECT_EQ(run.Out("link.html"), testing_support::ExpectedListPage()) << layout;
+        if (layout == 0) {
+            EXPECT_EQ(run.OutCount(), 1u);
+        } else {
+            EXPECT_EQ(run.Out("linkidx.html"), testing_support::ExpectedIndexPage(layout));
+            EXPECT_EQ(run.Out("frame.html"), testing_support::ExpectedFramePage(layout));
+            EXPECT_EQ(run.OutCount(), 3u);
+        }
+        EXPECT_EQ(run.observer.stages,
+                  (std::vector<RunStage>{RunStage::Scanning, RunStage::Converting, RunStage::Writing}));
+        EXPECT_EQ(run.observer.progress, (std::vector<int>{25, 50, 75, 100}));
+        EXPECT_EQ(run.list.Count(), 4u); // the scan list stays filled after the run
+    }
+}
+
+TEST(Conversion, FriendLinkPointsAtTheMakersHomePage)
+{
+    ConversionRun run;
+    run.Shortcut("a.url", "a.html");
+    ASSERT_EQ(run.Convert().kind, RunResult::Kind::Written);
+    const std::string page = run.Out("link.html");
+    EXPECT_NE(page.find(S("<A HREF=\"") + maker::kHomePage + S("\" TARGET=\"_blank\">ＲＵＭＡのホームページだよぉ！！！！</A>")),
+              std::string::npos);
+}
+
+TEST(Conversion, ProgressFollowsTheSinglePrecisionRule)
+{
+    for (int n : {10, 3}) {
+        ConversionRun run;
+        for (int i = 0; i < n; ++i)
+            run.Shortcut("s" + std::to_string(i) + ".url", "u");
+        ASSERT_EQ(run.Convert().kind, RunResult::Kind::Written);
+        const std::vector<int> expected =
+            n == 10 ? std::vector<int>{10, 20, 30, 40, 50, 60, 69, 80, 89, 100}
+                    : std::vector<int>{33, 66, 100};
+        EXPECT_EQ(run.observer.progress, expected);
+        EXPECT_EQ(run.observer.entries, n);
+    }
+}
+
+TEST(Conversion, NoLinkWritesNothing)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> files; // path, content
+    };
+    const Case cases[] = {
+        {"empty", {}},
+        {"only URL-less files",
+         {{"memo.txt", "hello"}, {"Tools/empty.url", "[InternetShortcut]\r\nURL=\r\n"},
+          {"Tools/other.url", "[Other]\r\nURL=x\r\n"}}},
+    };
+    for (const Case& c : cases) {
+        for (int layout : {0, 1}) {
+            ConversionRun run(layout);
+            run.dir.makeDir("fav/EmptyFolder");
+            for (const auto& [path, content] : c.files)
+                run.dir.writeFile("fav/" + path, content);
+            run.dir.writeFile("out/link.html", "old");
+            const RunResult result = run.Convert();
+            EXPECT_EQ(result.kind, RunResult::Kind::NoLinks) << c.what;
+            EXPECT_EQ(result.links, 0u);
+            EXPECT_EQ(run.Out("link.html"), "old") << c.what;
+            EXPECT_EQ(run.OutCount(), 1u) << c.what;
+            EXPECT_EQ(run.observer.stages,
+                      (std::vector<RunStage>{RunStage::Scanning, RunStage::Converting}));
+        }
+    }
+}
+
+TEST(Conversion, FolderWithoutLinksKeepsItsHeadingAndIndexEntry)
+{
+    for (int layout : {1, 2}) {
+        ConversionRun run(layout);
+        run.Shortcut("A/a.url", "a.html");
+        run.dir.writeFile("fav/B/readme.txt", "no shortcut");
+        run.Shortcut("C/c.url", "c.html");
+        ASSERT_EQ(run.Convert().kind, RunResult::Kind::Written);
+        SettingsRecord& s = run.s;
+        EXPECT_EQ(ListBody(run.Out("link.html")),
+                  pages::MakeHeading(s, "A") + pages::MakeLinkLine(s, "a", "a.html")
+                      + pages::MakeHeading(s, "B")
+                      + pages::MakeHeading(s, "C") + pages::MakeLinkLine(s, "c", "c.html"));
+        const AnsiString expected =
+            layout == 1 ? pages::MakeSideIndexEntry(s, "A", "A", "")
+                              + pages::MakeSideIndexEntry(s, "B", "B", "")
+                              + pages::MakeSideIndexEntry(s, "C", "C", "")
+                        : pages::MakeTopIndexEntry(s, "A") + pages::MakeTopIndexEntry(s, "B")
+                              + pages::MakeTopIndexEntry(s, "C");
+        EXPECT_EQ(IndexBody(run.Out("linkidx.html")), expected) << layout;
+    }
+}
+
+TEST(Conversion, RootShortcutsStandUnderTopAndParentsWithoutFilesGetNoHeading)
+{
+    ConversionRun run(2);
+    run.Shortcut("b.url", "b.html");
+    run.Shortcut("a.url", "a.html");
+    run.Shortcut("Outer/Inner/x.url", "x.html");
+    ASSERT_EQ(run.Convert().kind, RunResult::Kind::Written);
+    const SettingsRecord& s = run.s;
+    EXPECT_EQ(ListBody(run.Out("link.html")),
+              pages::MakeLinkLine(s, "a", "a.html") + pages::MakeLinkLine(s, "b", "b.html")
+                  + pages::MakeHeading(s, "Outer Inner") + pages::MakeLinkLine(s, "x", "x.html"));
+    EXPECT_EQ(IndexBody(run.Out("linkidx.html")), pages::MakeTopIndexEntry(s, "Outer Inner"));
+}
+
+TEST(Conversion, SideIndexShortensGroupsBelowTheLastTopLevelFolder)
+{
+    struct Case {
+        std::vector<std::string> folders;
+        // display text, anchor name, prefixed
+        std::vector<std::tuple<std::string, std::string, bool>> entries;
+    };
+    const Case cases[] = {
+        {{"Tools", "Tools/Web", "Tools/Web/Old", "Zed"},
+         {{"Tools", "Tools", false}, {"Web", "Tools Web", true}, {"Web Old", "Tools Web Old", true},
+          {"Zed", "Zed", false}}},
+        {{"Tools", "Tools/Web", "Zoo/Web"},
+         {{"Tools", "Tools", false}, {"Web", "Tools Web", true}, {"Zoo Web", "Zoo Web", false}}},
+        {{"Tools/Web", "Tools/Zip"},
+         {{"Tools Web", "Tools Web", false}, {"Zip", "Tools Zip", true}}},
+    };
+    for (const Case& c : cases) {
+        ConversionRun run(1);
+        for (const std::string& folder : c.folders)
+            run.Shortcut(folder + "/x.url", "x.html");
+        ASSERT_EQ(run.Convert().kind, RunResult::Kind::Written);
+        AnsiString expected;
+        for (const auto& [display, anchor, prefixed] : c.entries)
+            expected += pages::MakeSideIndexEntry(run.s, display, anchor,
+                                                  prefixed ? pages::kMiddleDot : "");
+        EXPECT_EQ(IndexBody(run.Out("linkidx.html")), expected) << c.folders.front();
+    }
+}
+
+TEST(Conversion, OutsideValuesAreEscapedAndQAndAStays)
+{
+    ConversionRun run(1);
+    run.Shortcut("Q&A.url", "http://x/?a=1&b=2");
+    run.Shortcut("<b>\"bold\".url", "http://x/\"><script>");
+    run.Shortcut("a\"<x>/y.url", "y.html");
+    ASSERT_EQ(run.Convert().kind, RunResult::Kind::Written);
+    const std::string list = run.Out("link.html");
+    EXPECT_NE(list.find(">Q&A</A><BR><FONT SIZE=2>http://x/?a=1&b=2</FONT>"), std::string::npos);
+    EXPECT_NE(list.find("<A HREF=\"http://x/&quot;&gt;&lt;script&gt;\" TARGET=\"_blank\">"
+                        "&lt;b&gt;&quot;bold&quot;</A>"),
+              std::string::npos);
+    EXPECT_NE(list.find("<A NAME=\"a&quot;&lt;x&gt;\">a&quot;&lt;x&gt;</A>"), std::string::npos);
+    EXPECT_EQ(list.find("<script>"), std::string::npos);
+    EXPECT_EQ(list.find("<b>"), std::string::npos);
+    const std::string index = run.Out("linkidx.html");
+    EXPECT_NE(index.find("<A HREF=\"link.html#a&quot;&lt;x&gt;\" TARGET=\"right\">a&quot;&lt;x&gt;</A>"),
+              std::string::npos);
+}
+
+TEST(Conversion, ReadOnlyListPageWritesNothingOfTheRun)
+{
+    ConversionRun run(1);
+    testing_support::WriteWorkedExampleTree(run.dir / "fav");
+    const std::string page = run.dir.writeFile("out/link.html", "old");
+    ASSERT_EQ(::chmod(page.c_str(), 0444), 0);
+    syserr::SetLastError(0);
+    const RunResult result = run.Convert();
+    EXPECT_EQ(result.kind, RunResult::Kind::CreateFailed);
+    EXPECT_EQ(result.error, EACCES);
+    EXPECT_EQ(syserr::LastError(), EACCES);
+    EXPECT_EQ(result.failedPath, sjis::FromFileName(run.dir / "out/link.html"));
+    EXPECT_EQ(run.Out("link.html"), "old");
+    EXPECT_EQ(run.OutCount(), 1u);
+}
+
+TEST(Conversion, StopRequestedMidRunWritesNothing)
+{
+    ConversionRun run(2);
+    testing_support::WriteWorkedExampleTree(run.dir / "fav");
+    run.observer.stopAfter = 2;
+    const RunResult result = run.Convert();
+    EXPECT_EQ(result.kind, RunResult::Kind::Stopped);
+    EXPECT_EQ(result.entries, 2u);
+    EXPECT_EQ(run.observer.progress, (std::vector<int>{25, 50}));
+    EXPECT_EQ(run.OutCount(), 0u);
+}
+
+TEST(Conversion, LayoutZeroAfterLayoutOneLeavesTheOldIndexAndFramePages)
+{
+    ConversionRun run(1);
+    testing_support::WriteWorkedExampleTree(run.dir / "fav");
+    ASSERT_EQ(run.Convert().kind, RunResult::Kind::Written);
+    run.Shortcut("Zed/z.url", "z.html");
+    run.s.nFORMAT = 0;
+    ASSERT_EQ(run.Convert().kind, RunResult::Kind::Written);
+    EXPECT_NE(run.Out("link.html").find("z.html"), std::string::npos);
+    EXPECT_EQ(run.Out("linkidx.html"), testing_support::ExpectedIndexPage(1));
+    EXPECT_EQ(run.Out("frame.html"), testing_support::ExpectedFramePage(1));
+}
+
+} // namespace

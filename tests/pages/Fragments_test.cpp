@@ -1,0 +1,216 @@
+#include "pages/Fragments.h"
+
+#include "platform/ShiftJis.h"
+#include "settings/SettingsRecord.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using settings::SettingsRecord;
+
+AnsiString S(std::string_view utf8)
+{
+    return sjis::FromUtf8(utf8);
+}
+
+// Default detailed settings, link list page "link.html".
+SettingsRecord Defaults()
+{
+    SettingsRecord s;
+    s.detail = settings::DetailedSettings::Defaults();
+    s.txtLINKFILE = "link.html";
+    return s;
+}
+
+struct ReplaceCase {
+    const char* text;
+    const char* placeholder;
+    const char* value;
+    const char* expected;
+};
+
+TEST(ReplacePlaceholder, ReplacesLeftToRightWithoutSearchingInsertedText)
+{
+    const ReplaceCase cases[] = {
+        {"no placeholder", "[@]", "X", "no placeholder"},
+        {"a[@]b", "[@]", "X", "aXb"},
+        {"[@]b[@]", "[@]", "X", "XbX"},
+        {"[@][@]", "[@]", "", ""},
+        {"a[@]b", "[@]", "[@]", "a[@]b"},          // value holding the placeholder stays
+        {"[@]", "[@]", "[@][@]", "[@][@]"},
+        {"[[@]@]]", "[@]", "", "[@]]"},            // a match formed around the value is not searched
+        {"[@URL][@url]", "[@URL]", "u", "u[@url]"}, // case-sensitive
+        {"", "[@]", "X", ""},
+    };
+    for (const ReplaceCase& c : cases)
+        EXPECT_EQ(pages::ReplacePlaceholder(c.text, c.placeholder, c.value), c.expected)
+            << c.text << " / " << c.value;
+}
+
+TEST(ReplacePlaceholder, IgnoresDoubleByteBoundaries)
+{
+    // The substitution compares bytes: "[" as the second byte of "ー" (0x81 0x5B)
+    // still starts a match.
+    const AnsiString text = S("ー") + "@]";
+    ASSERT_EQ(text, "\x81[@]");
+    EXPECT_EQ(pages::ReplacePlaceholder(text, "[@]", "X"), "\x81X");
+}
+
+TEST(EscapeOutside, EscapesOnlyQuoteAndAngleBrackets)
+{
+    EXPECT_EQ(pages::EscapeOutside("<b>\"x\"</b>"), "&lt;b&gt;&quot;x&quot;&lt;/b&gt;");
+    EXPECT_EQ(pages::EscapeOutside("Q&A 'x' &amp;"), "Q&A 'x' &amp;");
+    EXPECT_EQ(pages::EscapeOutside(S("表ソ能")), S("表ソ能"));
+    // Escaping twice changes nothing more.
+    const AnsiString once = pages::EscapeOutside("a\"<>b");
+    EXPECT_EQ(pages::EscapeOutside(once), once);
+}
+
+TEST(Fragments, WorkedExamples)
+{
+    const SettingsRecord s = Defaults();
+    EXPECT_EQ(pages::MakeHeading(s, "Tools"),
+              "<BR><HR><B><FONT COLOR=\"#000000\"><A NAME=\"Tools\">Tools</A></FONT></B><BR>\r\n");
+    EXPECT_EQ(pages::MakeSideIndexEntry(s, "Tools", "Tools", ""),
+              "<FONT SIZE=2><A HREF=\"link.html#Tools\" TARGET=\"right\">Tools</A></FONT><BR>\r\n");
+    EXPECT_EQ(pages::MakeSideIndexEntry(s, "Web", "Tools Web", pages::kMiddleDot),
+              S("<FONT SIZE=2>・<A HREF=\"link.html#Tools Web\" TARGET=\"right\">Web</A></FONT><BR>\r\n"));
+    EXPECT_EQ(pages::MakeTopIndexEntry(s, "Tools"),
+              S("・<FONT SIZE=2><A HREF=\"link.html#Tools\" TARGET=\"right\">Tools</A></FONT>\r\n"));
+    EXPECT_EQ(pages::MakeLinkLine(s, "Example", "x.html"),
+              "<A HREF=\"x.html\" TARGET=\"_blank\">Example</A><BR><FONT SIZE=2>x.html</FONT><BR>\r\n");
+}
+
+TEST(Fragments, TemplateWithoutPlaceholderGivesOnlyTheFixedParts)
+{
+    SettingsRecord s = Defaults();
+    s.detail.strMFORMAT = "<HR>";
+    s.detail.strIMFORMAT = "<I>";
+    s.detail.strLFORMAT = "<P>";
+    EXPECT_EQ(pages::MakeHeading(s, "Tools"), "<BR><HR><BR>\r\n");
+    EXPECT_EQ(pages::MakeSideIndexEntry(s, "Tools", "Tools", ""), "<I><BR>\r\n");
+    EXPECT_EQ(pages::MakeTopIndexEntry(s, "Tools"), S("・<I>\r\n"));
+    EXPECT_EQ(pages::MakeLinkLine(s, "t", "u"), "<P><BR>\r\n");
+}
+
+TEST(Fragments, EmptyIndexFormatInBothLayouts)
+{
+    SettingsRecord s = Defaults();
+    s.detail.strIMFORMAT.clear();
+    EXPECT_EQ(pages::MakeSideIndexEntry(s, "Web", "Tools Web", pages::kMiddleDot), "<BR>\r\n");
+    EXPECT_EQ(pages::MakeTopIndexEntry(s, "Tools"), S("・\r\n"));
+}
+
+TEST(Fragments, DoubledPlaceholderIsReplacedTwice)
+{
+    SettingsRecord s = Defaults();
+    s.detail.strMFORMAT = "[@]|[@]";
+    s.detail.strIMFORMAT = "[@]|[@]";
+    s.detail.strLFORMAT = "[@URL] [@URL] [@TITLE] [@TITLE] [@TARGET] [@TARGET]";
+    EXPECT_EQ(pages::MakeHeading(s, "A"), "<BR><A NAME=\"A\">A</A>|<A NAME=\"A\">A</A><BR>\r\n");
+    const AnsiString link = S("・<A HREF=\"link.html#T W\" TARGET=\"right\">W</A>");
+    EXPECT_EQ(pages::MakeSideIndexEntry(s, "W", "T W", pages::kMiddleDot),
+              link + "|" + link + "<BR>\r\n");
+    const AnsiString top = "<A HREF=\"link.html#T\" TARGET=\"right\">T</A>";
+    EXPECT_EQ(pages::MakeTopIndexEntry(s, "T"), S("・") + top + "|" + top + "\r\n");
+    EXPECT_EQ(pages::MakeLinkLine(s, "t", "u"), "u u t t _blank _blank<BR>\r\n");
+}
+
+TEST(Fragments, PlaceholdersInsideValues)
+{
+    SettingsRecord s = Defaults();
+    // A folder named "[@]" is inserted once, unchanged.
+    EXPECT_EQ(pages::MakeHeading(s, "[@]"),
+              "<BR><HR><B><FONT COLOR=\"#000000\"><A NAME=\"[@]\">[@]</A></FONT></B><BR>\r\n");
+    EXPECT_EQ(pages::MakeTopIndexEntry(s, "[@]"),
+              S("・<FONT SIZE=2><A HREF=\"link.html#[@]\" TARGET=\"right\">[@]</A></FONT>\r\n"));
+
+    s.detail.strLFORMAT = "[@URL]|[@TITLE]|[@TARGET]";
+    struct Case {
+        const char* title;
+        const char* url;
+        const char* target;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"t", "u[@URL]", "_blank", "u[@URL]|t|_blank"},           // URL holding its own placeholder
+        {"t", "u[@TITLE]", "_blank", "ut|t|_blank"},              // later passes reach the URL
+        {"t", "u[@TARGET]", "_blank", "u_blank|t|_blank"},
+        {"t[@TARGET]", "u", "_blank", "u|t_blank|_blank"},        // a title gets the target
+        {"t[@URL]", "u", "_blank", "u|t[@URL]|_blank"},           // but keeps [@URL]
+        {"t", "u", "x[@URL][@TITLE]", "u|t|x[@URL][@TITLE]"},     // a target keeps both
+        {"t", "u", "", "u|t|"},                                   // empty target
+    };
+    for (const Case& c : cases) {
+        s.detail.strTARGET = c.target;
+        EXPECT_EQ(pages::MakeLinkLine(s, c.title, c.url), AnsiString(c.expected) + "<BR>\r\n")
+            << c.title << " " << c.url << " " << c.target;
+    }
+}
+
+TEST(Fragments, EmptyTargetLeavesEmptyAttributeInDefaultLinkLine)
+{
+    SettingsRecord s = Defaults();
+    s.detail.strTARGET.clear();
+    EXPECT_EQ(pages::MakeLinkLine(s, "Example", "x.html"),
+              "<A HREF=\"x.html\" TARGET=\"\">Example</A><BR><FONT SIZE=2>x.html</FONT><BR>\r\n");
+}
+
+TEST(Fragments, LowerCasePlaceholderStays)
+{
+    SettingsRecord s = Defaults();
+    s.detail.strLFORMAT = "[@url] [@Title] [@target] [@]";
+    EXPECT_EQ(pages::MakeLinkLine(s, "t", "u"), "[@url] [@Title] [@target] [@]<BR>\r\n");
+    s.detail.strMFORMAT = "[@URL]";
+    EXPECT_EQ(pages::MakeHeading(s, "A"), "<BR>[@URL]<BR>\r\n");
+}
+
+TEST(Fragments, LinkFileNameAsTypedAndTemplateLineBreaksPass)
+{
+    SettingsRecord s = Defaults();
+    s.txtLINKFILE = " link.html ";
+    s.detail.strIMFORMAT = "<LI>\r\n[@]\r\n";
+    EXPECT_EQ(pages::MakeSideIndexEntry(s, "A", "A", ""),
+              "<LI>\r\n<A HREF=\" link.html #A\" TARGET=\"right\">A</A>\r\n<BR>\r\n");
+    EXPECT_EQ(pages::MakeTopIndexEntry(s, "A"),
+              S("・<LI>\r\n<A HREF=\" link.html #A\" TARGET=\"right\">A</A>\r\n\r\n"));
+}
+
+TEST(Fragments, OutsideValuesAreEscapedAndNameAndHrefAgree)
+{
+    const SettingsRecord s = Defaults();
+    EXPECT_EQ(pages::MakeLinkLine(s, "<script>\"Q&A\"", "http://x/?a=1&b=\"<>\""),
+              "<A HREF=\"http://x/?a=1&b=&quot;&lt;&gt;&quot;\" TARGET=\"_blank\">"
+              "&lt;script&gt;&quot;Q&A&quot;</A><BR>"
+              "<FONT SIZE=2>http://x/?a=1&b=&quot;&lt;&gt;&quot;</FONT><BR>\r\n");
+    EXPECT_EQ(pages::MakeLinkLine(s, "Q&A", "a.html?x=1&y=2"),
+              "<A HREF=\"a.html?x=1&y=2\" TARGET=\"_blank\">Q&A</A><BR>"
+              "<FONT SIZE=2>a.html?x=1&y=2</FONT><BR>\r\n");
+
+    // A heading name with the three characters: NAME and HREF carry the same text.
+    const AnsiString name = "a\"<b>";
+    const AnsiString safe = "a&quot;&lt;b&gt;";
+    EXPECT_EQ(pages::MakeHeading(s, name), "<BR><HR><B><FONT COLOR=\"#000000\"><A NAME=\"" + safe
+                                               + "\">" + safe + "</A></FONT></B><BR>\r\n");
+    EXPECT_EQ(pages::MakeSideIndexEntry(s, "<b>", name, ""),
+              "<FONT SIZE=2><A HREF=\"link.html#" + safe
+                  + "\" TARGET=\"right\">&lt;b&gt;</A></FONT><BR>\r\n");
+    EXPECT_EQ(pages::MakeTopIndexEntry(s, name),
+              S("・<FONT SIZE=2><A HREF=\"link.html#") + safe + "\" TARGET=\"right\">" + safe
+                  + "</A></FONT>\r\n");
+}
+
+TEST(Fragments, OwnSettingsGoInAsTheyAre)
+{
+    SettingsRecord s = Defaults();
+    s.detail.strFRAME2 = "r\"<x>";
+    s.detail.strTARGET = "<t>";
+    s.txtLINKFILE = "l<\">.html";
+    EXPECT_EQ(pages::MakeTopIndexEntry(s, "A"),
+              S("・<FONT SIZE=2><A HREF=\"l<\">.html#A\" TARGET=\"r\"<x>\">A</A></FONT>\r\n"));
+    EXPECT_EQ(pages::MakeLinkLine(s, "t", "u"),
+              "<A HREF=\"u\" TARGET=\"<t>\">t</A><BR><FONT SIZE=2>u</FONT><BR>\r\n");
+}
+
+} // namespace

@@ -1,0 +1,303 @@
+#include "pages/PageFiles.h"
+
+#include "pages/Fragments.h"
+#include "platform/Failure.h"
+#include "platform/ShiftJis.h"
+#include "platform/SystemError.h"
+#include "support/TempDir.h"
+#include "support/WorkedExample.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <filesystem>
+
+namespace {
+
+using settings::SettingsRecord;
+using testing_support::EntryCount;
+using testing_support::FileExists;
+using testing_support::ReadFile;
+using testing_support::TempDir;
+
+AnsiString S(std::string_view utf8)
+{
+    return sjis::FromUtf8(utf8);
+}
+
+SettingsRecord Defaults(int layout = 0, const std::string& outputFolder = "/")
+{
+    SettingsRecord s;
+    s.detail = settings::DetailedSettings::Defaults();
+    s.nFORMAT = layout;
+    s.txtLINKDIR = sjis::FromFileName(outputFolder);
+    s.txtLINKFILE = "link.html";
+    s.txtLINKIDXFILE = "linkidx.html";
+    s.txtFRAME = "frame.html";
+    return s;
+}
+
+
+void MakeReadOnly(const std::string& path)
+{
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+}
+
+TEST(PageAssembly, ByteCountsWithDefaults)
+{
+    SettingsRecord s = Defaults();
+    EXPECT_EQ(pages::MakePageHead(s).size(), 270u);
+    EXPECT_EQ(pages::MakeListPageStart(s).size(), 345u);
+    s.nFORMAT = 1;
+    EXPECT_EQ(pages::MakeIndexPageStart(s).size(), 393u);
+    s.nFORMAT = 2;
+    EXPECT_EQ(pages::MakeIndexPageStart(s).size(), 389u);
+    EXPECT_EQ(pages::MakeFramePage(s, 1).size(), 277u);
+    EXPECT_EQ(pages::MakeFramePage(s, 2).size(), 277u);
+    EXPECT_EQ(pages::kPageFooter, "\r\n</body>\r\n</html>\r\n");
+}
+
+TEST(PageAssembly, StartsAndFramePagesAsInTheWorkedExample)
+{
+    SettingsRecord s = Defaults();
+    const std::string list = testing_support::ExpectedListPage();
+    const AnsiString listStart = pages::MakeListPageStart(s);
+    EXPECT_EQ(list.substr(0, listStart.size()), listStart);
+    EXPECT_EQ(listStart.substr(270), S("<BODY>\r\n<HR><B><FONT COLOR=\"#000000\"><A NAME=\"TOP\">TOP</A></FONT></B><BR>\r\n"));
+    for (int layout : {1, 2}) {
+        s.nFORMAT = layout;
+        const AnsiString start = pages::MakeIndexPageStart(s);
+        const std::string index = testing_support::ExpectedIndexPage(layout);
+        EXPECT_EQ(index.substr(0, start.size()), start) << layout;
+        EXPECT_EQ(pages::MakeFramePage(s, layout), testing_support::ExpectedFramePage(layout));
+    }
+}
+
+TEST(PageAssembly, StyleBlockGoesInUnchanged)
+{
+    SettingsRecord s = Defaults();
+    const AnsiString title = S("<HTML>\r\n<HEAD>\r\n<TITLE>お気に入り</TITLE>\r\n");
+    s.detail.strSTYLE = "<STYLE></STYLE>\r\n";
+    EXPECT_EQ(pages::MakePageHead(s), title + "<STYLE></STYLE>\r\n</HEAD>\r\n");
+    s.detail.strSTYLE.clear();
+    EXPECT_EQ(pages::MakePageHead(s), title + "</HEAD>\r\n");
+}
+
+TEST(PageAssembly, TopHeadingAndTopEntry)
+{
+    SettingsRecord s = Defaults();
+    // No "[@]" in the list heading format: no TOP anchor.
+    s.detail.strMFORMAT = "<HR>";
+    EXPECT_EQ(pages::MakeListPageStart(s).substr(270), "<BODY>\r\n<HR><BR>\r\n");
+
+    // A link list page name holding "[@]" is inserted once; a blank around it stays.
+    s.txtLINKFILE = " a[@].html";
+    s.nFORMAT = 1;
+    EXPECT_EQ(pages::MakeIndexPageStart(s).substr(270),
+              S("<BODY><FONT SIZE=3><B>お気に入り</B></FONT><HR>\r\n\r\n"
+                "<FONT SIZE=2><A HREF=\" a[@].html#TOP\" TARGET=\"right\">TOP</A></FONT><BR>\r\n"));
+    s.nFORMAT = 2;
+    s.detail.strIMFORMAT.clear();
+    EXPECT_EQ(pages::MakeIndexPageStart(s).substr(270),
+              S("<BODY><FONT SIZE=3><B>お気に入り</B></FONT><HR>\r\n\r\n\r\n"));
+}
+
+TEST(PageAssembly, FramePageUsesNamesAsTyped)
+{
+    SettingsRecord s = Defaults();
+    s.txtLINKIDXFILE = " idx.html";
+    s.txtLINKFILE = "list.html ";
+    s.detail.strFRAME1 = "a";
+    s.detail.strFRAME2 = "b";
+    const AnsiString page = pages::MakeFramePage(s, 2);
+    EXPECT_NE(page.find("  <FRAMESET ROWS=\"25%,*\">\r\n"
+                        "    <FRAME SRC=\" idx.html\" name=\"a\" scrolling=\"auto\">\r\n"
+                        "    <FRAME SRC=\"list.html \" name=\"b\" scrolling=\"auto\">\r\n"),
+              AnsiString::npos);
+}
+
+TEST(MakeOutputPath, JoinsTrimmedFolderAndName)
+{
+    struct Case {
+        AnsiString folder;
+        AnsiString name;
+        AnsiString expected;
+    };
+    const Case cases[] = {
+        {"/", "link.html", "/link.html"},
+        {"/out", "link.html", "/out/link.html"},
+        {"/out/", "link.html", "/out/link.html"},
+        {" /work ", " link.html\t", "/work/link.html"},
+        {S("/x/表"), "link.html", S("/x/表/link.html")}, // 表 ends in 0x5C
+        {"/x\\", "link.html", "/x\\/link.html"},          // a backslash is a plain character here
+        {S("/x/　"), "a", S("/x/　/a")},                  // the ideographic space is not trimmed
+        {"/out", "", "/out/"},
+        {"/out", "  ", "/out/"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(pages::MakeOutputPath(c.folder, c.name), c.expected) << c.folder;
+}
+
+TEST(MakeOutputPath, EmptyFolderIsARangeError)
+{
+    for (const char* folder : {"", " ", "\t \r\n"})
+        EXPECT_THROW(pages::MakeOutputPath(folder, "link.html"), errors::RangeError) << folder;
+}
+
+TEST(WritePageFile, WritesTheBytesAndReplacesAnOldFile)
+{
+    TempDir dir;
+    const AnsiString text = S("<HTML>\r\n表ソ\r\n") + std::string("\0x", 2);
+    const AnsiString path = sjis::FromFileName(dir / "page.html");
+    dir.writeFile("page.html", "old content that is longer than the new one........");
+    const pages::WriteResult result = pages::WritePageFile(path, text);
+    EXPECT_TRUE(result.ok);
+    EXPECT_EQ(ReadFile(dir / "page.html"), text);
+    EXPECT_EQ(EntryCount(dir.path()), 1u); // no temporary file left behind
+
+    // A Japanese name reaches the file system as UTF-8.
+    EXPECT_TRUE(pages::WritePageFile(sjis::FromFileName(dir.path()) + "/" + S("一覧.html"), "x").ok);
+    EXPECT_EQ(ReadFile(dir / "一覧.html"), "x");
+}
+
+TEST(WritePageFile, CreationFailuresWriteNothingAndRecordTheError)
+{
+    TempDir dir;
+    dir.makeDir("folder");
+    const std::string readOnly = dir.writeFile("ro.html", "old");
+    MakeReadOnly(readOnly);
+    struct Case {
+        std::string path;
+        int error;
+    };
+    const Case cases[] = {
+        {dir / "missing/page.html", ENOENT},
+        {dir / "ro.html", EACCES},
+        {dir / "folder", EISDIR},
+        {dir.path() + "/", EISDIR}, // the empty file name
+    };
+    for (const Case& c : cases) {
+        syserr::SetLastError(0);
+        const pages::WriteResult result = pages::WritePageFile(sjis::FromFileName(c.path), "new");
+        EXPECT_FALSE(result.ok) << c.path;
+        EXPECT_EQ(result.error, c.error) << c.path;
+        EXPECT_EQ(syserr::LastError(), c.error) << c.path;
+        EXPECT_EQ(result.path, sjis::FromFileName(c.path));
+    }
+    EXPECT_EQ(ReadFile(readOnly), "old");
+    EXPECT_FALSE(FileExists(dir / "missing"));
+    EXPECT_EQ(EntryCount(dir.path()), 2u);
+}
+
+TEST(WritePages, WritesOneFileInLayoutZeroAndThreeInTheFrameLayouts)
+{
+    for (int layout : {0, 1, 2}) {
+        TempDir dir;
+        const SettingsRecord s = Defaults(layout, dir.path());
+        const pages::WriteResult result = pages::WritePages(s, "LIST", "INDEX");
+        ASSERT_TRUE(result.ok);
+        EXPECT_EQ(ReadFile(dir / "link.html"), "LIST");
+        if (layout == 0) {
+            EXPECT_EQ(EntryCount(dir.path()), 1u);
+        } else {
+            EXPECT_EQ(EntryCount(dir.path()), 3u);
+            EXPECT_EQ(ReadFile(dir / "linkidx.html"), "INDEX");
+            EXPECT_EQ(ReadFile(dir / "frame.html"), pages::MakeFramePage(s, layout));
+        }
+    }
+}
+
+TEST(WritePages, StopsAtTheFirstPageThatCannotBeCreated)
+{
+    // Read-only link list page: nothing of the run is written.
+    {
+        TempDir dir;
+        MakeReadOnly(dir.writeFile("link.html", "old"));
+        const pages::WriteResult result = pages::WritePages(Defaults(1, dir.path()), "LIST", "INDEX");
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.error, EACCES);
+        EXPECT_EQ(result.path, sjis::FromFileName(dir / "link.html"));
+        EXPECT_EQ(ReadFile(dir / "link.html"), "old");
+        EXPECT_EQ(EntryCount(dir.path()), 1u);
+    }
+    // Read-only index page: the link list page stays written, the frame page is not.
+    {
+        TempDir dir;
+        MakeReadOnly(dir.writeFile("linkidx.html", "old"));
+        const pages::WriteResult result = pages::WritePages(Defaults(2, dir.path()), "LIST", "INDEX");
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.path, sjis::FromFileName(dir / "linkidx.html"));
+        EXPECT_EQ(ReadFile(dir / "link.html"), "LIST");
+        EXPECT_EQ(ReadFile(dir / "linkidx.html"), "old");
+        EXPECT_FALSE(FileExists(dir / "frame.html"));
+    }
+    // An empty frame page name: the first two pages are written.
+    {
+        TempDir dir;
+        SettingsRecord s = Defaults(1, dir.path());
+        s.txtFRAME = " ";
+        const pages::WriteResult result = pages::WritePages(s, "LIST", "INDEX");
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.error, EISDIR);
+        EXPECT_EQ(EntryCount(dir.path()), 2u);
+    }
+}
+
+TEST(WritePages, NamesTypedWithBlanksAreTrimmedInThePathOnly)
+{
+    TempDir dir;
+    SettingsRecord s = Defaults(1, " " + dir.path() + " ");
+    s.txtLINKFILE = " link.html";
+    s.txtLINKIDXFILE = "linkidx.html\t";
+    s.txtFRAME = " frame.html ";
+    ASSERT_TRUE(pages::WritePages(s, "LIST", "INDEX").ok);
+    EXPECT_EQ(ReadFile(dir / "link.html"), "LIST");
+    EXPECT_EQ(ReadFile(dir / "linkidx.html"), "INDEX");
+    const std::string frame = ReadFile(dir / "frame.html");
+    EXPECT_NE(frame.find("<FRAME SRC=\"linkidx.html\t\" name=\"left\""), std::string::npos);
+    EXPECT_NE(frame.find("<FRAME SRC=\" link.html\" name=\"right\""), std::string::npos);
+    EXPECT_EQ(EntryCount(dir.path()), 3u);
+}
+
+TEST(WritePages, TwoFileNamesAlikeLeaveTheLaterPage)
+{
+    {
+        TempDir dir;
+        SettingsRecord s = Defaults(1, dir.path());
+        s.txtLINKIDXFILE = "link.html";
+        ASSERT_TRUE(pages::WritePages(s, "LIST", "INDEX").ok);
+        EXPECT_EQ(ReadFile(dir / "link.html"), "INDEX");
+        EXPECT_EQ(EntryCount(dir.path()), 2u);
+    }
+    {
+        TempDir dir;
+        SettingsRecord s = Defaults(1, dir.path());
+        s.txtFRAME = "link.html";
+        ASSERT_TRUE(pages::WritePages(s, "LIST", "INDEX").ok);
+        EXPECT_EQ(ReadFile(dir / "link.html"), pages::MakeFramePage(s, 1));
+        EXPECT_EQ(ReadFile(dir / "linkidx.html"), "INDEX");
+        EXPECT_EQ(EntryCount(dir.path()), 2u);
+    }
+}
+
+TEST(WritePages, LayoutZeroAfterLayoutOneLeavesTheOldFiles)
+{
+    TempDir dir;
+    ASSERT_TRUE(pages::WritePages(Defaults(1, dir.path()), "LIST1", "INDEX1").ok);
+    const std::string frame = ReadFile(dir / "frame.html");
+    ASSERT_TRUE(pages::WritePages(Defaults(0, dir.path()), "LIST0", "").ok);
+    EXPECT_EQ(ReadFile(dir / "link.html"), "LIST0");
+    EXPECT_EQ(ReadFile(dir / "linkidx.html"), "INDEX1");
+    EXPECT_EQ(ReadFile(dir / "frame.html"), frame);
+}
+
+TEST(WritePages, EmptyOutputFolderIsARangeError)
+{
+    TempDir dir;
+    SettingsRecord s = Defaults(1, "  ");
+    EXPECT_THROW(pages::WritePages(s, "LIST", "INDEX"), errors::RangeError);
+}
+
+} // namespace

@@ -1,0 +1,144 @@
+#include "viewing/ResultPages.h"
+
+#include "platform/Failure.h"
+#include "platform/Launcher.h"
+#include "platform/ShiftJis.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using settings::SettingsRecord;
+using testing_support::TempDir;
+
+AnsiString S(std::string_view utf8)
+{
+    return sjis::FromUtf8(utf8);
+}
+
+// Records what the launcher is asked to start while it lives.
+class RecordingLauncher {
+public:
+    RecordingLauncher()
+    {
+        m_previous = launcher::SetHook([this](const launcher::Request& r) { requests.push_back(r); });
+    }
+    ~RecordingLauncher() { launcher::SetHook(m_previous); }
+    std::vector<launcher::Request> requests;
+
+private:
+    launcher::Hook m_previous;
+};
+
+SettingsRecord Edits(const AnsiString& folder, int layout)
+{
+    SettingsRecord s;
+    s.txtLINKDIR = folder;
+    s.nFORMAT = layout;
+    s.txtLINKFILE = "link.html";
+    s.txtLINKIDXFILE = "linkidx.html";
+    s.txtFRAME = "frame.html";
+    return s;
+}
+
+TEST(BrowserPage, ListPageInLayoutZeroFramePageOtherwise)
+{
+    EXPECT_EQ(viewing::BrowserPagePath(Edits("/", 0)), "/link.html");
+    EXPECT_EQ(viewing::BrowserPagePath(Edits("/", 1)), "/frame.html");
+    EXPECT_EQ(viewing::BrowserPagePath(Edits("/", 2)), "/frame.html");
+    EXPECT_EQ(viewing::BrowserPagePath(Edits("/home/u/", 0)), "/home/u/link.html");
+}
+
+TEST(BrowserPage, BlanksAreTrimmedAndASeparatorAdded)
+{
+    SettingsRecord s = Edits(" /work ", 1);
+    s.txtFRAME = "  frame.html ";
+    EXPECT_EQ(viewing::BrowserPagePath(s), "/work/frame.html");
+    s.nFORMAT = 0;
+    s.txtLINKFILE = "\tlink.html ";
+    EXPECT_EQ(viewing::BrowserPagePath(s), "/work/link.html");
+}
+
+TEST(NotepadPage, EveryEditThroughTheOutputPathRule)
+{
+    SettingsRecord s = Edits("/out/", 1);
+    EXPECT_EQ(viewing::NotepadPagePath(s, " linkidx.html "), "/out/linkidx.html");
+    EXPECT_EQ(viewing::NotepadPagePath(s, s.txtLINKFILE), "/out/link.html");
+    EXPECT_EQ(viewing::NotepadPagePath(s, s.txtFRAME), "/out/frame.html");
+}
+
+TEST(ViewingPaths, FolderEndingInADoubleByteCharacterGetsASeparator)
+{
+    // 表 and ソ end in 0x5C; as one character each they are not a separator.
+    for (const char* name : {"表", "ソ"}) {
+        SettingsRecord s = Edits(S("/x/") + S(name), 0);
+        EXPECT_EQ(viewing::BrowserPagePath(s), S("/x/") + S(name) + "/link.html");
+        EXPECT_EQ(viewing::NotepadPagePath(s, "a.html"), S("/x/") + S(name) + "/a.html");
+    }
+}
+
+TEST(ViewingPaths, EmptyOutputFolderIsARangeErrorAndNothingStarts)
+{
+    RecordingLauncher launched;
+    for (const char* folder : {"", "   "}) {
+        const SettingsRecord s = Edits(folder, 1);
+        EXPECT_THROW(viewing::OpenInBrowser(viewing::BrowserPagePath(s)), errors::RangeError);
+        EXPECT_THROW(viewing::OpenInNotepad(viewing::NotepadPagePath(s, s.txtLINKFILE)),
+                     errors::RangeError);
+    }
+    EXPECT_TRUE(launched.requests.empty());
+}
+
+TEST(ViewingPaths, PathWithBlanksIsPassedWholeAsOneArgument)
+{
+    RecordingLauncher launched;
+    SettingsRecord s = Edits(S("/my pages/お気に入り"), 0);
+    s.txtLINKFILE = "my links.html";
+    viewing::OpenInBrowser(viewing::BrowserPagePath(s));
+    viewing::OpenInNotepad(viewing::NotepadPagePath(s, s.txtLINKFILE));
+    ASSERT_EQ(launched.requests.size(), 2u);
+    const std::string path = "/my pages/お気に入り/my links.html"; // UTF-8 for the file system
+    EXPECT_EQ(launched.requests[0].program, "xdg-open");
+    EXPECT_EQ(launched.requests[0].args, std::vector<std::string>{path});
+    EXPECT_EQ(launched.requests[1].program, launcher::TextEditorRequest(path).program);
+    EXPECT_EQ(launched.requests[1].args.back(), path);
+    EXPECT_EQ(launched.requests[1].args, launcher::TextEditorRequest(path).args);
+}
+
+TEST(HelpPage, CurrentFolderFirstThenBesideTheProgramThenTheDataFolder)
+{
+    TempDir dir;
+    const std::string current = dir.makeDir("work");
+    const std::string bin = dir.makeDir("prefix/bin");
+    const std::string data = dir.makeDir(std::string("prefix/") + ZELK_DATA_SUBDIR);
+
+    EXPECT_EQ(viewing::FindHelpPage(current, bin), "zelkman.html");
+    dir.writeFile(std::string("prefix/") + ZELK_DATA_SUBDIR + "/zelkman.html", "data");
+    EXPECT_EQ(viewing::FindHelpPage(current, bin), data + "/zelkman.html");
+    EXPECT_EQ(viewing::FindHelpPage(current, bin + "/"), data + "/zelkman.html");
+    dir.writeFile("prefix/bin/zelkman.html", "beside");
+    EXPECT_EQ(viewing::FindHelpPage(current, bin), bin + "/zelkman.html");
+    dir.writeFile("work/zelkman.html", "current");
+    EXPECT_EQ(viewing::FindHelpPage(current, bin), current + "/zelkman.html");
+}
+
+TEST(HelpPage, AFolderOfThatNameIsNotTheHelpPage)
+{
+    TempDir dir;
+    dir.makeDir("work/zelkman.html");
+    EXPECT_EQ(viewing::FindHelpPage(dir / "work", dir / "none"), "zelkman.html");
+}
+
+TEST(HelpPage, OpenHelpOpensWhatHelpPagePathFinds)
+{
+    RecordingLauncher launched;
+    viewing::OpenHelp();
+    ASSERT_EQ(launched.requests.size(), 1u);
+    EXPECT_EQ(launched.requests[0].program, "xdg-open");
+    EXPECT_EQ(launched.requests[0].args, std::vector<std::string>{viewing::HelpPagePath()});
+}
+
+} // namespace
