@@ -152,7 +152,9 @@ private:
     void BuildControls();
     void BuildMenu();
     void ShowInNotepad(const AnsiString& fileName);
-    void RunConversion();
+    void RunConversion(const settings::SettingsRecord& record);
+    // Back to idle: normal pointer, progress 0, empty status, create command available.
+    void SetIdle();
     void FolderCommand(const char* instruction, QLineEdit* edit, bool favorites);
 
     bool m_running = false;

@@ -1,0 +1,355 @@
+// The main window's commands on the offscreen platform, the modal boxes and
+// dialogs answered through their hooks and every launch recorded: the
+// conversion run with its endings, the viewing commands, the folder commands
+// and the detailed settings dialog.
+#include "app/TForm1.h"
+
+#include "folderpicker/FolderDialog.h"
+#include "platform/Launcher.h"
+#include "platform/MessageBox.h"
+#include "platform/ModalForm.h"
+#include "platform/UiSetup.h"
+#include "settings/TForm3.h"
+#include "support/TempDir.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+using msgbox::Answer;
+using testing_support::FileExists;
+using testing_support::ReadFile;
+using testing_support::TempDir;
+
+class TForm1CommandsTest : public QObject {
+    Q_OBJECT
+
+private:
+    TempDir* m_dir = nullptr;
+    TForm1* m_form = nullptr;
+    std::vector<launcher::Request> m_launched;
+
+    std::string ini() const { return *m_dir / "zelk.ini"; }
+    std::string out(const char* name) const { return *m_dir / (std::string("out/") + name); }
+
+    // A Favorites tree of `links` shortcuts in one folder.
+    void makeFavorites(int links, const char* folder = "Tools")
+    {
+        for (int i = 0; i < links; ++i)
+            m_dir->writeFile("fav/" + std::string(folder) + "/s" + std::to_string(i) + ".url",
+                             "[InternetShortcut]\r\nURL=http://example.com/" + std::to_string(i)
+                                 + "\r\n");
+    }
+
+    std::vector<AnsiString> captions() const
+    {
+        std::vector<AnsiString> result;
+        for (const msgbox::Shown& shown : msgbox::Recorded())
+            result.push_back(shown.caption);
+        return result;
+    }
+
+    static AnsiString S(const char* utf8) { return ui::FromQt(ui::Text(utf8)); }
+
+    void expectIdle()
+    {
+        QVERIFY(m_form->cmdEXEC->isEnabled());
+        QVERIFY(m_form->mnuEXEC->isEnabled());
+        QCOMPARE(m_form->lblSTS->text(), QString());
+        QCOMPARE(m_form->ProgressBar1->value(), 0);
+        QVERIFY(!QApplication::overrideCursor());
+        QVERIFY(!m_form->Running());
+    }
+
+private slots:
+    void initTestCase() { ui::SetUpApplication(*qApp); }
+
+    void init()
+    {
+        m_dir = new TempDir;
+        ::setenv("HOME", m_dir->path().c_str(), 1);
+        m_dir->makeDir("fav");
+        m_dir->makeDir("out");
+        m_form = new TForm1(ini());
+        m_form->txtOKINI->setText(QString::fromStdString(*m_dir / "fav"));
+        m_form->txtLINKDIR->setText(QString::fromStdString(*m_dir / "out"));
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form));
+        msgbox::ClearRecorded();
+        m_launched.clear();
+        launcher::SetHook([this](const launcher::Request& r) { m_launched.push_back(r); });
+    }
+
+    void cleanup()
+    {
+        launcher::SetHook({});
+        msgbox::SetNextAnswers({});
+        msgbox::ClearRecorded();
+        delete m_form;
+        m_form = nullptr;
+        delete m_dir;
+        m_dir = nullptr;
+    }
+
+    void runWritesThePagesAndAsksToOpenThem_data()
+    {
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<bool>("open");
+        QTest::newRow("layout 0, declined") << 0 << false;
+        QTest::newRow("layout 1, opened") << 1 << true;
+        QTest::newRow("layout 2, opened") << 2 << true;
+    }
+    void runWritesThePagesAndAsksToOpenThem()
+    {
+        QFETCH(int, layout);
+        QFETCH(bool, open);
+        makeFavorites(3);
+        QRadioButton* buttons[] = {m_form->optFORMAT1, m_form->optFORMAT2, m_form->optFORMAT3};
+        buttons[layout]->setChecked(true);
+        msgbox::SetNextAnswers({Answer::Ok, open ? Answer::Ok : Answer::Cancel});
+        QTest::mouseClick(m_form->cmdEXEC, Qt::LeftButton);
+
+        QCOMPARE(captions(), (std::vector<AnsiString>{S("確認"), S("変換完了")}));
+        const msgbox::Shown& confirm = msgbox::Recorded()[0];
+        QCOMPARE(confirm.text, S("HTMLﾌｧｲﾙに変換します。\r\n\r\nよろしいですか？"));
+        QVERIFY(confirm.icon == msgbox::Icon::Information);
+        QVERIFY(confirm.buttons == msgbox::Buttons::OkCancel);
+        QVERIFY(ReadFile(out("link.html")).find("http://example.com/2") != std::string::npos);
+        QCOMPARE(FileExists(out("linkidx.html")), layout != 0);
+        QCOMPARE(FileExists(out("frame.html")), layout != 0);
+        if (open) {
+            QCOMPARE(m_launched.size(), std::size_t(1));
+            QCOMPARE(m_launched[0].program, std::string("xdg-open"));
+            QCOMPARE(m_launched[0].args, std::vector<std::string>{out("frame.html")});
+        } else {
+            QVERIFY(m_launched.empty());
+        }
+        expectIdle();
+    }
+
+    void progressFollowsTheSinglePrecisionRule()
+    {
+        makeFavorites(10);
+        std::vector<int> values;
+        std::vector<QString> status;
+        connect(m_form->ProgressBar1, &QProgressBar::valueChanged, this, [&](int v) {
+            values.push_back(v);
+            status.push_back(m_form->lblSTS->text());
+            // During the run the create command is unavailable; the final
+            // 0 comes after the run, when it is available again.
+            QCOMPARE(m_form->cmdEXEC->isEnabled(), v == 0);
+            QCOMPARE(m_form->mnuEXEC->isEnabled(), v == 0);
+        });
+        msgbox::SetNextAnswers({Answer::Ok, Answer::Cancel});
+        m_form->cmdEXECClick();
+        QCOMPARE(values, (std::vector<int>{10, 20, 30, 40, 50, 60, 69, 80, 89, 100, 0}));
+        QCOMPARE(status.front(), ui::Text("変換中"));
+        expectIdle();
+    }
+
+    void declinedConfirmationDoesNothing()
+    {
+        makeFavorites(1);
+        msgbox::SetNextAnswers({Answer::Cancel});
+        m_form->mnuEXEC->trigger();
+        QCOMPARE(captions(), std::vector<AnsiString>{S("確認")});
+        QVERIFY(!FileExists(out("link.html")));
+        expectIdle();
+    }
+
+    void folderChecksShowTheirMessageAndFocusTheEdit_data()
+    {
+        QTest::addColumn<bool>("favorites");
+        QTest::newRow("Favorites folder") << true;
+        QTest::newRow("output folder") << false;
+    }
+    void folderChecksShowTheirMessageAndFocusTheEdit()
+    {
+        QFETCH(bool, favorites);
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form));
+        QLineEdit* edit = favorites ? m_form->txtOKINI : m_form->txtLINKDIR;
+        edit->setText(QString::fromStdString(*m_dir / "nowhere"));
+        m_form->cmdEXIT->setFocus();
+        msgbox::SetNextAnswers({Answer::Ok, Answer::Ok});
+        m_form->cmdEXECClick();
+        QCOMPARE(msgbox::Recorded().size(), std::size_t(2));
+        QCOMPARE(msgbox::Recorded()[1].text,
+                 favorites ? S("お気に入りが格納されているﾌｫﾙﾀﾞが不正です。") : S("保存先ﾌｫﾙﾀﾞが不正です。"));
+        QCOMPARE(msgbox::Recorded()[1].caption, S("エラー"));
+        QVERIFY(msgbox::Recorded()[1].icon == msgbox::Icon::Error);
+        QVERIFY(edit->hasFocus());
+        expectIdle();
+    }
+
+    void noLinkEndsWithItsMessageAndWritesNothing_data()
+    {
+        QTest::addColumn<bool>("withFiles");
+        QTest::newRow("empty Favorites folder") << false;
+        QTest::newRow("only files without a URL") << true;
+    }
+    void noLinkEndsWithItsMessageAndWritesNothing()
+    {
+        QFETCH(bool, withFiles);
+        if (withFiles)
+            m_dir->writeFile("fav/Tools/memo.txt", "no shortcut");
+        m_dir->writeFile("out/link.html", "old page");
+        msgbox::SetNextAnswers({Answer::Ok, Answer::Ok});
+        m_form->cmdEXECClick();
+        QCOMPARE(captions(), (std::vector<AnsiString>{S("確認"), S("検索結果")}));
+        QCOMPARE(msgbox::Recorded()[1].text,
+                 S("お気に入りが見つかりません。\r\n\r\nHTMLﾌｧｲﾙは作成されませんでした。"));
+        QCOMPARE(ReadFile(out("link.html")), std::string("old page"));
+        expectIdle();
+    }
+
+    void readOnlyLinkPageShowsTheSystemErrorReport()
+    {
+        makeFavorites(2);
+        m_form->optFORMAT2->setChecked(true);
+        const std::string page = m_dir->writeFile("out/link.html", "old page");
+        ::chmod(page.c_str(), 0444);
+        msgbox::SetNextAnswers({Answer::Ok, Answer::Ok});
+        m_form->cmdEXECClick();
+        QCOMPARE(captions(), (std::vector<AnsiString>{S("確認"), S("エラー")}));
+        QVERIFY(!msgbox::Recorded()[1].text.empty());
+        QVERIFY(msgbox::Recorded()[1].icon == msgbox::Icon::Error);
+        QCOMPARE(ReadFile(page), std::string("old page"));
+        QVERIFY(!FileExists(out("linkidx.html")));
+        QVERIFY(!FileExists(out("frame.html")));
+        expectIdle();
+    }
+
+    void createMenuItemDoesNothingDuringARun()
+    {
+        makeFavorites(3);
+        int confirmations = 0;
+        connect(m_form->ProgressBar1, &QProgressBar::valueChanged, this, [&](int v) {
+            if (v == 33) {
+                m_form->mnuEXEC->trigger();
+                m_form->cmdEXECClick();
+                QTest::keyClick(m_form, Qt::Key_Return);
+            }
+        });
+        msgbox::SetNextAnswers({Answer::Ok, Answer::Cancel});
+        m_form->cmdEXECClick();
+        for (const AnsiString& caption : captions())
+            confirmations += caption == S("確認");
+        QCOMPARE(confirmations, 1);
+        expectIdle();
+    }
+
+    void closingDuringARunStopsItWritesNoPageAndSaves()
+    {
+        makeFavorites(5);
+        connect(m_form->ProgressBar1, &QProgressBar::valueChanged, this, [&](int v) {
+            if (v == 40)
+                m_form->close();
+        });
+        m_form->txtLINKFILE->setText(QStringLiteral("list.html"));
+        msgbox::SetNextAnswers({Answer::Ok});
+        m_form->cmdEXECClick();
+        QCOMPARE(captions(), std::vector<AnsiString>{S("確認")});
+        QVERIFY(!FileExists(out("list.html")));
+        QVERIFY(!m_form->isVisible());
+        QVERIFY(ReadFile(ini()).find("LINKFILE=list.html\r\n") != std::string::npos);
+    }
+
+    void enterStartsTheCreateCommand()
+    {
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form));
+        msgbox::SetNextAnswers({Answer::Cancel});
+        m_form->txtLINKFILE->setFocus();
+        QTest::keyClick(m_form->txtLINKFILE, Qt::Key_Enter);
+        QCOMPARE(captions(), std::vector<AnsiString>{S("確認")});
+    }
+
+    void browserAndNotepadOpenThePagesOfTheEdits()
+    {
+        m_form->txtLINKDIR->setText(QStringLiteral(" /srv/my pages "));
+        m_form->txtLINKFILE->setText(QStringLiteral(" link.html "));
+        m_form->mnuBROWS->trigger();
+        m_form->optFORMAT3->setChecked(true);
+        m_form->mnuBROWS->trigger();
+        m_form->mnuLINEDISP->trigger();
+        m_form->mnuMOKUJIDISP->trigger();
+        m_form->mnuFRAMEDISP->trigger();
+        QCOMPARE(m_launched.size(), std::size_t(5));
+        QCOMPARE(m_launched[0].args, std::vector<std::string>{"/srv/my pages/link.html"});
+        QCOMPARE(m_launched[1].args, std::vector<std::string>{"/srv/my pages/frame.html"});
+        const std::string editorPaths[] = {"/srv/my pages/link.html", "/srv/my pages/linkidx.html",
+                                           "/srv/my pages/frame.html"};
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(m_launched[2 + i].args.back(), editorPaths[i]);
+    }
+
+    void emptyOutputFolderGivesTheDefaultErrorReportAndNoLaunch()
+    {
+        m_form->txtLINKDIR->setText(QStringLiteral("   "));
+        msgbox::SetNextAnswers({Answer::Ok, Answer::Ok});
+        m_form->mnuBROWS->trigger();
+        m_form->mnuLINEDISP->trigger();
+        QVERIFY(m_launched.empty());
+        QCOMPARE(captions(), (std::vector<AnsiString>{S("IEのお気に入りをHTMLﾌｧｲﾙに変換する"),
+                                                      S("IEのお気に入りをHTMLﾌｧｲﾙに変換する")}));
+        QVERIFY(msgbox::Recorded()[0].icon == msgbox::Icon::Error);
+    }
+
+    void helpOpensTheHelpPage()
+    {
+        m_form->mnuHELPDISP->trigger();
+        QCOMPARE(m_launched.size(), std::size_t(1));
+        QCOMPARE(m_launched[0].program, std::string("xdg-open"));
+        QVERIFY(QString::fromStdString(m_launched[0].args[0]).endsWith("zelkman.html"));
+    }
+
+    void folderCommandsFillTheirEdits()
+    {
+        const std::string chosen = m_dir->makeDir("chosen");
+        folderpicker::Answers().Push(folderpicker::ChooseFolder(QString::fromStdString(chosen)));
+        QTest::mouseClick(m_form->cmdFAVORITEDIR, Qt::LeftButton);
+        QCOMPARE(m_form->txtOKINI->text().toStdString(), chosen);
+        QCOMPARE(m_form->strFAVORITEDIR, AnsiString(chosen));
+
+        folderpicker::Answers().Push(folderpicker::Cancel());
+        m_form->mnuFAVORITE->trigger();
+        QCOMPARE(m_form->txtOKINI->text().toStdString(), chosen);
+        QCOMPARE(m_form->strFAVORITEDIR, AnsiString());
+
+        folderpicker::Answers().Push(folderpicker::ChooseFolder(QString::fromStdString(chosen)));
+        m_form->mnuSAVEDIR->trigger();
+        QCOMPARE(m_form->txtLINKDIR->text().toStdString(), chosen);
+        QVERIFY(folderpicker::Answers().Empty());
+    }
+
+    void detailedSettingsReachTheFileOnlyAtClose()
+    {
+        {
+            TForm1 form(ini());
+            form.close();
+        }
+        const std::string before = ReadFile(ini());
+        modal::Answers().Push([](QDialog& dialog) {
+            auto& form3 = static_cast<TForm3&>(dialog);
+            form3.txtMIDASHI->setPlainText(QStringLiteral("<H2>[@]</H2>"));
+            QTest::mouseClick(form3.cmdOK, Qt::LeftButton);
+        });
+        QTest::mouseClick(m_form->cmdDETAIL, Qt::LeftButton);
+        QCOMPARE(m_form->strMFORMAT, AnsiString("<H2>[@]</H2>"));
+        QCOMPARE(ReadFile(ini()), before);
+        m_form->close();
+        QVERIFY(ReadFile(ini()).find("MFORMAT=<H2>[@]</H2>\r\n") != std::string::npos);
+    }
+};
+
+QTEST_MAIN(TForm1CommandsTest)
+#include "TForm1Commands_guitest.moc"
