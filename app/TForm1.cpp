@@ -344,8 +344,11 @@ void TForm1::keyPressEvent(QKeyEvent* event)
     // and nothing while it is disabled.
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         && event->modifiers() == Qt::NoModifier) {
-        if (cmdEXEC->isEnabled() && cmdEXEC->isVisible())
-            cmdEXEC->click();
+        // A button that has the focus takes Enter itself, as on Windows.
+        auto* focused = qobject_cast<QPushButton*>(focusWidget());
+        QPushButton* target = focused ? focused : cmdEXEC;
+        if (target->isEnabled() && target->isVisible())
+            target->click();
         event->accept();
         return;
     }

@@ -212,6 +212,15 @@ private slots:
         form.cmdEXEC->setEnabled(false);
         QTest::keyClick(form.txtOKINI, Qt::Key_Return);
         QCOMPARE(clicks, 1);
+        // A focused button takes Enter itself.
+        form.cmdEXEC->setEnabled(true);
+        int detailClicks = 0;
+        connect(form.cmdDETAIL, &QPushButton::clicked, this, [&] { ++detailClicks; });
+        disconnect(form.cmdDETAIL, &QPushButton::clicked, &form, nullptr);
+        form.cmdDETAIL->setFocus();
+        QTest::keyClick(form.cmdDETAIL, Qt::Key_Return);
+        QCOMPARE(detailClicks, 1);
+        QCOMPARE(clicks, 1);
         msgbox::SetNextAnswers({});
         msgbox::ClearRecorded();
     }
