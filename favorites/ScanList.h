@@ -6,6 +6,7 @@
 #include "platform/AnsiString.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,10 @@ struct ScanEntry {
     // True when the listing reported a regular file, so that it may be read
     // without a look at its type first; false when that is still to be asked.
     bool regularFile = false;
+    // The URL, when the scan has read it already: a file that the listing
+    // reported as a regular file is opened once, for its attributes and its
+    // URL together. Otherwise decoding reads the file at fsPath.
+    std::optional<AnsiString> url = std::nullopt;
 };
 
 class ScanList {

@@ -115,8 +115,10 @@ RunResult Convert(const settings::SettingsRecord& s, favorites::ScanList& list,
     PageBuilder pages(s);
     observer.EnterStage(RunStage::Converting);
     // The count is read anew for every entry, as the list holds it at that moment.
+    favorites::TShortcutEntry entry; // one for every entry, its texts reused
     for (std::size_t i = 0; i < list.Count(); ++i) {
-        pages.Add(favorites::DecodeEntry(list.At(i), rootLength), result);
+        favorites::DecodeEntry(list.At(i), rootLength, entry);
+        pages.Add(entry, result);
         result.entries = i + 1;
         observer.Progress(ProgressPercent(i + 1, list.Count()));
         if (!observer.AfterEntry()) {

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <vector>
 
@@ -31,6 +32,8 @@ bool EqualNoCase(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size())
         return false;
+    if (a == b) // mostly written as asked for
+        return true;
     for (std::size_t i = 0; i < a.size(); ++i) {
         char x = a[i], y = b[i];
         if (x >= 'a' && x <= 'z')
@@ -153,11 +156,15 @@ std::optional<AnsiString> Lookup(std::string_view text, std::string_view section
     // One pass, line by line: the first section of the name counts and ends
     // at the next section header of any name.
     bool inSection = false;
+    // The next CR and the next LF, each looked for again once passed.
+    std::size_t cr = text.find('\r'), lf = text.find('\n');
     std::size_t pos = 0;
     while (pos < text.size()) {
-        std::size_t end = pos;
-        while (end < text.size() && text[end] != '\r' && text[end] != '\n')
-            ++end;
+        if (cr < pos)
+            cr = text.find('\r', pos);
+        if (lf < pos)
+            lf = text.find('\n', pos);
+        const std::size_t end = std::min({cr, lf, text.size()});
         const std::string_view line = text.substr(pos, end - pos);
         if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
             pos = end + 2;
