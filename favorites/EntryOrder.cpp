@@ -1,6 +1,7 @@
 #include "favorites/EntryOrder.h"
 
 #include "favorites/EntryText.h"
+#include "platform/ShiftJis.h"
 
 #include <algorithm>
 
@@ -30,12 +31,11 @@ EntryOrder::EntryOrder(const EntryOrder& other)
     : m_folders(other.m_folders),
       m_lastFolder(other.m_lastFolder),
       m_files(other.m_files),
-      m_keys(other.m_keys),
       m_order(other.m_order),
       m_dirty(other.m_dirty)
 {
     // The copy looks its own folders up, and opens its own collation when it
-    // sorts (making its keys again).
+    // sorts.
     for (std::uint32_t id = 1; id < m_folders.size(); ++id)
         m_folderIds.emplace(m_folders[id].path, id);
 }
@@ -53,7 +53,6 @@ void EntryOrder::Clear()
     m_folders.clear();
     m_lastFolder = 0;
     m_files.clear();
-    m_keys.clear();
     m_order.clear();
     m_dirty = false;
 }
@@ -118,56 +117,14 @@ const std::vector<std::uint32_t>& EntryOrder::Order(
     for (std::uint32_t n = 0; n < texts.size(); ++n)
         texts[n] = textOf(n);
 
-    // Keys are made once per piece, and again only when the user's locale changed.
-    if (!m_sortKeys || m_sortKeys->locale() != CollationLocale()) {
-        m_sortKeys = std::make_unique<SortKeys>();
-        m_keys.clear();
-        for (File& file : m_files)
-            file.keyLength = 0;
-        for (Folder& folder : m_folders)
-            folder.keyLength = 0;
-    }
+    // The collation is opened again only when the user's locale changed.
+    if (!m_collator || m_collator->locale() != CollationLocale())
+        m_collator = std::make_unique<Collator>();
 
     // Each folder's pieces in order; the list is then a walk of the folders.
-    struct Item {
-        int pieceClass;
-        std::string_view key;
-        std::string_view piece;
-        Child child;
-    };
-    std::vector<Item> items;
     for (Folder& folder : m_folders) {
-        if (folder.children.size() < 2)
-            continue;
-        MakeKeys(texts, folder);
-        items.clear();
-        for (const Child& child : folder.children) {
-            std::string_view piece;
-            std::string_view key;
-            if (child.folder) {
-                const Folder& sub = m_folders[child.id];
-                piece = std::string_view(sub.path).substr(sub.piece);
-                key = std::string_view(m_keys).substr(sub.keyAt, sub.keyLength);
-            } else {
-                const File& file = m_files[child.id];
-                piece = texts[child.id].substr(file.piece);
-                key = std::string_view(m_keys).substr(file.keyAt, file.keyLength);
-            }
-            items.push_back(Item{PieceClass(piece), key, piece, child});
-        }
-        std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-            if (a.pieceClass != b.pieceClass)
-                return a.pieceClass < b.pieceClass;
-            if (const int c = a.key.compare(b.key))
-                return c < 0;
-            if (const int c = a.piece.compare(b.piece))
-                return c < 0;
-            if (a.child.folder != b.child.folder)
-                return b.child.folder;
-            return a.child.id < b.child.id;
-        });
-        for (std::size_t i = 0; i < items.size(); ++i)
-            folder.children[i] = items[i].child;
+        if (folder.children.size() >= 2)
+            SortChildren(texts, folder);
     }
 
     m_order.clear();
@@ -192,25 +149,55 @@ const std::vector<std::uint32_t>& EntryOrder::Order(
     return m_order;
 }
 
-void EntryOrder::MakeKeys(const std::vector<std::string_view>& texts, Folder& folder)
+void EntryOrder::SortChildren(const std::vector<std::string_view>& texts, Folder& folder)
 {
-    const auto make = [this](std::string_view piece, std::uint32_t& at, std::uint32_t& length) {
-        if (length != 0)
-            return;
-        const std::size_t start = m_keys.size();
-        m_sortKeys->Append(piece, m_keys);
-        at = static_cast<std::uint32_t>(start);
-        length = static_cast<std::uint32_t>(m_keys.size() - start);
+    struct Item {
+        int pieceClass;
+        std::string_view piece;
+        std::string_view utf8;
+        Child child;
     };
+    std::vector<Item> items;
+    items.reserve(folder.children.size());
+    m_utf8.clear();
+    std::vector<std::pair<std::size_t, std::size_t>> converted; // where in m_utf8, per item
+    converted.reserve(folder.children.size());
     for (const Child& child : folder.children) {
+        std::string_view piece;
         if (child.folder) {
-            Folder& sub = m_folders[child.id];
-            make(std::string_view(sub.path).substr(sub.piece), sub.keyAt, sub.keyLength);
+            const Folder& sub = m_folders[child.id];
+            piece = std::string_view(sub.path).substr(sub.piece);
         } else {
-            File& file = m_files[child.id];
-            make(texts[child.id].substr(file.piece), file.keyAt, file.keyLength);
+            piece = texts[child.id].substr(m_files[child.id].piece);
         }
+        // Plain ASCII without a character reference is its own UTF-8.
+        if (sjis::IsPlainAscii(piece)) {
+            converted.emplace_back(std::string_view::npos, 0);
+        } else {
+            const std::size_t at = m_utf8.size();
+            m_utf8 += sjis::ToUtf8(piece);
+            converted.emplace_back(at, m_utf8.size() - at);
+        }
+        items.push_back(Item{PieceClass(piece), piece, piece, child});
     }
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (converted[i].first != std::string_view::npos)
+            items[i].utf8 = std::string_view(m_utf8).substr(converted[i].first, converted[i].second);
+    }
+    const Collator& collator = *m_collator;
+    std::sort(items.begin(), items.end(), [&collator](const Item& a, const Item& b) {
+        if (a.pieceClass != b.pieceClass)
+            return a.pieceClass < b.pieceClass;
+        if (const int c = collator.Compare(a.utf8, b.utf8))
+            return c < 0;
+        if (const int c = a.piece.compare(b.piece))
+            return c < 0;
+        if (a.child.folder != b.child.folder)
+            return b.child.folder;
+        return a.child.id < b.child.id;
+    });
+    for (std::size_t i = 0; i < items.size(); ++i)
+        folder.children[i] = items[i].child;
 }
 
 } // namespace favorites

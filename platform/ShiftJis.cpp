@@ -217,6 +217,11 @@ std::string ToUtf8(std::string_view ansi)
     return Utf16ToUtf8(ToUtf16(ansi));
 }
 
+bool IsPlainAscii(std::string_view text)
+{
+    return IsAscii(text) && text.find("&#") == std::string_view::npos;
+}
+
 bool IsValidUtf8(std::string_view bytes)
 {
     const auto* s = reinterpret_cast<const uint8_t*>(bytes.data());

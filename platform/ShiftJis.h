@@ -19,6 +19,10 @@ std::u16string ToUtf16(std::string_view ansi);
 AnsiString FromUtf8(std::string_view utf8);
 std::string ToUtf8(std::string_view ansi);
 
+// True when `text` is ASCII holding no character reference ("&#"): the same
+// bytes in Shift-JIS, UTF-8 and (widened) UTF-16.
+bool IsPlainAscii(std::string_view text);
+
 // True when `bytes` is well-formed UTF-8.
 bool IsValidUtf8(std::string_view bytes);
 // True when `bytes` is a complete, mapped Shift-JIS text.
