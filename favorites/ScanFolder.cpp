@@ -141,10 +141,12 @@ void Walk::AddFile(const Place& folder, std::string_view name, std::string path,
 
 void ScanFolder(const AnsiString& root, ScanList& list)
 {
+    // Made before the walk: when memory has run out, nothing more is converted.
+    static const AnsiString noRoom = sjis::FromUtf8("行を挿入できません");
     try {
         Walk(list).Folder(Place{root, sjis::ToFileName(root)});
     } catch (const std::bad_alloc&) {
-        throw errors::Failure(sjis::FromUtf8("行を挿入できません"));
+        throw errors::Failure(noRoom);
     }
 }
 
