@@ -50,11 +50,10 @@ Collator::~Collator()
     ucol_close(m_collator);
 }
 
-int Collator::Compare(std::string_view a, std::string_view b) const
+int Collator::Compare(std::u16string_view a, std::u16string_view b) const
 {
-    UErrorCode err = U_ZERO_ERROR;
-    return ucol_strcollUTF8(m_collator, a.data(), static_cast<int32_t>(a.size()), b.data(),
-                            static_cast<int32_t>(b.size()), &err);
+    return ucol_strcoll(m_collator, a.data(), static_cast<int32_t>(a.size()), b.data(),
+                        static_cast<int32_t>(b.size()));
 }
 
 } // namespace favorites

@@ -25,10 +25,9 @@ public:
 
     const std::string& locale() const { return m_locale; }
 
-    // Compares two well-formed UTF-8 texts: below, at or above zero as `a`
-    // sorts before, with or after `b`. The same order as the collation's
-    // sort keys of the two texts.
-    int Compare(std::string_view a, std::string_view b) const;
+    // Compares two texts: below, at or above zero as `a` sorts before, with
+    // or after `b`. The same order as the collation's sort keys of the two.
+    int Compare(std::u16string_view a, std::u16string_view b) const;
 
 private:
     std::string m_locale;

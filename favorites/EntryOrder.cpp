@@ -154,14 +154,14 @@ void EntryOrder::SortChildren(const std::vector<std::string_view>& texts, Folder
     struct Item {
         int pieceClass;
         std::string_view piece;
-        std::string_view utf8;
+        std::u16string_view utf16;
         Child child;
     };
     std::vector<Item> items;
     items.reserve(folder.children.size());
-    m_utf8.clear();
-    std::vector<std::pair<std::size_t, std::size_t>> converted; // where in m_utf8, per item
-    converted.reserve(folder.children.size());
+    std::vector<std::size_t> ends; // where each piece's UTF-16 ends in m_utf16
+    ends.reserve(folder.children.size());
+    m_utf16.clear();
     for (const Child& child : folder.children) {
         std::string_view piece;
         if (child.folder) {
@@ -170,25 +170,17 @@ void EntryOrder::SortChildren(const std::vector<std::string_view>& texts, Folder
         } else {
             piece = texts[child.id].substr(m_files[child.id].piece);
         }
-        // Plain ASCII without a character reference is its own UTF-8.
-        if (sjis::IsPlainAscii(piece)) {
-            converted.emplace_back(std::string_view::npos, 0);
-        } else {
-            const std::size_t at = m_utf8.size();
-            m_utf8 += sjis::ToUtf8(piece);
-            converted.emplace_back(at, m_utf8.size() - at);
-        }
-        items.push_back(Item{PieceClass(piece), piece, piece, child});
+        sjis::AppendUtf16(piece, m_utf16);
+        ends.push_back(m_utf16.size());
+        items.push_back(Item{PieceClass(piece), piece, {}, child});
     }
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (converted[i].first != std::string_view::npos)
-            items[i].utf8 = std::string_view(m_utf8).substr(converted[i].first, converted[i].second);
-    }
+    for (std::size_t i = 0, at = 0; i < items.size(); at = ends[i++])
+        items[i].utf16 = std::u16string_view(m_utf16).substr(at, ends[i] - at);
     const Collator& collator = *m_collator;
     std::sort(items.begin(), items.end(), [&collator](const Item& a, const Item& b) {
         if (a.pieceClass != b.pieceClass)
             return a.pieceClass < b.pieceClass;
-        if (const int c = collator.Compare(a.utf8, b.utf8))
+        if (const int c = collator.Compare(a.utf16, b.utf16))
             return c < 0;
         if (const int c = a.piece.compare(b.piece))
             return c < 0;

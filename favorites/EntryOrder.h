@@ -6,9 +6,8 @@
 // their bytes. So everything below one folder stands together even beside a
 // folder whose name differs only in letter case, a folder's own files come
 // before its sub-folders, and the sub-folders follow in the collation order
-// of their names followed by "/". Pieces are compared as they are, each
-// turned into UTF-8 once per sorting (a piece of plain ASCII is its own
-// UTF-8).
+// of their names followed by "/". Each piece is turned into UTF-16 once per
+// sorting.
 #pragma once
 
 #include "favorites/Collation.h"
@@ -69,7 +68,7 @@ private:
     std::uint32_t m_lastFolder = 0;
     std::vector<File> m_files;
     std::unique_ptr<Collator> m_collator;
-    std::string m_utf8; // the UTF-8 of the pieces being sorted
+    std::u16string m_utf16; // the UTF-16 of the pieces being sorted
     std::vector<std::uint32_t> m_order;
     bool m_dirty = false;
 };

@@ -364,6 +364,21 @@ std::u16string ToUtf16(std::string_view ansi)
     return ResolveReferences(std::move(out));
 }
 
+void AppendUtf16(std::string_view ansi, std::u16string& out)
+{
+    if (IsPlainAscii(ansi)) {
+        out.append(ansi.begin(), ansi.end());
+        return;
+    }
+    if (ansi.find("&#") == std::string_view::npos) {
+        const std::size_t at = out.size();
+        if (DecodeByTable(ansi, [&out](char16_t c) { out.push_back(c); }))
+            return;
+        out.resize(at);
+    }
+    out += ToUtf16(ansi);
+}
+
 AnsiString FromUtf8(std::string_view utf8)
 {
     if (IsAscii(utf8))

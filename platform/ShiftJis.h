@@ -15,6 +15,8 @@ namespace sjis {
 
 AnsiString FromUtf16(std::u16string_view text);
 std::u16string ToUtf16(std::string_view ansi);
+// ToUtf16 appended to `out`.
+void AppendUtf16(std::string_view ansi, std::u16string& out);
 
 AnsiString FromUtf8(std::string_view utf8);
 std::string ToUtf8(std::string_view ansi);
