@@ -127,10 +127,14 @@ bool Lists(std::string_view names, std::string_view name)
 
 std::optional<std::uint32_t> ReadExtendedAttributes(const Source& source)
 {
-    // One call tells whether the file carries any extended attribute at all;
+    // One call tells whether the file carries any extended attribute at all
+    // (asked for the size of the list alone, the system copies nothing);
     // most files carry none, and then nothing more is asked. Samba's
     // attribute, an ordinary user attribute, is asked for only when listed
     // (or when the list is too long for the buffer).
+    const ssize_t size = source.List(nullptr, 0);
+    if (size == 0 || (size < 0 && errno != ERANGE))
+        return std::nullopt;
     char names[1024];
     const ssize_t n = source.List(names, sizeof names);
     if (n == 0 || (n < 0 && errno != ERANGE))
