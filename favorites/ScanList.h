@@ -6,9 +6,9 @@
 #include "platform/AnsiString.h"
 
 #include <cstddef>
+#include <deque>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace favorites {
 
@@ -34,7 +34,9 @@ public:
     void Add(ScanEntry entry);
 
 private:
-    std::vector<ScanEntry> m_entries; // in the order in which they came
+    // In the order in which they came; a deque, so that a long list grows
+    // without moving what it holds.
+    std::deque<ScanEntry> m_entries;
     mutable EntryOrder m_order;       // sorts on the first look after a change
 };
 
