@@ -95,8 +95,9 @@ class CodeTables {
 public:
     static const CodeTables& Get()
     {
-        static const CodeTables tables;
-        return tables;
+        // Made on first use and kept to the end: nothing to tear down at exit.
+        static const CodeTables* const tables = new CodeTables;
+        return *tables;
     }
 
     // The code of a BMP character other than U+0000: one byte (below 0x100)
