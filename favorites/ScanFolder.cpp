@@ -130,7 +130,8 @@ void Walk::AddFile(const Place& folder, std::string_view name, std::string path,
 {
     ScanEntry entry;
     entry.text.reserve(folder.text.size() + 2 + name.size());
-    entry.text.append(folder.text).append("/ ").append(sjis::FromFileName(name));
+    entry.text.append(folder.text).append("/ ");
+    sjis::AppendFileName(name, entry.text);
     entry.fsPath = std::move(path);
     entry.regularFile = regular;
     entry.url = std::move(url);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 #include <stdexcept>
@@ -249,32 +250,59 @@ std::string Utf16ToUtf8(std::u16string_view text)
     return out;
 }
 
-// Appends the code of the BMP character `c` (not a surrogate), or its
-// reference when the code page does not hold it, as the converter does;
-// false, appending nothing, when the converter is to decide.
-bool AppendCode(const CodeTables& tables, char16_t c, AnsiString& out)
+// Puts the code of the BMP character `c` (not a surrogate) at `p`, or its
+// reference when the code page does not hold it, as the converter does (at
+// most 8 bytes); gives the end of what it put there, or nullptr, putting
+// nothing, when the converter is to decide.
+char* PutCode(const CodeTables& tables, char16_t c, char* p)
 {
     if (c == 0) {
-        out.push_back('\0');
-        return true;
+        *p++ = '\0';
+        return p;
     }
     const std::uint16_t code = tables.Encode(c);
     if (code == CodeTables::kAsk)
-        return false;
+        return nullptr;
     if (code == 0) {
         // A default-ignorable character is the converter's to leave out.
         if (u_hasBinaryProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT))
-            return false;
+            return nullptr;
         char ref[16];
         const int n = std::snprintf(ref, sizeof ref, "&#%u;", static_cast<unsigned>(c));
-        out.append(ref, static_cast<std::size_t>(n));
-    } else if (code < 0x100) {
-        out.push_back(static_cast<char>(code));
-    } else {
-        out.push_back(static_cast<char>(code >> 8));
-        out.push_back(static_cast<char>(code & 0xFF));
+        std::memcpy(p, ref, static_cast<std::size_t>(n));
+        return p + n;
     }
-    return true;
+    if (code >= 0x100)
+        *p++ = static_cast<char>(code >> 8);
+    *p++ = static_cast<char>(code & 0xFF);
+    return p;
+}
+
+enum class ByTable { Done, IllFormed, AskConverter };
+
+// Well-formed UTF-8 of the BMP through the table, appended to `out`; `out`
+// unchanged when the text is not well-formed, or has a character that the
+// converter is to decide (which comes first tells).
+ByTable AppendUtf8ByTable(std::string_view utf8, AnsiString& out)
+{
+    const CodeTables& tables = CodeTables::Get();
+    // A character of n bytes (n > 1) becomes at most 8 bytes.
+    thread_local std::string scratch;
+    scratch.resize(utf8.size() * 4);
+    char* p = scratch.data();
+    const auto* s = reinterpret_cast<const uint8_t*>(utf8.data());
+    const int32_t length = static_cast<int32_t>(utf8.size());
+    int32_t i = 0;
+    while (i < length) {
+        UChar32 c;
+        U8_NEXT(s, i, length, c);
+        if (c < 0)
+            return ByTable::IllFormed;
+        if (c > 0xFFFF || !(p = PutCode(tables, static_cast<char16_t>(c), p)))
+            return ByTable::AskConverter;
+    }
+    out.append(scratch.data(), static_cast<std::size_t>(p - scratch.data()));
+    return ByTable::Done;
 }
 
 // Decodes `ansi` character by character through the tables, handing each
@@ -345,12 +373,13 @@ AnsiString FromUtf16(std::u16string_view text)
     if (text.empty())
         return {};
     const CodeTables& tables = CodeTables::Get();
-    AnsiString out;
-    out.reserve(text.size() * 2);
+    AnsiString out(text.size() * 8, '\0');
+    char* p = out.data();
     for (const char16_t c : text) {
-        if (U16_IS_SURROGATE(c) || !AppendCode(tables, c, out))
+        if (U16_IS_SURROGATE(c) || !(p = PutCode(tables, c, p)))
             return IcuFromUtf16(text);
     }
+    out.resize(static_cast<std::size_t>(p - out.data()));
     return out;
 }
 
@@ -372,9 +401,14 @@ void AppendUtf16(std::string_view ansi, std::u16string& out)
         return;
     }
     if (ansi.find("&#") == std::string_view::npos) {
+        // Every byte gives at most one unit.
         const std::size_t at = out.size();
-        if (DecodeByTable(ansi, [&out](char16_t c) { out.push_back(c); }))
+        out.resize(at + ansi.size());
+        char16_t* p = out.data() + at;
+        if (DecodeByTable(ansi, [&p](char16_t c) { *p++ = c; })) {
+            out.resize(static_cast<std::size_t>(p - out.data()));
             return;
+        }
         out.resize(at);
     }
     out += ToUtf16(ansi);
@@ -386,18 +420,9 @@ AnsiString FromUtf8(std::string_view utf8)
         return AnsiString(utf8);
     // Well-formed UTF-8 of the BMP straight through the table; anything else
     // by way of UTF-16 and the converter.
-    const CodeTables& tables = CodeTables::Get();
     AnsiString out;
-    out.reserve(utf8.size());
-    const auto* s = reinterpret_cast<const uint8_t*>(utf8.data());
-    const int32_t length = static_cast<int32_t>(utf8.size());
-    int32_t i = 0;
-    while (i < length) {
-        UChar32 c;
-        U8_NEXT(s, i, length, c);
-        if (c < 0 || c > 0xFFFF || !AppendCode(tables, static_cast<char16_t>(c), out))
-            return IcuFromUtf16(Utf8ToUtf16(utf8));
-    }
+    if (AppendUtf8ByTable(utf8, out) != ByTable::Done)
+        return IcuFromUtf16(Utf8ToUtf16(utf8));
     return out;
 }
 
@@ -406,17 +431,15 @@ std::string ToUtf8(std::string_view ansi)
     if (IsPlainAscii(ansi))
         return std::string(ansi);
     if (ansi.find("&#") == std::string_view::npos) {
-        // No reference to resolve: each character straight to UTF-8.
-        std::string out;
-        out.reserve(ansi.size() * 3 / 2 + 4);
-        const bool decoded = DecodeByTable(ansi, [&out](char16_t c) {
-            uint8_t buf[4];
-            int32_t n = 0;
-            U8_APPEND_UNSAFE(buf, n, c);
-            out.append(reinterpret_cast<const char*>(buf), static_cast<std::size_t>(n));
-        });
-        if (decoded)
+        // No reference to resolve: each character straight to UTF-8, at
+        // most three bytes for each byte.
+        std::string out(ansi.size() * 3, '\0');
+        auto* p = reinterpret_cast<uint8_t*>(out.data());
+        int32_t n = 0;
+        if (DecodeByTable(ansi, [p, &n](char16_t c) { U8_APPEND_UNSAFE(p, n, c); })) {
+            out.resize(static_cast<std::size_t>(n));
             return out;
+        }
     }
     return Utf16ToUtf8(ToUtf16(ansi));
 }
@@ -453,13 +476,33 @@ bool IsValidShiftJis(std::string_view bytes)
 
 AnsiString FromFileName(std::string_view bytes)
 {
-    if (IsAscii(bytes))
-        return AnsiString(bytes);
-    if (IsValidUtf8(bytes))
-        return FromUtf8(bytes);
+    AnsiString text;
+    AppendFileName(bytes, text);
+    return text;
+}
+
+void AppendFileName(std::string_view bytes, AnsiString& out)
+{
+    if (IsAscii(bytes)) {
+        out.append(bytes);
+        return;
+    }
+    switch (AppendUtf8ByTable(bytes, out)) {
+    case ByTable::Done:
+        return;
+    case ByTable::AskConverter:
+        if (IsValidUtf8(bytes)) {
+            out += FromUtf8(bytes);
+            return;
+        }
+        break;
+    case ByTable::IllFormed:
+        break;
+    }
     if (IsValidShiftJis(bytes))
-        return AnsiString(bytes);
-    return FromUtf8(Utf16ToUtf8(Utf8ToUtf16(bytes)));
+        out.append(bytes);
+    else
+        out += FromUtf8(Utf16ToUtf8(Utf8ToUtf16(bytes)));
 }
 
 std::string ToFileName(std::string_view ansi)

@@ -34,6 +34,8 @@ bool IsValidShiftJis(std::string_view bytes);
 // UTF-8 but is valid Shift-JIS (from old archives) taken as it stands; anything
 // else converted byte by byte, each stray byte as a reference to U+FFFD.
 AnsiString FromFileName(std::string_view bytes);
+// FromFileName appended to `out`.
+void AppendFileName(std::string_view bytes, AnsiString& out);
 // A path typed by the user, to reach the file system.
 std::string ToFileName(std::string_view ansi);
 
