@@ -13,6 +13,7 @@
 #include <mutex>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 namespace fileattr {
 namespace {
@@ -80,17 +81,22 @@ std::optional<std::uint32_t> ReadNumber(const Source& source, const char* name, 
 
 bool IsVfat(dev_t device, const std::string& path)
 {
+    // A walk asks about one device file after file: the last answer first.
+    thread_local std::optional<std::pair<dev_t, bool>> last;
+    if (last && last->first == device)
+        return last->second;
     static std::mutex mutex;
     static std::unordered_map<dev_t, bool> known;
     std::lock_guard lock(mutex);
     auto it = known.find(device);
-    if (it != known.end())
-        return it->second;
-    struct statfs fs {};
-    const bool vfat = ::statfs(path.c_str(), &fs) == 0
-                      && static_cast<unsigned long>(fs.f_type) == kMsdosMagic;
-    known.emplace(device, vfat);
-    return vfat;
+    if (it == known.end()) {
+        struct statfs fs {};
+        const bool vfat = ::statfs(path.c_str(), &fs) == 0
+                          && static_cast<unsigned long>(fs.f_type) == kMsdosMagic;
+        it = known.emplace(device, vfat).first;
+    }
+    last.emplace(device, it->second);
+    return it->second;
 }
 
 std::optional<std::uint32_t> VfatAttributes(int fd)
