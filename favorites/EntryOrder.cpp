@@ -177,7 +177,9 @@ void EntryOrder::SortChildren(const std::vector<std::string_view>& texts, Folder
     for (std::size_t i = 0, at = 0; i < items.size(); at = ends[i++])
         items[i].utf16 = std::u16string_view(m_utf16).substr(at, ends[i] - at);
     const Collator& collator = *m_collator;
-    std::sort(items.begin(), items.end(), [&collator](const Item& a, const Item& b) {
+    const auto before = [&collator, &items](std::uint32_t x, std::uint32_t y) {
+        const Item& a = items[x];
+        const Item& b = items[y];
         if (a.pieceClass != b.pieceClass)
             return a.pieceClass < b.pieceClass;
         if (const int c = collator.Compare(a.utf16, b.utf16))
@@ -187,9 +189,23 @@ void EntryOrder::SortChildren(const std::vector<std::string_view>& texts, Folder
         if (a.child.folder != b.child.folder)
             return b.child.folder;
         return a.child.id < b.child.id;
-    });
-    for (std::size_t i = 0; i < items.size(); ++i)
-        folder.children[i] = items[i].child;
+    };
+    // No two items are equal, so every way of sorting gives the one order;
+    // the comparisons are what costs, so as few of them as can be: a folder
+    // of the usual size by binary insertion, a big one by merging.
+    std::vector<std::uint32_t> order(items.size());
+    for (std::uint32_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    if (order.size() <= 64) {
+        for (auto it = order.begin() + 1; it < order.end(); ++it) {
+            const auto at = std::upper_bound(order.begin(), it, *it, before);
+            std::rotate(at, it, it + 1);
+        }
+    } else {
+        std::stable_sort(order.begin(), order.end(), before);
+    }
+    for (std::size_t i = 0; i < order.size(); ++i)
+        folder.children[i] = items[order[i]].child;
 }
 
 } // namespace favorites

@@ -186,10 +186,12 @@ TEST(ScanList, OrderIsTheOrderOfTheCollationsSortKeys)
         SCOPED_TRACE(locale);
         ScopedCollation collation(locale);
         for (int round = 0; round < 6; ++round) {
-            // The files of one folder: " " and a name.
+            // The files of one folder, a big one or one of the usual size:
+            // " " and a name.
+            const std::size_t count = round % 2 == 0 ? 300 : 40;
             std::vector<std::string> pieces;
             std::set<std::string> seen;
-            while (pieces.size() < 300) {
+            while (pieces.size() < count) {
                 const std::string piece = " " + RandomName(random);
                 if (seen.insert(piece).second)
                     pieces.push_back(piece);
