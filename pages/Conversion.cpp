@@ -8,6 +8,8 @@
 #include "settings/SettingsFile.h"
 #include "viewing/Maker.h"
 
+#include <exception>
+
 namespace pages {
 namespace {
 
@@ -23,10 +25,13 @@ public:
 
     // Room for the link lines of `entries` entries, so that the page text
     // grows without being copied again and again. Room that is never written
-    // costs no memory.
+    // costs no memory; room that cannot be had is only not reserved.
     void Reserve(std::size_t entries)
     {
-        m_list.reserve(m_list.size() + entries * (m_s.detail.strLFORMAT.size() + 256));
+        try {
+            m_list.reserve(m_list.size() + entries * (m_s.detail.strLFORMAT.size() + 256));
+        } catch (const std::exception&) {
+        }
     }
 
     // One decoded entry: a heading (and index entry) when it opens a folder
