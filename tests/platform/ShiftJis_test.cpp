@@ -12,7 +12,7 @@
 
 namespace {
 
-// The converter as the conversions are specified: windows-31j without
+// The converter as the program sets it up: windows-31j without
 // fallbacks, a character the code page lacks written as a decimal reference,
 // bytes that are no character decoded as substitutes.
 class Reference {
