@@ -12,8 +12,8 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <vector>
 #include <stdexcept>
+#include <vector>
 
 namespace sjis {
 namespace {
@@ -373,14 +373,14 @@ AnsiString FromUtf16(std::u16string_view text)
     if (text.empty())
         return {};
     const CodeTables& tables = CodeTables::Get();
-    AnsiString out(text.size() * 8, '\0');
-    char* p = out.data();
+    thread_local std::string scratch; // at most 8 bytes a character
+    scratch.resize(text.size() * 8);
+    char* p = scratch.data();
     for (const char16_t c : text) {
         if (U16_IS_SURROGATE(c) || !(p = PutCode(tables, c, p)))
             return IcuFromUtf16(text);
     }
-    out.resize(static_cast<std::size_t>(p - out.data()));
-    return out;
+    return AnsiString(scratch.data(), static_cast<std::size_t>(p - scratch.data()));
 }
 
 std::u16string ToUtf16(std::string_view ansi)
@@ -433,13 +433,12 @@ std::string ToUtf8(std::string_view ansi)
     if (ansi.find("&#") == std::string_view::npos) {
         // No reference to resolve: each character straight to UTF-8, at
         // most three bytes for each byte.
-        std::string out(ansi.size() * 3, '\0');
-        auto* p = reinterpret_cast<uint8_t*>(out.data());
+        thread_local std::string scratch;
+        scratch.resize(ansi.size() * 3);
+        auto* p = reinterpret_cast<uint8_t*>(scratch.data());
         int32_t n = 0;
-        if (DecodeByTable(ansi, [p, &n](char16_t c) { U8_APPEND_UNSAFE(p, n, c); })) {
-            out.resize(static_cast<std::size_t>(n));
-            return out;
-        }
+        if (DecodeByTable(ansi, [p, &n](char16_t c) { U8_APPEND_UNSAFE(p, n, c); }))
+            return std::string(scratch.data(), static_cast<std::size_t>(n));
     }
     return Utf16ToUtf8(ToUtf16(ansi));
 }
