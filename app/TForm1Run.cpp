@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -25,12 +26,18 @@ using msgbox::Buttons;
 using msgbox::Icon;
 
 // The window's side of a run: the stage in the status label, the progress
-// bar, and pending events processed after every entry.
+// bar, and pending events processed between entries: after an entry, once at
+// least kEventInterval has passed since they were last processed. So the
+// window stays painted and answers input, while a run over many entries does
+// not spend most of its time looking for events that are not there.
+constexpr qint64 kEventInterval = 10; // milliseconds
+
 class WindowObserver : public pages::RunObserver {
 public:
     explicit WindowObserver(TForm1& form, const bool& closeRequested)
         : m_form(form), m_closeRequested(closeRequested)
     {
+        m_sinceEvents.start();
     }
     void EnterStage(pages::RunStage stage) override
     {
@@ -40,18 +47,23 @@ public:
             m_form.lblSTS->repaint();
         } else if (stage == pages::RunStage::Converting) {
             m_form.lblSTS->setText(ui::ToQt(texts::StatusConverting()));
+            m_sinceEvents.start();
         }
     }
     void Progress(int percent) override { m_form.ProgressBar1->setValue(percent); }
     bool AfterEntry() override
     {
-        QCoreApplication::processEvents();
+        if (m_sinceEvents.hasExpired(kEventInterval)) {
+            QCoreApplication::processEvents();
+            m_sinceEvents.start();
+        }
         return !m_closeRequested;
     }
 
 private:
     TForm1& m_form;
     const bool& m_closeRequested;
+    QElapsedTimer m_sinceEvents;
 };
 
 } // namespace

@@ -80,8 +80,9 @@ int Run(const std::string& root)
     std::size_t links = 0;
     std::size_t groups = 0;
     favorites::FolderPath previous;
+    favorites::TShortcutEntry entry; // as the conversion run decodes: into one entry
     for (std::size_t i = 0; i < list.Count(); ++i) {
-        const favorites::TShortcutEntry entry = favorites::DecodeEntry(list.At(i), root.size());
+        favorites::DecodeEntry(list.At(i), root.size(), entry);
         if (favorites::FolderChanged(entry, previous))
             groups += !favorites::HeadingName(previous).empty();
         links += !entry.strURL.empty();

@@ -187,7 +187,9 @@ int Run(const Options& options)
         break;
     }
 
-    favorites::ScanList list;
+    // The scan list lives to the end of the program: taking it apart entry by
+    // entry would only hold up the exit, which gives its memory back at once.
+    favorites::ScanList& list = *new favorites::ScanList;
     terminal::ProgressBar progress(!options.quiet && ::isatty(STDERR_FILENO));
     const pages::RunResult result = pages::Convert(record, list, progress);
     progress.Finish();

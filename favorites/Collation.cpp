@@ -1,7 +1,5 @@
 #include "favorites/Collation.h"
 
-#include "platform/ShiftJis.h"
-
 #include <unicode/ucol.h>
 
 #include <cstdlib>
@@ -32,7 +30,7 @@ std::string CollationLocale()
     return name;
 }
 
-SortKeys::SortKeys() : m_locale(CollationLocale())
+Collator::Collator() : m_locale(CollationLocale())
 {
     UErrorCode err = U_ZERO_ERROR;
     m_collator = ucol_open(m_locale.c_str(), &err);
@@ -47,33 +45,15 @@ SortKeys::SortKeys() : m_locale(CollationLocale())
     }
 }
 
-SortKeys::~SortKeys()
+Collator::~Collator()
 {
     ucol_close(m_collator);
 }
 
-void SortKeys::Append(std::string_view ansi, std::string& out)
+int Collator::Compare(std::u16string_view a, std::u16string_view b) const
 {
-    const std::u16string text = sjis::ToUtf16(ansi);
-    const std::size_t at = out.size();
-    // Most keys fit at once; a longer one is asked for again with its length.
-    std::size_t room = text.size() * 4 + 16;
-    for (;;) {
-        out.resize(at + room);
-        const int32_t n = ucol_getSortKey(m_collator, text.data(), static_cast<int32_t>(text.size()),
-                                          reinterpret_cast<uint8_t*>(out.data() + at),
-                                          static_cast<int32_t>(room));
-        if (n <= 0) {
-            out.resize(at);
-            out.push_back('\0');
-            return;
-        }
-        if (static_cast<std::size_t>(n) <= room) {
-            out.resize(at + static_cast<std::size_t>(n));
-            return;
-        }
-        room = static_cast<std::size_t>(n);
-    }
+    return ucol_strcoll(m_collator, a.data(), static_cast<int32_t>(a.size()), b.data(),
+                        static_cast<int32_t>(b.size()));
 }
 
 } // namespace favorites

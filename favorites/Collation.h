@@ -13,21 +13,21 @@ namespace favorites {
 // without its encoding and modifier; Japanese when that is C, POSIX or unset.
 std::string CollationLocale();
 
-// Sort keys of that collation. Letter case makes no difference; spaces and
-// punctuation count like every other character.
-class SortKeys {
+// That collation. Letter case makes no difference; spaces and punctuation
+// count like every other character.
+class Collator {
 public:
     // Opens the collation of CollationLocale().
-    SortKeys();
-    ~SortKeys();
-    SortKeys(const SortKeys&) = delete;
-    SortKeys& operator=(const SortKeys&) = delete;
+    Collator();
+    ~Collator();
+    Collator(const Collator&) = delete;
+    Collator& operator=(const Collator&) = delete;
 
     const std::string& locale() const { return m_locale; }
 
-    // Appends the sort key of a Shift-JIS text to `out`, its terminating zero
-    // byte included, so that keys compare as byte strings.
-    void Append(std::string_view ansi, std::string& out);
+    // Compares two texts: below, at or above zero as `a` sorts before, with
+    // or after `b`. The same order as the collation's sort keys of the two.
+    int Compare(std::u16string_view a, std::u16string_view b) const;
 
 private:
     std::string m_locale;

@@ -1,6 +1,7 @@
 #include "favorites/EntryOrder.h"
 
 #include "favorites/EntryText.h"
+#include "platform/ShiftJis.h"
 
 #include <algorithm>
 
@@ -30,12 +31,11 @@ EntryOrder::EntryOrder(const EntryOrder& other)
     : m_folders(other.m_folders),
       m_lastFolder(other.m_lastFolder),
       m_files(other.m_files),
-      m_keys(other.m_keys),
       m_order(other.m_order),
       m_dirty(other.m_dirty)
 {
     // The copy looks its own folders up, and opens its own collation when it
-    // sorts (making its keys again).
+    // sorts.
     for (std::uint32_t id = 1; id < m_folders.size(); ++id)
         m_folderIds.emplace(m_folders[id].path, id);
 }
@@ -53,7 +53,6 @@ void EntryOrder::Clear()
     m_folders.clear();
     m_lastFolder = 0;
     m_files.clear();
-    m_keys.clear();
     m_order.clear();
     m_dirty = false;
 }
@@ -118,56 +117,14 @@ const std::vector<std::uint32_t>& EntryOrder::Order(
     for (std::uint32_t n = 0; n < texts.size(); ++n)
         texts[n] = textOf(n);
 
-    // Keys are made once per piece, and again only when the user's locale changed.
-    if (!m_sortKeys || m_sortKeys->locale() != CollationLocale()) {
-        m_sortKeys = std::make_unique<SortKeys>();
-        m_keys.clear();
-        for (File& file : m_files)
-            file.keyLength = 0;
-        for (Folder& folder : m_folders)
-            folder.keyLength = 0;
-    }
+    // The collation is opened again only when the user's locale changed.
+    if (!m_collator || m_collator->locale() != CollationLocale())
+        m_collator = std::make_unique<Collator>();
 
     // Each folder's pieces in order; the list is then a walk of the folders.
-    struct Item {
-        int pieceClass;
-        std::string_view key;
-        std::string_view piece;
-        Child child;
-    };
-    std::vector<Item> items;
     for (Folder& folder : m_folders) {
-        if (folder.children.size() < 2)
-            continue;
-        MakeKeys(texts, folder);
-        items.clear();
-        for (const Child& child : folder.children) {
-            std::string_view piece;
-            std::string_view key;
-            if (child.folder) {
-                const Folder& sub = m_folders[child.id];
-                piece = std::string_view(sub.path).substr(sub.piece);
-                key = std::string_view(m_keys).substr(sub.keyAt, sub.keyLength);
-            } else {
-                const File& file = m_files[child.id];
-                piece = texts[child.id].substr(file.piece);
-                key = std::string_view(m_keys).substr(file.keyAt, file.keyLength);
-            }
-            items.push_back(Item{PieceClass(piece), key, piece, child});
-        }
-        std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-            if (a.pieceClass != b.pieceClass)
-                return a.pieceClass < b.pieceClass;
-            if (const int c = a.key.compare(b.key))
-                return c < 0;
-            if (const int c = a.piece.compare(b.piece))
-                return c < 0;
-            if (a.child.folder != b.child.folder)
-                return b.child.folder;
-            return a.child.id < b.child.id;
-        });
-        for (std::size_t i = 0; i < items.size(); ++i)
-            folder.children[i] = items[i].child;
+        if (folder.children.size() >= 2)
+            SortChildren(texts, folder);
     }
 
     m_order.clear();
@@ -192,25 +149,63 @@ const std::vector<std::uint32_t>& EntryOrder::Order(
     return m_order;
 }
 
-void EntryOrder::MakeKeys(const std::vector<std::string_view>& texts, Folder& folder)
+void EntryOrder::SortChildren(const std::vector<std::string_view>& texts, Folder& folder)
 {
-    const auto make = [this](std::string_view piece, std::uint32_t& at, std::uint32_t& length) {
-        if (length != 0)
-            return;
-        const std::size_t start = m_keys.size();
-        m_sortKeys->Append(piece, m_keys);
-        at = static_cast<std::uint32_t>(start);
-        length = static_cast<std::uint32_t>(m_keys.size() - start);
+    struct Item {
+        int pieceClass;
+        std::string_view piece;
+        std::u16string_view utf16;
+        Child child;
     };
+    std::vector<Item> items;
+    items.reserve(folder.children.size());
+    std::vector<std::size_t> ends; // where each piece's UTF-16 ends in m_utf16
+    ends.reserve(folder.children.size());
+    m_utf16.clear();
     for (const Child& child : folder.children) {
+        std::string_view piece;
         if (child.folder) {
-            Folder& sub = m_folders[child.id];
-            make(std::string_view(sub.path).substr(sub.piece), sub.keyAt, sub.keyLength);
+            const Folder& sub = m_folders[child.id];
+            piece = std::string_view(sub.path).substr(sub.piece);
         } else {
-            File& file = m_files[child.id];
-            make(texts[child.id].substr(file.piece), file.keyAt, file.keyLength);
+            piece = texts[child.id].substr(m_files[child.id].piece);
         }
+        sjis::AppendUtf16(piece, m_utf16);
+        ends.push_back(m_utf16.size());
+        items.push_back(Item{PieceClass(piece), piece, {}, child});
     }
+    for (std::size_t i = 0, at = 0; i < items.size(); at = ends[i++])
+        items[i].utf16 = std::u16string_view(m_utf16).substr(at, ends[i] - at);
+    const Collator& collator = *m_collator;
+    const auto before = [&collator, &items](std::uint32_t x, std::uint32_t y) {
+        const Item& a = items[x];
+        const Item& b = items[y];
+        if (a.pieceClass != b.pieceClass)
+            return a.pieceClass < b.pieceClass;
+        if (const int c = collator.Compare(a.utf16, b.utf16))
+            return c < 0;
+        if (const int c = a.piece.compare(b.piece))
+            return c < 0;
+        if (a.child.folder != b.child.folder)
+            return b.child.folder;
+        return a.child.id < b.child.id;
+    };
+    // No two items are equal, so every way of sorting gives the one order;
+    // the comparisons are what costs, so as few of them as can be: a folder
+    // of the usual size by binary insertion, a big one by merging.
+    std::vector<std::uint32_t> order(items.size());
+    for (std::uint32_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    if (order.size() <= 64) {
+        for (auto it = order.begin() + 1; it < order.end(); ++it) {
+            const auto at = std::upper_bound(order.begin(), it, *it, before);
+            std::rotate(at, it, it + 1);
+        }
+    } else {
+        std::stable_sort(order.begin(), order.end(), before);
+    }
+    for (std::size_t i = 0; i < order.size(); ++i)
+        folder.children[i] = items[order[i]].child;
 }
 
 } // namespace favorites

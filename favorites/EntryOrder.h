@@ -6,7 +6,8 @@
 // their bytes. So everything below one folder stands together even beside a
 // folder whose name differs only in letter case, a folder's own files come
 // before its sub-folders, and the sub-folders follow in the collation order
-// of their names followed by "/".
+// of their names followed by "/". Each piece is turned into UTF-16 once per
+// sorting.
 #pragma once
 
 #include "favorites/Collation.h"
@@ -49,15 +50,14 @@ private:
     struct Folder {
         std::string path;       // every piece up to this folder's, "/" included
         std::uint32_t piece;    // where its own piece begins in `path`
-        std::uint32_t keyAt = 0, keyLength = 0;
         std::vector<Child> children = {};
     };
     struct File {
         std::uint32_t piece; // where the last piece begins in the text
-        std::uint32_t keyAt = 0, keyLength = 0;
     };
 
-    void MakeKeys(const std::vector<std::string_view>& texts, Folder& folder);
+    // Puts the children of `folder` in order.
+    void SortChildren(const std::vector<std::string_view>& texts, Folder& folder);
     // The folder of `path`, made with its missing parents. `extended` learns
     // which of the first `existing` folders got a new child.
     std::uint32_t FolderFor(std::string_view path, std::size_t existing, std::uint32_t* extended);
@@ -67,8 +67,8 @@ private:
     std::unordered_map<std::string_view, std::uint32_t> m_folderIds;
     std::uint32_t m_lastFolder = 0;
     std::vector<File> m_files;
-    std::string m_keys; // every sort key made so far, one after another
-    std::unique_ptr<SortKeys> m_sortKeys;
+    std::unique_ptr<Collator> m_collator;
+    std::u16string m_utf16; // the UTF-16 of the pieces being sorted
     std::vector<std::uint32_t> m_order;
     bool m_dirty = false;
 };

@@ -6,8 +6,9 @@
 #include "platform/AnsiString.h"
 
 #include <cstddef>
+#include <deque>
+#include <optional>
 #include <string>
-#include <vector>
 
 namespace favorites {
 
@@ -17,6 +18,10 @@ struct ScanEntry {
     // True when the listing reported a regular file, so that it may be read
     // without a look at its type first; false when that is still to be asked.
     bool regularFile = false;
+    // The URL, when the scan has read it already: a file that the listing
+    // reported as a regular file is opened once, for its attributes and its
+    // URL together. Otherwise decoding reads the file at fsPath.
+    std::optional<AnsiString> url = std::nullopt;
 };
 
 class ScanList {
@@ -29,7 +34,9 @@ public:
     void Add(ScanEntry entry);
 
 private:
-    std::vector<ScanEntry> m_entries; // in the order in which they came
+    // In the order in which they came; a deque, so that a long list grows
+    // without moving what it holds.
+    std::deque<ScanEntry> m_entries;
     mutable EntryOrder m_order;       // sorts on the first look after a change
 };
 

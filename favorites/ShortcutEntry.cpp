@@ -27,9 +27,16 @@ AnsiString ReadUrl(const ScanEntry& entry)
 
 } // namespace
 
-TShortcutEntry DecodeEntry(const ScanEntry& entry, std::size_t rootLength)
+AnsiString ReadShortcutUrl(int fd, AnsiString& buffer)
 {
-    TShortcutEntry result;
+    if (!profile::ReadText(fd, buffer, kShortcutBytes))
+        return AnsiString();
+    std::optional<AnsiString> url = profile::Lookup(buffer, "InternetShortcut", "URL");
+    return url ? std::move(*url) : AnsiString();
+}
+
+void DecodeEntry(const ScanEntry& entry, std::size_t rootLength, TShortcutEntry& result)
+{
     const AnsiString& text = entry.text;
 
     // The separator is the last "/ ": a file name holds no "/", while a folder
@@ -37,8 +44,7 @@ TShortcutEntry DecodeEntry(const ScanEntry& entry, std::size_t rootLength)
     const std::size_t separator = entrytext::RFind(text, "/ ");
     std::size_t nameStart = 0;
     if (separator != AnsiString::npos) {
-        result.strPATH.reserve(text.size() - 1);
-        result.strPATH.append(text, 0, separator + 1).append(text, separator + 2);
+        result.strPATH.assign(text, 0, separator + 1).append(text, separator + 2);
         nameStart = separator + 1;
     } else {
         result.strPATH = text;
@@ -47,27 +53,44 @@ TShortcutEntry DecodeEntry(const ScanEntry& entry, std::size_t rootLength)
     }
 
     const std::string_view name = std::string_view(result.strPATH).substr(nameStart);
-    if (const std::size_t ext = name.find(".url"); ext != std::string_view::npos) {
-        AnsiString title;
-        title.reserve(name.size() - 4);
-        title.append(name.substr(0, ext)).append(name.substr(ext + 4));
-        result.strTITLE = ansi::CutWhole(title, kTitleBytes);
-    } else {
-        result.strTITLE = ansi::CutWhole(name, kTitleBytes);
-    }
+    if (const std::size_t ext = name.find(".url"); ext != std::string_view::npos)
+        result.strTITLE.assign(name.substr(0, ext)).append(name.substr(ext + 4));
+    else
+        result.strTITLE.assign(name);
+    if (result.strTITLE.size() > kTitleBytes)
+        result.strTITLE = ansi::CutWhole(result.strTITLE, kTitleBytes);
 
-    result.strURL = ReadUrl(entry);
+    if (entry.url)
+        result.strURL = *entry.url;
+    else
+        result.strURL = ReadUrl(entry);
     result.fsPath = entry.fsPath;
 
     // The folder names below the Favorites folder, after the root and its "/".
+    // The levels keep their storage from entry to entry.
     std::string_view rest(result.strPATH);
     rest.remove_prefix(std::min(rootLength + 1, rest.size()));
+    std::size_t depth = 0;
     for (std::size_t slash = entrytext::Find(rest, '/'); slash != std::string_view::npos;
          slash = entrytext::Find(rest, '/')) {
-        result.folder.levels.emplace_back(rest.substr(0, slash));
+        if (depth < result.folder.levels.size())
+            result.folder.levels[depth].assign(rest.substr(0, slash));
+        else {
+            if (result.folder.levels.capacity() == 0)
+                result.folder.levels.reserve(8);
+            result.folder.levels.emplace_back(rest.substr(0, slash));
+        }
+        ++depth;
         rest.remove_prefix(slash + 1);
     }
+    result.folder.levels.resize(depth);
     result.nDEPTH = result.folder.depth();
+}
+
+TShortcutEntry DecodeEntry(const ScanEntry& entry, std::size_t rootLength)
+{
+    TShortcutEntry result;
+    DecodeEntry(entry, rootLength, result);
     return result;
 }
 

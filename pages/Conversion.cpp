@@ -8,17 +8,30 @@
 #include "settings/SettingsFile.h"
 #include "viewing/Maker.h"
 
+#include <exception>
+
 namespace pages {
 namespace {
 
 class PageBuilder {
 public:
     explicit PageBuilder(const settings::SettingsRecord& s)
-        : m_s(s), m_layout(s.nFORMAT == 1 || s.nFORMAT == 2 ? s.nFORMAT : 0)
+        : m_s(s), m_layout(s.nFORMAT == 1 || s.nFORMAT == 2 ? s.nFORMAT : 0), m_lines(s)
     {
         m_list = MakeListPageStart(s);
         if (m_layout != 0)
             m_index = MakeIndexPageStart(s);
+    }
+
+    // Room for the link lines of `entries` entries, so that the page text
+    // grows without being copied again and again. Room that is never written
+    // costs no memory; room that cannot be had is only not reserved.
+    void Reserve(std::size_t entries)
+    {
+        try {
+            m_list.reserve(m_list.size() + entries * (m_s.detail.strLFORMAT.size() + 256));
+        } catch (const std::exception&) {
+        }
     }
 
     // One decoded entry: a heading (and index entry) when it opens a folder
@@ -31,7 +44,7 @@ public:
         }
         if (!entry.strURL.empty()) {
             ++counts.links;
-            m_list += MakeLinkLine(m_s, entry.strTITLE, entry.strURL);
+            m_lines.Append(m_list, entry.strTITLE, entry.strURL);
         }
     }
 
@@ -78,6 +91,7 @@ private:
 
     const settings::SettingsRecord& m_s;
     const int m_layout;
+    LinkLines m_lines;
     AnsiString m_list;
     AnsiString m_index;
     favorites::FolderPath m_previous;
@@ -113,10 +127,13 @@ RunResult Convert(const settings::SettingsRecord& s, favorites::ScanList& list,
 
     const std::size_t rootLength = s.txtOKINI.size();
     PageBuilder pages(s);
+    pages.Reserve(list.Count());
     observer.EnterStage(RunStage::Converting);
     // The count is read anew for every entry, as the list holds it at that moment.
+    favorites::TShortcutEntry entry; // one for every entry, its texts reused
     for (std::size_t i = 0; i < list.Count(); ++i) {
-        pages.Add(favorites::DecodeEntry(list.At(i), rootLength), result);
+        favorites::DecodeEntry(list.At(i), rootLength, entry);
+        pages.Add(entry, result);
         result.entries = i + 1;
         observer.Progress(ProgressPercent(i + 1, list.Count()));
         if (!observer.AfterEntry()) {

@@ -32,6 +32,8 @@ public:
     // The identity of the listed folder (valid when ok()).
     dev_t device() const { return m_device; }
     ino_t inode() const { return m_inode; }
+    // The open folder, for opening its entries by name (valid when ok()).
+    int fd() const { return ::dirfd(m_dir); }
 
     // The next entry, "." and ".." included; false at the end.
     bool Next(Entry& entry);

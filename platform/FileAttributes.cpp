@@ -13,6 +13,7 @@
 #include <mutex>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 namespace fileattr {
 namespace {
@@ -46,10 +47,26 @@ std::optional<std::uint32_t> ParseHex(std::string_view s)
     return value;
 }
 
-std::optional<std::uint32_t> ReadNumber(const std::string& path, const char* name, bool bigEndian)
+// Where the extended attributes are read: by path, or through a descriptor
+// that the caller holds open (no path lookup).
+struct Source {
+    const std::string* path;
+    int fd;
+    ssize_t List(char* names, std::size_t size) const
+    {
+        return fd >= 0 ? ::flistxattr(fd, names, size) : ::listxattr(path->c_str(), names, size);
+    }
+    ssize_t Get(const char* name, void* value, std::size_t size) const
+    {
+        return fd >= 0 ? ::fgetxattr(fd, name, value, size)
+                       : ::getxattr(path->c_str(), name, value, size);
+    }
+};
+
+std::optional<std::uint32_t> ReadNumber(const Source& source, const char* name, bool bigEndian)
 {
     unsigned char buf[8] = {};
-    const ssize_t n = ::getxattr(path.c_str(), name, buf, sizeof buf);
+    const ssize_t n = source.Get(name, buf, sizeof buf);
     if (n <= 0 || n > 4)
         return std::nullopt;
     std::uint32_t value = 0;
@@ -64,17 +81,30 @@ std::optional<std::uint32_t> ReadNumber(const std::string& path, const char* nam
 
 bool IsVfat(dev_t device, const std::string& path)
 {
+    // A walk asks about one device file after file: the last answer first.
+    thread_local std::optional<std::pair<dev_t, bool>> last;
+    if (last && last->first == device)
+        return last->second;
     static std::mutex mutex;
     static std::unordered_map<dev_t, bool> known;
     std::lock_guard lock(mutex);
     auto it = known.find(device);
-    if (it != known.end())
-        return it->second;
-    struct statfs fs {};
-    const bool vfat = ::statfs(path.c_str(), &fs) == 0
-                      && static_cast<unsigned long>(fs.f_type) == kMsdosMagic;
-    known.emplace(device, vfat);
-    return vfat;
+    if (it == known.end()) {
+        struct statfs fs {};
+        const bool vfat = ::statfs(path.c_str(), &fs) == 0
+                          && static_cast<unsigned long>(fs.f_type) == kMsdosMagic;
+        it = known.emplace(device, vfat).first;
+    }
+    last.emplace(device, it->second);
+    return it->second;
+}
+
+std::optional<std::uint32_t> VfatAttributes(int fd)
+{
+    __u32 attrs = 0;
+    if (::ioctl(fd, FAT_IOCTL_GET_ATTRIBUTES, &attrs) != 0)
+        return std::nullopt;
+    return static_cast<std::uint32_t>(attrs);
 }
 
 std::optional<std::uint32_t> ReadVfat(const std::string& path)
@@ -82,33 +112,57 @@ std::optional<std::uint32_t> ReadVfat(const std::string& path)
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         return std::nullopt;
-    __u32 attrs = 0;
-    const int rc = ::ioctl(fd, FAT_IOCTL_GET_ATTRIBUTES, &attrs);
+    const std::optional<std::uint32_t> attrs = VfatAttributes(fd);
     ::close(fd);
-    if (rc != 0)
+    return attrs;
+}
+
+// Whether a list of attribute names (each ending in a zero byte) holds `name`.
+bool Lists(std::string_view names, std::string_view name)
+{
+    while (!names.empty()) {
+        const std::size_t end = names.find('\0');
+        if (names.substr(0, end) == name)
+            return true;
+        if (end == std::string_view::npos)
+            break;
+        names.remove_prefix(end + 1);
+    }
+    return false;
+}
+
+std::optional<std::uint32_t> ReadExtendedAttributes(const Source& source)
+{
+    // One call tells whether the file carries any extended attribute at all
+    // (asked for the size of the list alone, the system copies nothing);
+    // most files carry none, and then nothing more is asked. Samba's
+    // attribute, an ordinary user attribute, is asked for only when listed
+    // (or when the list is too long for the buffer).
+    const ssize_t size = source.List(nullptr, 0);
+    if (size == 0 || (size < 0 && errno != ERANGE))
         return std::nullopt;
-    return static_cast<std::uint32_t>(attrs);
+    char names[1024];
+    const ssize_t n = source.List(names, sizeof names);
+    if (n == 0 || (n < 0 && errno != ERANGE))
+        return std::nullopt;
+    if (auto v = ReadNumber(source, "system.ntfs_attrib_be", true))
+        return v;
+    if (auto v = ReadNumber(source, "system.ntfs_attrib", false))
+        return v;
+    if (auto v = ReadNumber(source, "system.dos_attrib", false))
+        return v;
+    if (n > 0 && !Lists(std::string_view(names, static_cast<std::size_t>(n)), "user.DOSATTRIB"))
+        return std::nullopt;
+    char buf[256] = {};
+    const ssize_t m = source.Get("user.DOSATTRIB", buf, sizeof buf - 1);
+    if (m > 0)
+        return ParseHex(std::string_view(buf, static_cast<std::size_t>(m)));
+    return std::nullopt;
 }
 
 std::optional<std::uint32_t> ReadExtendedAttributes(const std::string& path)
 {
-    // One call tells whether the file carries any extended attribute at all;
-    // most files carry none, and then nothing more is asked.
-    char names[1024];
-    const ssize_t n = ::listxattr(path.c_str(), names, sizeof names);
-    if (n == 0 || (n < 0 && errno != ERANGE))
-        return std::nullopt;
-    if (auto v = ReadNumber(path, "system.ntfs_attrib_be", true))
-        return v;
-    if (auto v = ReadNumber(path, "system.ntfs_attrib", false))
-        return v;
-    if (auto v = ReadNumber(path, "system.dos_attrib", false))
-        return v;
-    char buf[256] = {};
-    const ssize_t m = ::getxattr(path.c_str(), "user.DOSATTRIB", buf, sizeof buf - 1);
-    if (m > 0)
-        return ParseHex(std::string_view(buf, static_cast<std::size_t>(m)));
-    return std::nullopt;
+    return ReadExtendedAttributes(Source{&path, -1});
 }
 
 } // namespace
@@ -151,7 +205,7 @@ std::uint32_t GetFileAttributes(const std::string& path)
     return reader ? reader(path) : SystemAttributes(path);
 }
 
-bool IsHiddenOrSystemFile(const std::string& path, dev_t device)
+bool IsHiddenOrSystemFile(const std::string& path, dev_t device, int fd)
 {
     std::uint32_t attrs = 0;
     if (AttributeReader reader = g_reader.load()) {
@@ -159,9 +213,9 @@ bool IsHiddenOrSystemFile(const std::string& path, dev_t device)
         if (attrs == kInvalid)
             return false;
     } else {
-        std::optional<std::uint32_t> dos = ReadExtendedAttributes(path);
+        std::optional<std::uint32_t> dos = ReadExtendedAttributes(Source{&path, fd});
         if (!dos && IsVfat(device, path))
-            dos = ReadVfat(path);
+            dos = fd >= 0 ? VfatAttributes(fd) : ReadVfat(path);
         attrs = dos.value_or(0);
     }
     return (attrs & (kHidden | kSystem)) != 0;

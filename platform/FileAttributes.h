@@ -31,8 +31,10 @@ std::optional<std::uint32_t> ReadDosAttributes(const std::string& path);
 // a path that a directory listing on `device` reports as a file that is no
 // folder and no symbolic link: the listing's type stands for the directory
 // flag. The installed reader is asked as always; the system reader's stat is
-// spared, since the listing already told the type.
-bool IsHiddenOrSystemFile(const std::string& path, dev_t device);
+// spared, since the listing already told the type. When the caller holds the
+// file open as `fd` (opened without blocking), the system reader reads the
+// attributes through it and spares the path lookups as well.
+bool IsHiddenOrSystemFile(const std::string& path, dev_t device, int fd = -1);
 
 // The one replaceable attribute reader; tests install their own and restore
 // the previous one. Passing nullptr restores the system reader.

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <vector>
 
@@ -31,6 +32,8 @@ bool EqualNoCase(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size())
         return false;
+    if (a == b) // mostly written as asked for
+        return true;
     for (std::size_t i = 0; i < a.size(); ++i) {
         char x = a[i], y = b[i];
         if (x >= 'a' && x <= 'z')
@@ -150,15 +153,33 @@ AnsiString WithValues(AnsiString text, std::string_view section,
 std::optional<AnsiString> Lookup(std::string_view text, std::string_view section,
                                  std::string_view key)
 {
-    const std::vector<Line> lines = SplitLines(text);
-    std::size_t first = 0, last = 0;
-    if (!FindSection(lines, section, &first, &last))
-        return std::nullopt;
-    for (std::size_t i = first; i < last; ++i) {
-        std::string_view value;
-        auto k = KeyOf(lines[i].content, &value);
-        if (k && EqualNoCase(*k, key))
-            return AnsiString(Unquote(value));
+    // One pass, line by line: the first section of the name counts and ends
+    // at the next section header of any name.
+    bool inSection = false;
+    // The next CR and the next LF, each looked for again once passed.
+    std::size_t cr = text.find('\r'), lf = text.find('\n');
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        if (cr < pos)
+            cr = text.find('\r', pos);
+        if (lf < pos)
+            lf = text.find('\n', pos);
+        const std::size_t end = std::min({cr, lf, text.size()});
+        const std::string_view line = text.substr(pos, end - pos);
+        if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
+            pos = end + 2;
+        else
+            pos = end + 1;
+        if (const auto name = SectionName(line)) {
+            if (inSection)
+                return std::nullopt;
+            inSection = EqualNoCase(*name, section);
+        } else if (inSection) {
+            std::string_view value;
+            const auto k = KeyOf(line, &value);
+            if (k && EqualNoCase(*k, key))
+                return AnsiString(Unquote(value));
+        }
     }
     return std::nullopt;
 }
@@ -168,33 +189,39 @@ std::optional<AnsiString> LoadText(const std::string& path, std::size_t maxBytes
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         return std::nullopt;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
+    AnsiString text;
+    const bool ok = ReadText(fd, text, maxBytes);
+    ::close(fd);
+    if (!ok)
         return std::nullopt;
-    }
-    std::string bytes;
+    return text;
+}
+
+bool ReadText(int fd, AnsiString& text, std::size_t maxBytes)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
     std::size_t want = static_cast<std::size_t>(st.st_size);
     if (want > maxBytes)
         want = maxBytes;
-    bytes.resize(want);
+    text.resize(want);
     std::size_t got = 0;
     while (got < want) {
-        const ssize_t n = ::read(fd, bytes.data() + got, want - got);
+        const ssize_t n = ::read(fd, text.data() + got, want - got);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             break;
         got += static_cast<std::size_t>(n);
     }
-    ::close(fd);
-    bytes.resize(got);
-    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF
-        && static_cast<unsigned char>(bytes[1]) == 0xFE)
-        return Utf16LeToAnsi(std::string_view(bytes).substr(2));
-    if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
-        return sjis::FromUtf8(std::string_view(bytes).substr(3));
-    return bytes;
+    text.resize(got);
+    if (text.size() >= 2 && static_cast<unsigned char>(text[0]) == 0xFF
+        && static_cast<unsigned char>(text[1]) == 0xFE)
+        text = Utf16LeToAnsi(std::string_view(text).substr(2));
+    else if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        text = sjis::FromUtf8(std::string_view(text).substr(3));
+    return true;
 }
 
 AnsiString GetString(std::string_view section, std::string_view key, std::string_view def,

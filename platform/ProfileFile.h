@@ -26,6 +26,11 @@ std::optional<AnsiString> Lookup(std::string_view text, std::string_view section
 std::optional<AnsiString> LoadText(const std::string& path,
                                    std::size_t maxBytes = std::string::npos);
 
+// LoadText on a file opened by the caller (opened without blocking): its text
+// into `text`, whose storage is reused. False, without reading, when it is no
+// regular file.
+bool ReadText(int fd, AnsiString& text, std::size_t maxBytes = std::string::npos);
+
 // GetPrivateProfileStringA: the value, or `def` with its trailing spaces
 // removed when the file, the section or the key is missing. Values are whole.
 AnsiString GetString(std::string_view section, std::string_view key, std::string_view def,

@@ -15,9 +15,15 @@ namespace sjis {
 
 AnsiString FromUtf16(std::u16string_view text);
 std::u16string ToUtf16(std::string_view ansi);
+// ToUtf16 appended to `out`.
+void AppendUtf16(std::string_view ansi, std::u16string& out);
 
 AnsiString FromUtf8(std::string_view utf8);
 std::string ToUtf8(std::string_view ansi);
+
+// True when `text` is ASCII holding no character reference ("&#"): the same
+// bytes in Shift-JIS, UTF-8 and (widened) UTF-16.
+bool IsPlainAscii(std::string_view text);
 
 // True when `bytes` is well-formed UTF-8.
 bool IsValidUtf8(std::string_view bytes);
@@ -28,6 +34,8 @@ bool IsValidShiftJis(std::string_view bytes);
 // UTF-8 but is valid Shift-JIS (from old archives) taken as it stands; anything
 // else converted byte by byte, each stray byte as a reference to U+FFFD.
 AnsiString FromFileName(std::string_view bytes);
+// FromFileName appended to `out`.
+void AppendFileName(std::string_view bytes, AnsiString& out);
 // A path typed by the user, to reach the file system.
 std::string ToFileName(std::string_view ansi);
 

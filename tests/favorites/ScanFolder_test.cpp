@@ -332,6 +332,48 @@ TEST_F(ScanFolderTest, FifoIsListedButNeverOpened)
     ::alarm(0);
 }
 
+TEST_F(ScanFolderTest, RegularFileIsOpenedOnceForItsAttributesAndItsUrl)
+{
+    const std::string file = dir.writeFile("Tools/a.url", Shortcut("http://a/"));
+    dir.writeFile("Tools/memo.txt", "memo");
+    ScanList list;
+    {
+        const OpenWatch watch(file);
+        ScanFolder(R, list);
+        EXPECT_TRUE(watch.Opened());
+    }
+    ASSERT_EQ(list.Count(), 2u);
+    EXPECT_TRUE(list.At(0).regularFile);
+    EXPECT_EQ(list.At(0).url, std::optional<AnsiString>("http://a/"));
+    EXPECT_EQ(list.At(1).url, std::optional<AnsiString>(""));
+
+    // Decoding takes what the scan read: the file is not opened again.
+    const OpenWatch watch(file);
+    const favorites::TShortcutEntry entry = favorites::DecodeEntry(list.At(0), R.size());
+    EXPECT_EQ(entry.strURL, "http://a/");
+    EXPECT_EQ(entry.fsPath, file);
+    EXPECT_FALSE(watch.Opened());
+}
+
+TEST_F(ScanFolderTest, FileThatTheScanCannotOpenIsStillListedAndReadWhenDecoded)
+{
+    // A file that is hidden or system by the installed reader is not listed,
+    // whether or not it could be opened; one that cannot be opened by the
+    // scan is listed and read through its path when decoded.
+    const std::string hidden = dir.writeFile("hidden.url", Shortcut("http://h/"));
+    const std::string locked = dir.writeFile("locked.url", Shortcut("http://l/"));
+    ScopedAttributes attributes;
+    attributes.Set(hidden, fileattr::kHidden);
+    ASSERT_EQ(::chmod(locked.c_str(), 0), 0);
+    ScanList list;
+    ScanFolder(R, list);
+    ASSERT_EQ(Texts(list), (std::vector<std::string>{R + "/ locked.url"}));
+    const favorites::TShortcutEntry entry = favorites::DecodeEntry(list.At(0), R.size());
+    // Unreadable for a user; the superuser reads it anyway.
+    EXPECT_EQ(entry.strURL, ::geteuid() == 0 ? "http://l/" : "");
+    ::chmod(locked.c_str(), 0644);
+}
+
 TEST_F(ScanFolderTest, TwentyFiveFolderLevelsAreKeptWhole)
 {
     std::string relative;

@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unicode/ucol.h>
+
 #include <algorithm>
 #include <random>
+#include <set>
 
 using favorites::ScanEntry;
 using favorites::ScanList;
@@ -114,6 +117,93 @@ TEST(ScanList, OrderFollowsTheUsersCollation)
         ScanList list;
         AddAll(list, {z, a});
         EXPECT_EQ(Texts(list), c.order);
+    }
+}
+
+// A random name from characters of every kind that names hold: ASCII
+// letters of both cases, digits, blanks and punctuation, kana and kanji,
+// half-width katakana, characters outside Shift-JIS (held as references)
+// and references typed as they are.
+std::string RandomName(std::mt19937& random)
+{
+    static const char* const kPieces[] = {
+        "a", "A", "b", "B", "z", "Z", "o", "e", "E", "0", "1", "9", " ", "  ", "-", "_", ".",
+        "!", "~", "&", "#", ";", "(", ")", "'", "[", ",", "@", "aa", "ch", "url",
+        "\xE3\x81\x82",         // あ
+        "\xE3\x82\xA2",         // ア
+        "\xE3\x83\xBC",         // ー
+        "\xE3\x82\xBD",         // ソ
+        "\xE8\xA1\xA8",         // 表
+        "\xE5\xA4\xA9",         // 天
+        "\xEF\xBD\xB1",         // ｱ
+        "\xEF\xBC\xA1",         // Ａ
+        "\xC3\xA4",             // ä
+        "\xC3\xA9",             // é
+        "\xC3\x85",             // Å
+        "\xF0\x9F\x98\x80",     // an emoji
+        "&#228;", "&#65;", "&#",
+    };
+    constexpr std::size_t kCount = sizeof kPieces / sizeof kPieces[0];
+    std::string name;
+    const int length = 1 + static_cast<int>(random() % 8);
+    for (int i = 0; i < length; ++i)
+        name += kPieces[random() % kCount];
+    return sjis::FromUtf8(name);
+}
+
+// The order of the scan list's texts as the collation's sort keys of their
+// pieces (each piece's UTF-16, as the collation sees it) give it.
+std::vector<std::string> SortedBySortKeys(std::vector<std::string> names, const std::string& locale)
+{
+    UErrorCode err = U_ZERO_ERROR;
+    UCollator* collator = ucol_open(locale.c_str(), &err);
+    ucol_setStrength(collator, UCOL_SECONDARY);
+    ucol_setAttribute(collator, UCOL_ALTERNATE_HANDLING, UCOL_NON_IGNORABLE, &err);
+    const auto key = [collator](const std::string& piece) {
+        const std::u16string text = sjis::ToUtf16(piece);
+        std::string out(1024, '\0');
+        const int32_t n = ucol_getSortKey(collator, text.data(), static_cast<int32_t>(text.size()),
+                                          reinterpret_cast<uint8_t*>(out.data()), 1024);
+        out.resize(static_cast<std::size_t>(n));
+        return out;
+    };
+    std::stable_sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) {
+        const bool spaceA = a[0] == ' ', spaceB = b[0] == ' ';
+        if (spaceA != spaceB)
+            return spaceA;
+        if (const int c = key(a).compare(key(b)))
+            return c < 0;
+        return a < b;
+    });
+    ucol_close(collator);
+    return names;
+}
+
+TEST(ScanList, OrderIsTheOrderOfTheCollationsSortKeys)
+{
+    std::mt19937 random(2024);
+    for (const char* locale : {"C", "de_DE.UTF-8", "sv_SE.UTF-8", "da_DK.UTF-8", "cs_CZ.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        ScopedCollation collation(locale);
+        for (int round = 0; round < 6; ++round) {
+            // The files of one folder, a big one or one of the usual size:
+            // " " and a name.
+            const std::size_t count = round % 2 == 0 ? 300 : 40;
+            std::vector<std::string> pieces;
+            std::set<std::string> seen;
+            while (pieces.size() < count) {
+                const std::string piece = " " + RandomName(random);
+                if (seen.insert(piece).second)
+                    pieces.push_back(piece);
+            }
+            ScanList list;
+            for (const std::string& piece : pieces)
+                list.Add(ScanEntry{"R/" + piece, ""});
+            std::vector<std::string> expected;
+            for (const std::string& piece : SortedBySortKeys(pieces, favorites::CollationLocale()))
+                expected.push_back("R/" + piece);
+            ASSERT_EQ(Texts(list), expected);
+        }
     }
 }
 

@@ -56,6 +56,40 @@ TEST(DecodeEntry, SplitsPathTitleAndFolders)
     }
 }
 
+TEST(DecodeEntry, OneEntryDecodedIntoAgainAndAgainEqualsEachDecodedAlone)
+{
+    const std::string R = "/home/u/Fav";
+    const ScanEntry entries[] = {
+        EntryOf(R, "Tools/Web/Old", "deep.url"), EntryOf(R, "", "Top.url"),
+        EntryOf(R, "A B/C", "y.url"),            EntryOf(R, "Links", std::string(300, 'n') + ".url"),
+        EntryOf(R, "Tools/Web", "x.url"),
+    };
+    TShortcutEntry reused;
+    for (const ScanEntry& scanned : entries) {
+        SCOPED_TRACE(scanned.text);
+        DecodeEntry(scanned, R.size(), reused);
+        const TShortcutEntry alone = DecodeEntry(scanned, R.size());
+        EXPECT_EQ(reused.strPATH, alone.strPATH);
+        EXPECT_EQ(reused.strTITLE, alone.strTITLE);
+        EXPECT_EQ(reused.strURL, alone.strURL);
+        EXPECT_EQ(reused.nDEPTH, alone.nDEPTH);
+        EXPECT_EQ(reused.folder, alone.folder);
+        EXPECT_EQ(reused.fsPath, alone.fsPath);
+    }
+}
+
+TEST(DecodeEntry, UrlThatTheScanReadIsTaken)
+{
+    // The scan read the file already; the entry's file is not read again.
+    ScanEntry scanned = EntryOf("/nonexistent/Fav", "Tools", "a.url");
+    scanned.url = "http://read-by-the-scan/";
+    EXPECT_EQ(DecodeEntry(scanned, 16).strURL, "http://read-by-the-scan/");
+    scanned.url = "";
+    EXPECT_EQ(DecodeEntry(scanned, 16).strURL, "");
+    scanned.url.reset();
+    EXPECT_EQ(DecodeEntry(scanned, 16).strURL, "");
+}
+
 TEST(DecodeEntry, SeparatorIsTheLastSlashSpace)
 {
     const TShortcutEntry entry = DecodeEntry(ScanEntry{"/Fav/ Sub/ x.url", "/Fav/ Sub/x.url"}, 4);
@@ -147,6 +181,12 @@ TEST(DecodeEntry, UrlIsTheInternetShortcutsUrlKeyReadWhole)
         dir.writeFile("s.url", c.content);
         const TShortcutEntry entry = DecodeEntry(EntryOf(dir.path(), "", "s.url"), dir.path().size());
         EXPECT_EQ(entry.strURL, c.url);
+        // The scan reads the same URL while it has the file open.
+        favorites::ScanList list;
+        favorites::ScanFolder(dir.path(), list);
+        ASSERT_EQ(list.Count(), 1u);
+        EXPECT_EQ(list.At(0).url, std::optional<AnsiString>(c.url));
+        EXPECT_EQ(DecodeEntry(list.At(0), dir.path().size()).strURL, c.url);
     }
     EXPECT_EQ(longUrl.size(), 2000u);
 }

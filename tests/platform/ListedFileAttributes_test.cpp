@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <sys/xattr.h>
 
 #include <cstdlib>
@@ -47,6 +49,11 @@ TEST(IsHiddenOrSystemFile, AsksTheInstalledReader)
         SCOPED_TRACE(c.attrs);
         g_answer = c.attrs;
         EXPECT_EQ(fileattr::IsHiddenOrSystemFile(file, DeviceOf(file)), c.hiddenOrSystem);
+        // An open descriptor changes nothing: the installed reader still answers.
+        const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        EXPECT_EQ(fileattr::IsHiddenOrSystemFile(file, DeviceOf(file), fd), c.hiddenOrSystem);
+        ::close(fd);
     }
     fileattr::SetAttributeReader(previous);
 }
@@ -72,8 +79,36 @@ TEST(IsHiddenOrSystemFile, AgreesWithTheSystemReader)
                   (attrs & (fileattr::kHidden | fileattr::kSystem)) != 0);
         EXPECT_EQ(fileattr::IsHiddenOrSystemFile(file, DeviceOf(file)),
                   c.dosattrib && (std::strtoul(c.dosattrib, nullptr, 16) & 0x6) != 0);
+        // Read through an open descriptor, the answer is the same.
+        const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        EXPECT_EQ(fileattr::IsHiddenOrSystemFile(file, DeviceOf(file), fd),
+                  (attrs & (fileattr::kHidden | fileattr::kSystem)) != 0);
+        ::close(fd);
     }
     EXPECT_FALSE(fileattr::IsHiddenOrSystemFile(dir / "missing", DeviceOf(dir.path())));
+}
+
+TEST(IsHiddenOrSystemFile, OtherAttributesBesideSambasChangeNothing)
+{
+    TempDir dir;
+    const std::string plain = dir.writeFile("plain.url", "");
+    const std::string hidden = dir.writeFile("hidden.ini", "");
+    if (::setxattr(plain.c_str(), "user.comment", "x", 1, 0) != 0
+        || ::setxattr(hidden.c_str(), "user.comment", "x", 1, 0) != 0
+        || ::setxattr(hidden.c_str(), "user.DOSATTRIB", "0x2", 3, 0) != 0)
+        GTEST_SKIP() << "no user extended attributes here";
+    for (const bool open : {false, true}) {
+        SCOPED_TRACE(open);
+        const int fdPlain = open ? ::open(plain.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
+        const int fdHidden = open ? ::open(hidden.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
+        EXPECT_FALSE(fileattr::IsHiddenOrSystemFile(plain, DeviceOf(plain), fdPlain));
+        EXPECT_TRUE(fileattr::IsHiddenOrSystemFile(hidden, DeviceOf(hidden), fdHidden));
+        if (open)
+            ::close(fdPlain), ::close(fdHidden);
+    }
+    EXPECT_EQ(fileattr::SystemAttributes(plain) & fileattr::kHidden, 0u);
+    EXPECT_EQ(fileattr::SystemAttributes(hidden) & fileattr::kHidden, fileattr::kHidden);
 }
 
 } // namespace

@@ -40,6 +40,19 @@ TEST(ProfileRead, FollowsTheProfileRules)
     EXPECT_EQ(profile::Lookup("[open\r\nk=v\r\n", "open", "k"), "v");
 }
 
+TEST(ProfileRead, OnlyTheLinesOfTheFirstSectionCount)
+{
+    // Keys before the section, and after the next header of any name, are
+    // not the section's; every kind of line end separates lines.
+    const std::string text = "URL=before\r\n[InternetShortcut]\n\rIconIndex=1\r[\r\nURL=after\r\n";
+    EXPECT_EQ(profile::Lookup(text, "InternetShortcut", "URL"), std::nullopt);
+    EXPECT_EQ(profile::Lookup(text, "InternetShortcut", "IconIndex"), "1");
+    EXPECT_EQ(profile::Lookup(text, "", "URL"), "after");
+    EXPECT_EQ(profile::Lookup("[s]\r\n\r\nk = v", "s", "k"), "v");
+    EXPECT_EQ(profile::Lookup("[s]\r\nk\r\n=v\r\n", "s", "k"), std::nullopt);
+    EXPECT_EQ(profile::Lookup("", "s", "k"), std::nullopt);
+}
+
 TEST(ProfileRead, DefaultLosesTrailingSpacesWhenMissing)
 {
     TempDir dir;
