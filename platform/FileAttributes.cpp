@@ -19,6 +19,12 @@ namespace fileattr {
 namespace {
 
 constexpr unsigned long kMsdosMagic = 0x4d44;
+constexpr unsigned long kNtfs3Magic = 0x7366746e;     // the kernel's ntfs3 driver
+constexpr unsigned long kNtfsMagic = 0x5346544e;      // the older kernel driver
+constexpr unsigned long kFuseMagic = 0x65735546;      // ntfs-3g runs through FUSE
+
+// What the file system of a device keeps of the DOS attributes.
+enum class FsKind { Other, Vfat, Ntfs };
 
 std::atomic<AttributeReader> g_reader{nullptr};
 
@@ -79,21 +85,31 @@ std::optional<std::uint32_t> ReadNumber(const Source& source, const char* name, 
     return value;
 }
 
-bool IsVfat(dev_t device, const std::string& path)
+FsKind KindOf(unsigned long type)
+{
+    if (type == kMsdosMagic)
+        return FsKind::Vfat;
+    if (type == kNtfs3Magic || type == kNtfsMagic || type == kFuseMagic)
+        return FsKind::Ntfs;
+    return FsKind::Other;
+}
+
+FsKind FileSystemKind(dev_t device, const std::string& path)
 {
     // A walk asks about one device file after file: the last answer first.
-    thread_local std::optional<std::pair<dev_t, bool>> last;
+    thread_local std::optional<std::pair<dev_t, FsKind>> last;
     if (last && last->first == device)
         return last->second;
     static std::mutex mutex;
-    static std::unordered_map<dev_t, bool> known;
+    static std::unordered_map<dev_t, FsKind> known;
     std::lock_guard lock(mutex);
     auto it = known.find(device);
     if (it == known.end()) {
         struct statfs fs {};
-        const bool vfat = ::statfs(path.c_str(), &fs) == 0
-                          && static_cast<unsigned long>(fs.f_type) == kMsdosMagic;
-        it = known.emplace(device, vfat).first;
+        const FsKind kind = ::statfs(path.c_str(), &fs) == 0
+                                ? KindOf(static_cast<unsigned long>(fs.f_type))
+                                : FsKind::Other;
+        it = known.emplace(device, kind).first;
     }
     last.emplace(device, it->second);
     return it->second;
@@ -131,8 +147,23 @@ bool Lists(std::string_view names, std::string_view name)
     return false;
 }
 
-std::optional<std::uint32_t> ReadExtendedAttributes(const Source& source)
+std::optional<std::uint32_t> ReadNtfsAttributes(const Source& source)
 {
+    if (auto v = ReadNumber(source, "system.ntfs_attrib_be", true))
+        return v;
+    if (auto v = ReadNumber(source, "system.ntfs_attrib", false))
+        return v;
+    return ReadNumber(source, "system.dos_attrib", false);
+}
+
+std::optional<std::uint32_t> ReadExtendedAttributes(const Source& source, FsKind kind)
+{
+    // The NTFS drivers keep the attributes in "system." names that they do
+    // not list: on NTFS they are asked for directly.
+    if (kind == FsKind::Ntfs) {
+        if (auto v = ReadNtfsAttributes(source))
+            return v;
+    }
     // One call tells whether the file carries any extended attribute at all
     // (asked for the size of the list alone, the system copies nothing);
     // most files carry none, and then nothing more is asked. Samba's
@@ -145,12 +176,10 @@ std::optional<std::uint32_t> ReadExtendedAttributes(const Source& source)
     const ssize_t n = source.List(names, sizeof names);
     if (n == 0 || (n < 0 && errno != ERANGE))
         return std::nullopt;
-    if (auto v = ReadNumber(source, "system.ntfs_attrib_be", true))
-        return v;
-    if (auto v = ReadNumber(source, "system.ntfs_attrib", false))
-        return v;
-    if (auto v = ReadNumber(source, "system.dos_attrib", false))
-        return v;
+    if (kind != FsKind::Ntfs) {
+        if (auto v = ReadNtfsAttributes(source))
+            return v;
+    }
     if (n > 0 && !Lists(std::string_view(names, static_cast<std::size_t>(n)), "user.DOSATTRIB"))
         return std::nullopt;
     char buf[256] = {};
@@ -160,9 +189,15 @@ std::optional<std::uint32_t> ReadExtendedAttributes(const Source& source)
     return std::nullopt;
 }
 
-std::optional<std::uint32_t> ReadExtendedAttributes(const std::string& path)
+// The DOS attributes that the file system keeps for a file, if any.
+std::optional<std::uint32_t> ReadDos(const std::string& path, dev_t device, int fd)
 {
-    return ReadExtendedAttributes(Source{&path, -1});
+    const FsKind kind = FileSystemKind(device, path);
+    if (auto v = ReadExtendedAttributes(Source{&path, fd}, kind))
+        return v;
+    if (kind == FsKind::Vfat)
+        return fd >= 0 ? VfatAttributes(fd) : ReadVfat(path);
+    return std::nullopt;
 }
 
 } // namespace
@@ -172,11 +207,7 @@ std::optional<std::uint32_t> ReadDosAttributes(const std::string& path)
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0)
         return std::nullopt;
-    if (auto v = ReadExtendedAttributes(path))
-        return v;
-    if (IsVfat(st.st_dev, path))
-        return ReadVfat(path);
-    return std::nullopt;
+    return ReadDos(path, st.st_dev, -1);
 }
 
 std::uint32_t SystemAttributes(const std::string& path)
@@ -189,10 +220,7 @@ std::uint32_t SystemAttributes(const std::string& path)
         attrs |= kDirectory;
     if (!(st.st_mode & S_IWUSR))
         attrs |= kReadOnly;
-    std::optional<std::uint32_t> dos = ReadExtendedAttributes(path);
-    if (!dos && IsVfat(st.st_dev, path))
-        dos = ReadVfat(path);
-    if (dos)
+    if (const std::optional<std::uint32_t> dos = ReadDos(path, st.st_dev, -1))
         attrs |= *dos & (kHidden | kSystem | kArchive);
     if (attrs == 0)
         attrs = kNormal;
@@ -213,10 +241,7 @@ bool IsHiddenOrSystemFile(const std::string& path, dev_t device, int fd)
         if (attrs == kInvalid)
             return false;
     } else {
-        std::optional<std::uint32_t> dos = ReadExtendedAttributes(Source{&path, fd});
-        if (!dos && IsVfat(device, path))
-            dos = fd >= 0 ? VfatAttributes(fd) : ReadVfat(path);
-        attrs = dos.value_or(0);
+        attrs = ReadDos(path, device, fd).value_or(0);
     }
     return (attrs & (kHidden | kSystem)) != 0;
 }
