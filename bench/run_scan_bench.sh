@@ -21,7 +21,7 @@ floor="$build/bench/zelk_bench_floor"
 work="$(mktemp -d "${TMPDIR:-/tmp}/zelk-bench-XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 
-median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+source "$root/bench/common.sh"
 
 [ $# -gt 0 ] || set -- 10000 100000
 for count in "$@"; do

@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev
   fonts-ipafont-gothic
   xdg-utils
+  time
 )
 
 missing=()

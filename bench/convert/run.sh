@@ -25,22 +25,7 @@ work="$(mktemp -d "${TMPDIR:-/tmp}/zelk-bench-XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 : > "$work/settings.ini" # defaults only; zelk's own settings file is not read
 
-median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-
-# Runs a command ZELK_BENCH_RUNS times; prints "median-seconds peak-KiB".
-measure() {
-  local times=() peak=0 start end kib
-  "$@" >/dev/null 2>&1
-  for ((i = 0; i < runs; i++)); do
-    start=$EPOCHREALTIME
-    /usr/bin/time -f '%M' -o "$work/time" "$@" >/dev/null 2>&1
-    end=$EPOCHREALTIME
-    times+=("$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.4f", b - a }')")
-    kib=$(tail -n 1 "$work/time")
-    ((kib > peak)) && peak=$kib
-  done
-  echo "$(median "${times[@]}") $peak"
-}
+source "$root/bench/common.sh"
 
 [ $# -gt 0 ] || set -- 10000 100000
 printf '%9s %6s %9s %9s %6s %10s %10s\n' shortcuts layout floor-s convert-s ratio floor-MiB convert-MiB

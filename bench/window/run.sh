@@ -28,22 +28,7 @@ trap 'rm -rf "$work"' EXIT
 : > "$work/settings.ini" # defaults only
 export QT_QPA_PLATFORM=offscreen
 
-median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-
-# zelk-convert ZELK_BENCH_RUNS times, timed from outside: "median-seconds peak-KiB".
-measure_convert() {
-  local times=() peak=0 start end kib
-  "$convert" "$@" >/dev/null 2>&1
-  for ((i = 0; i < runs; i++)); do
-    start=$EPOCHREALTIME
-    /usr/bin/time -f '%M' -o "$work/time" "$convert" "$@" >/dev/null 2>&1
-    end=$EPOCHREALTIME
-    times+=("$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.4f", b - a }')")
-    kib=$(tail -n 1 "$work/time")
-    ((kib > peak)) && peak=$kib
-  done
-  echo "$(median "${times[@]}") $peak"
-}
+source "$root/bench/common.sh"
 
 # The window ZELK_BENCH_RUNS times, as it times itself: "median-seconds peak-KiB".
 measure_window() {
@@ -65,7 +50,7 @@ for count in "$@"; do
   "$make_tree" make "$tree" "$count"
   for layout in 0 1 2; do
     rm -rf "$work/out" && mkdir "$work/out"
-    read -r convert_s convert_kib < <(measure_convert --settings "$work/settings.ini" \
+    read -r convert_s convert_kib < <(measure "$convert" --settings "$work/settings.ini" \
       --favorites "$tree" --out "$work/out" --layout "$layout" --quiet)
     read -r window_s window_kib < <(measure_window "$tree" "$work/out" "$layout")
     awk -v n="$count" -v l="$layout" -v c="$convert_s" -v w="$window_s" -v cm="$convert_kib" -v wm="$window_kib" \
