@@ -40,7 +40,9 @@ private:
     mutable EntryOrder m_order;       // sorts on the first look after a change
 };
 
-// Walks `root` (exactly as typed) depth first and adds every listed file.
+// Walks `root` (exactly as typed) and adds every listed file, depth first.
+// Up to four folders are listed side by side (one per processor); the list
+// is the same whichever of them is done first.
 // Throws errors::Failure("行を挿入できません") when the list cannot take another
 // entry, the entries so far kept.
 void ScanFolder(const AnsiString& root, ScanList& list);

@@ -62,6 +62,35 @@ TEST_F(ScanFolderTest, ListsTheFoldersFilesFirstThenEachSubFolderWithItsSubtree)
     EXPECT_TRUE(list.At(3).regularFile);
 }
 
+// Folders are listed side by side; the list is the same depth-first order
+// whatever folder was listed first, and every file is read through its own path.
+TEST_F(ScanFolderTest, ManyFoldersGiveOneDepthFirstOrderEveryTime)
+{
+    std::vector<std::string> expected{R + "/ r.url"};
+    dir.writeFile("r.url", Shortcut("http://r/"));
+    for (int f = 0; f < 24; ++f) {
+        char folder[8];
+        std::snprintf(folder, sizeof folder, "F%02d", f);
+        dir.writeFile(std::string(folder) + "/a.url", Shortcut(std::string("http://") + folder + "/"));
+        expected.push_back(R + "/" + folder + "/ a.url");
+        for (int g = 0; g < 3; ++g) {
+            const std::string sub = std::string(folder) + "/G" + std::to_string(g);
+            for (const char* name : {"x.url", "y.url"}) {
+                dir.writeFile(sub + "/" + name, Shortcut("http://" + sub + "/" + name));
+                expected.push_back(R + "/" + sub + "/ " + name);
+            }
+        }
+    }
+    for (int run = 0; run < 5; ++run) {
+        ScanList list;
+        ScanFolder(R, list);
+        ASSERT_EQ(Texts(list), expected) << "run " << run;
+        const favorites::ScanEntry& last = list.At(list.Count() - 1);
+        EXPECT_EQ(last.fsPath, R + "/F23/G2/y.url");
+        EXPECT_EQ(last.url, std::optional<AnsiString>("http://F23/G2/y.url"));
+    }
+}
+
 TEST_F(ScanFolderTest, TreeWithoutFilesLeavesTheListEmpty)
 {
     dir.makeDir("Old/Older");
