@@ -8,6 +8,7 @@
 #include "support/TempDir.h"
 #include "support/WorkedExample.h"
 #include "viewing/Maker.h"
+#include "support/ShiftJisText.h"
 
 #include <gtest/gtest.h>
 
@@ -26,11 +27,7 @@ using testing_support::FileExists;
 using testing_support::ReadFile;
 using testing_support::ShortcutFile;
 using testing_support::TempDir;
-
-AnsiString S(std::string_view utf8)
-{
-    return sjis::FromUtf8(utf8);
-}
+using testing_support::S;
 
 // Records everything the run reports; stops after `stopAfter` entries.
 class Recorder : public pages::RunObserver {

@@ -2,6 +2,7 @@
 
 #include "platform/ShiftJis.h"
 #include "settings/SettingsRecord.h"
+#include "support/ShiftJisText.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +11,7 @@
 namespace {
 
 using settings::SettingsRecord;
-
-AnsiString S(std::string_view utf8)
-{
-    return sjis::FromUtf8(utf8);
-}
+using testing_support::S;
 
 // Default detailed settings, link list page "link.html".
 SettingsRecord Defaults()

@@ -6,6 +6,7 @@
 #include "platform/SystemError.h"
 #include "support/TempDir.h"
 #include "support/WorkedExample.h"
+#include "support/ShiftJisText.h"
 
 #include <gtest/gtest.h>
 
@@ -21,11 +22,7 @@ using testing_support::EntryCount;
 using testing_support::FileExists;
 using testing_support::ReadFile;
 using testing_support::TempDir;
-
-AnsiString S(std::string_view utf8)
-{
-    return sjis::FromUtf8(utf8);
-}
+using testing_support::S;
 
 SettingsRecord Defaults(int layout = 0, const std::string& outputFolder = "/")
 {

@@ -4,6 +4,7 @@
 #include "platform/Launcher.h"
 #include "platform/ShiftJis.h"
 #include "support/TempDir.h"
+#include "support/ShiftJisText.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +14,7 @@ namespace {
 
 using settings::SettingsRecord;
 using testing_support::TempDir;
-
-AnsiString S(std::string_view utf8)
-{
-    return sjis::FromUtf8(utf8);
-}
+using testing_support::S;
 
 // Records what the launcher is asked to start while it lives.
 class RecordingLauncher {
