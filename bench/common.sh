@@ -1,6 +1,21 @@
-# Shared by the benchmark scripts (sourced): the median of a list of numbers,
-# and a command timed from outside with its peak memory. `measure` needs
-# $runs (runs per measurement) and $work (a scratch folder).
+# Shared by the benchmark scripts (sourced): their set-up, the median of a
+# list of numbers, and a command timed from outside with its peak memory.
+
+# The project folder, whichever script sources this.
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+# Sets $build (ZELK_BUILD_DIR, default build/) and $runs (ZELK_BENCH_RUNS,
+# default $1), builds the targets named after it, and makes the scratch
+# folder $work (in TMPDIR), removed when the script ends.
+bench_setup() {
+  build="${ZELK_BUILD_DIR:-$root/build}"
+  runs="${ZELK_BENCH_RUNS:-$1}"
+  shift
+  cmake -S "$root" -B "$build" >/dev/null
+  cmake --build "$build" --target "$@" -j"$(nproc)" >/dev/null
+  work="$(mktemp -d "${TMPDIR:-/tmp}/zelk-bench-XXXXXX")"
+  trap 'rm -rf "$work"' EXIT
+}
 
 median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 

@@ -9,19 +9,10 @@
 # ZELK_BUILD_DIR: the build folder (default build/); ZELK_BENCH_RUNS: runs per
 # program and size (default 7); TMPDIR: where the trees are made.
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
-build="${ZELK_BUILD_DIR:-$root/build}"
-runs="${ZELK_BENCH_RUNS:-7}"
-
-cmake -S "$root" -B "$build" >/dev/null
-cmake --build "$build" --target zelk_bench_scan zelk_bench_floor -j"$(nproc)" >/dev/null
+source "$(dirname "$0")/common.sh"
+bench_setup 7 zelk_bench_scan zelk_bench_floor
 scan="$build/bench/zelk_bench_scan"
 floor="$build/bench/zelk_bench_floor"
-
-work="$(mktemp -d "${TMPDIR:-/tmp}/zelk-bench-XXXXXX")"
-trap 'rm -rf "$work"' EXIT
-
-source "$root/bench/common.sh"
 
 [ $# -gt 0 ] || set -- 10000 100000
 for count in "$@"; do

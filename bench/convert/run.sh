@@ -11,21 +11,12 @@
 # Both programs are timed the same way, from outside, start-up included; the
 # median of the runs counts, after one warm-up run that fills the page cache.
 set -euo pipefail
-root="$(cd "$(dirname "$0")/../.." && pwd)"
-build="${ZELK_BUILD_DIR:-$root/build}"
-runs="${ZELK_BENCH_RUNS:-5}"
-
-cmake -S "$root" -B "$build" >/dev/null
-cmake --build "$build" --target zelk-convert zelk_bench_scan zelk_bench_floor -j"$(nproc)" >/dev/null
+source "$(dirname "$0")/../common.sh"
+bench_setup 5 zelk-convert zelk_bench_scan zelk_bench_floor
 convert="$build/cli/zelk-convert"
 make_tree="$build/bench/zelk_bench_scan"
 floor="$build/bench/zelk_bench_floor"
-
-work="$(mktemp -d "${TMPDIR:-/tmp}/zelk-bench-XXXXXX")"
-trap 'rm -rf "$work"' EXIT
 : > "$work/settings.ini" # defaults only; zelk's own settings file is not read
-
-source "$root/bench/common.sh"
 
 [ $# -gt 0 ] || set -- 10000 100000
 printf '%9s %6s %9s %9s %6s %10s %10s\n' shortcuts layout floor-s convert-s ratio floor-MiB convert-MiB

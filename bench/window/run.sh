@@ -13,22 +13,13 @@
 # inside, the create command alone (its window and fonts are set up before).
 # The median of the runs counts, after one warm-up run of each.
 set -euo pipefail
-root="$(cd "$(dirname "$0")/../.." && pwd)"
-build="${ZELK_BUILD_DIR:-$root/build}"
-runs="${ZELK_BENCH_RUNS:-5}"
-
-cmake -S "$root" -B "$build" >/dev/null
-cmake --build "$build" --target zelk-convert zelk_bench_window zelk_bench_scan -j"$(nproc)" >/dev/null
+source "$(dirname "$0")/../common.sh"
+bench_setup 5 zelk-convert zelk_bench_window zelk_bench_scan
 convert="$build/cli/zelk-convert"
 window="$build/bench/zelk_bench_window"
 make_tree="$build/bench/zelk_bench_scan"
-
-work="$(mktemp -d "${TMPDIR:-/tmp}/zelk-bench-XXXXXX")"
-trap 'rm -rf "$work"' EXIT
 : > "$work/settings.ini" # defaults only
 export QT_QPA_PLATFORM=offscreen
-
-source "$root/bench/common.sh"
 
 # The window ZELK_BENCH_RUNS times, as it times itself: "median-seconds peak-KiB".
 measure_window() {
