@@ -1,88 +1,291 @@
 #include "platform/AtomicFile.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <vector>
+#include <string>
 
 namespace atomicfile {
 namespace {
+
+constexpr std::string_view kTempPrefix = ".zelk-";
+constexpr std::size_t kTempRandom = 8;
+// Links followed before giving up, as the kernel does.
+constexpr int kMaxLinks = 40;
 
 Result Fail(Result::Kind kind, int error)
 {
     return Result{kind, error};
 }
 
-mode_t DefaultMode()
+Result CreateFailed(int error)
 {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+    return Fail(Result::Kind::CreateFailed, error);
 }
 
-} // namespace
-
-Result Replace(const std::string& path, std::string_view bytes)
+Result WriteFailed(int error)
 {
-    if (path.empty() || path.back() == '/')
-        return Fail(Result::Kind::CreateFailed, path.empty() ? ENOENT : EISDIR);
+    return Fail(Result::Kind::WriteFailed, error);
+}
 
-    mode_t mode = DefaultMode();
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode))
-            return Fail(Result::Kind::CreateFailed, EISDIR);
-        if (!S_ISREG(st.st_mode))
-            return Fail(Result::Kind::CreateFailed, EACCES);
-        if (!(st.st_mode & S_IWUSR))
-            return Fail(Result::Kind::CreateFailed, EACCES);
-        mode = st.st_mode & 07777;
-    } else if (errno != ENOENT) {
-        return Fail(Result::Kind::CreateFailed, errno);
+class Fd {
+public:
+    explicit Fd(int fd = -1) : m_fd(fd) {}
+    ~Fd() { Close(); }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return m_fd; }
+    void reset(int fd)
+    {
+        Close();
+        m_fd = fd;
+    }
+    // Closes now and gives close's errno, 0 when it succeeded.
+    int Close()
+    {
+        if (m_fd < 0)
+            return 0;
+        const int result = ::close(m_fd);
+        m_fd = -1;
+        return result == 0 ? 0 : errno;
     }
 
-    const std::size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string temp = folder + "." + name + ".XXXXXX";
-    std::vector<char> buf(temp.begin(), temp.end());
-    buf.push_back('\0');
-    const int fd = ::mkstemp(buf.data());
-    if (fd < 0)
-        return Fail(Result::Kind::CreateFailed, errno);
-    temp.assign(buf.data());
+private:
+    int m_fd;
+};
 
+std::string FolderOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+}
+
+std::string NameOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Follows symbolic links from `path` until it names no link: the file that
+// is to be replaced (which need not exist yet). Gives 0 or an errno.
+int FollowLinks(std::string& path)
+{
+    for (int links = 0; links <= kMaxLinks; ++links) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0)
+            return errno == ENOENT ? 0 : errno;
+        if (!S_ISLNK(st.st_mode))
+            return 0;
+        std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+        for (;;) {
+            const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+            if (n < 0)
+                return errno;
+            if (static_cast<std::size_t>(n) < target.size()) {
+                target.resize(static_cast<std::size_t>(n));
+                break;
+            }
+            target.resize(target.size() * 2);
+        }
+        if (target.empty())
+            return ENOENT;
+        path = target.front() == '/' ? target : FolderOf(path) + target;
+    }
+    return ELOOP;
+}
+
+std::string TemporaryName()
+{
+    static constexpr char kChars[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned char random[kTempRandom] = {};
+    if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
+        // No random bytes: the process id and a counter still differ from
+        // every other writer's name; an existing name is tried again anyway.
+        static unsigned counter = 0;
+        unsigned long seed = static_cast<unsigned long>(::getpid()) * 2654435761u + ++counter;
+        for (unsigned char& c : random) {
+            c = static_cast<unsigned char>(seed);
+            seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        }
+    }
+    std::string name(kTempPrefix);
+    for (unsigned char c : random)
+        name += kChars[c % (sizeof kChars - 1)];
+    return name;
+}
+
+bool TmpfileUnsupported(int error)
+{
+    // Kernels and file systems without O_TMPFILE say so in one of these ways.
+    return error == EOPNOTSUPP || error == EISDIR || error == EINVAL || error == ENOSYS;
+}
+
+// A named temporary file in the folder `dir`, created exclusively.
+int CreateNamedTemporary(int dir, std::string& name)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = TemporaryName();
+        const int fd = ::openat(dir, name.c_str(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// Gives the unnamed file `fd` a temporary name in the folder `dir`.
+int LinkTemporary(int fd, int dir, std::string& name)
+{
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = TemporaryName();
+        if (::linkat(AT_FDCWD, self.c_str(), dir, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            return 0;
+        if (errno == EEXIST)
+            continue;
+        // Without /proc, the same by the descriptor itself (needs privilege).
+        const int viaProc = errno;
+        if (::linkat(fd, "", dir, name.c_str(), AT_EMPTY_PATH) == 0)
+            return 0;
+        if (errno == EEXIST)
+            continue;
+        return viaProc == ENOENT ? errno : viaProc;
+    }
+    return EEXIST;
+}
+
+int WriteAll(int fd, std::string_view bytes)
+{
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0) {
-            const int error = n < 0 ? errno : ENOSPC;
-            ::close(fd);
-            ::unlink(temp.c_str());
-            return Fail(Result::Kind::WriteFailed, error);
-        }
+        if (n <= 0)
+            return n < 0 ? errno : ENOSPC;
         done += static_cast<std::size_t>(n);
     }
-    if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) {
-        const int error = errno;
-        ::close(fd);
-        ::unlink(temp.c_str());
-        return Fail(Result::Kind::WriteFailed, error);
+    return 0;
+}
+
+// The replaced file's owner, group and permission bits onto the new one.
+// The owner and group only where the process may give them.
+int TakeOver(int fd, const struct stat& old)
+{
+    struct stat now {};
+    if (::fstat(fd, &now) == 0 && (now.st_uid != old.st_uid || now.st_gid != old.st_gid)) {
+        if (::fchown(fd, old.st_uid, old.st_gid) != 0)
+            (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
     }
-    if (::close(fd) != 0) {
-        const int error = errno;
-        ::unlink(temp.c_str());
-        return Fail(Result::Kind::WriteFailed, error);
+    return ::fchmod(fd, old.st_mode & 0777) == 0 ? 0 : errno;
+}
+
+// The plain overwrite, for a folder that cannot take a temporary file.
+Result OverwriteInPlace(int dir, const std::string& name, std::string_view bytes)
+{
+    Fd fd(::openat(dir, name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (fd.get() < 0)
+        return CreateFailed(errno);
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0)
+        return CreateFailed(errno);
+    if (!S_ISREG(st.st_mode))
+        return CreateFailed(EACCES);
+    if (::ftruncate(fd.get(), 0) != 0)
+        return CreateFailed(errno);
+    if (const int error = WriteAll(fd.get(), bytes))
+        return WriteFailed(error);
+    if (::fsync(fd.get()) != 0 && errno != EINVAL)
+        return WriteFailed(errno);
+    if (const int error = fd.Close())
+        return WriteFailed(error);
+    return {};
+}
+
+} // namespace
+
+bool IsTemporaryName(std::string_view name)
+{
+    return name.size() == kTempPrefix.size() + kTempRandom && name.substr(0, kTempPrefix.size()) == kTempPrefix;
+}
+
+Result Replace(const std::string& path, std::string_view bytes)
+{
+    if (path.empty() || path.back() == '/')
+        return CreateFailed(path.empty() ? ENOENT : EISDIR);
+
+    std::string target = path;
+    if (const int error = FollowLinks(target))
+        return CreateFailed(error);
+    const std::string name = NameOf(target);
+    if (name.empty())
+        return CreateFailed(EISDIR);
+
+    Fd dir(::open(FolderOf(target).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() < 0)
+        return CreateFailed(errno);
+
+    // The file that is replaced, read without following links.
+    struct stat old {};
+    bool exists = false;
+    if (::fstatat(dir.get(), name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0) {
+        exists = true;
+        if (S_ISDIR(old.st_mode))
+            return CreateFailed(EISDIR);
+        if (!S_ISREG(old.st_mode) || !(old.st_mode & S_IWUSR))
+            return CreateFailed(EACCES);
+        if (::faccessat(dir.get(), name.c_str(), W_OK, AT_EACCESS) != 0)
+            return CreateFailed(errno);
+    } else if (errno != ENOENT) {
+        return CreateFailed(errno);
     }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
+
+    std::string tempName;
+    bool named = false;
+    Fd fd(::openat(dir.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+    if (fd.get() < 0 && TmpfileUnsupported(errno)) {
+        fd.reset(CreateNamedTemporary(dir.get(), tempName));
+        named = true;
+    }
+    if (fd.get() < 0) {
         const int error = errno;
-        ::unlink(temp.c_str());
-        return Fail(Result::Kind::CreateFailed, error);
+        if (exists && (error == EACCES || error == EPERM))
+            return OverwriteInPlace(dir.get(), name, bytes);
+        return CreateFailed(error);
+    }
+    const auto dropNamed = [&] {
+        if (named)
+            ::unlinkat(dir.get(), tempName.c_str(), 0);
+    };
+
+    int error = WriteAll(fd.get(), bytes);
+    if (!error && exists)
+        error = TakeOver(fd.get(), old);
+    if (!error && ::fsync(fd.get()) != 0 && errno != EINVAL)
+        error = errno;
+    if (error) {
+        fd.Close();
+        dropNamed();
+        return WriteFailed(error);
+    }
+    if (!named) {
+        if (const int linkError = LinkTemporary(fd.get(), dir.get(), tempName))
+            return CreateFailed(linkError);
+        named = true;
+    }
+    if (const int closeError = fd.Close()) {
+        dropNamed();
+        return WriteFailed(closeError);
+    }
+    if (::renameat(dir.get(), tempName.c_str(), dir.get(), name.c_str()) != 0) {
+        const int renameError = errno;
+        dropNamed();
+        return CreateFailed(renameError);
     }
     return {};
 }

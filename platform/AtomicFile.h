@@ -1,6 +1,8 @@
-// Replacing a file whole: the bytes go to a temporary file in the same folder,
-// which is then renamed over the target, so a failed or interrupted write
-// leaves the old file as it was.
+// Replacing a file whole. The bytes go to an unnamed temporary file in the
+// target's folder (O_TMPFILE), which gets a short temporary name only once it
+// is complete and is then renamed over the target, so a failed, interrupted or
+// killed write leaves the old file as it was and no temporary behind. Where
+// the file system has no unnamed files, a named temporary file stands in.
 #pragma once
 
 #include <string>
@@ -15,9 +17,25 @@ struct Result {
     bool ok() const { return kind == Kind::Ok; }
 };
 
-// Creation fails, with nothing written, when the folder does not exist or may
-// not be written, the name is empty or names a folder, or an existing target is
-// read-only (its owner may not write) or not a regular file.
+// Replaces the file `path` (file-system bytes) with `bytes`.
+//
+// A symbolic link is written through: its target is replaced, in the
+// target's folder, and the link stays. A replaced file keeps its permission
+// bits (& 0777, never set-id or sticky bits) and, where the process may give
+// them, its owner and group; a new file gets 0666 less the umask.
+//
+// Creation fails, with nothing written, when the folder does not exist, the
+// name is empty or names a folder, or an existing target is read-only (its
+// owner may not write), may not be written by this process, or is not a
+// regular file. When the folder cannot take a temporary file but the target
+// exists and may be written, the target is overwritten in place (truncated,
+// written, flushed), as a plain overwrite would; a failure while doing so can
+// leave it damaged. A failure after creation (a full disk) is WriteFailed.
 Result Replace(const std::string& path, std::string_view bytes);
+
+// The names that temporary files of Replace take in the target's folder:
+// ".zelk-" followed by eight characters. Short, so that any name the file
+// system accepts can be replaced.
+bool IsTemporaryName(std::string_view name);
 
 } // namespace atomicfile

@@ -1,12 +1,17 @@
 #include "platform/AtomicFile.h"
 #include "support/TempDir.h"
+#include "support/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 using testing_support::ReadFile;
+using testing_support::RunUnprivileged;
 using testing_support::TempDir;
 
 namespace {
@@ -64,6 +69,174 @@ TEST(AtomicFile, KeepsThePermissionsOfTheFileItReplaces)
     struct stat st {};
     ::stat(file.c_str(), &st);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+struct stat StatOf(const std::string& path)
+{
+    struct stat st {};
+    EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
+    return st;
+}
+
+// The umask for the time of a test.
+class Umask {
+public:
+    explicit Umask(mode_t mask) : m_old(::umask(mask)) {}
+    ~Umask() { ::umask(m_old); }
+
+private:
+    mode_t m_old;
+};
+
+TEST(AtomicFile, ANewFileGetsReadAndWriteLessTheUmask)
+{
+    TempDir dir;
+    const Umask mask(027);
+    ASSERT_TRUE(atomicfile::Replace(dir / "new.html", "x").ok());
+    EXPECT_EQ(StatOf(dir / "new.html").st_mode & 07777, 0640u);
+    EXPECT_EQ(ReadFile(dir / "new.html"), "x");
+}
+
+TEST(AtomicFile, AReplacedFileKeepsOnlyItsPermissionBits)
+{
+    TempDir dir;
+    const std::string file = dir.writeFile("p.html", "x");
+    ASSERT_EQ(::chmod(file.c_str(), 06777), 0);
+    ASSERT_TRUE(atomicfile::Replace(file, "y").ok());
+    EXPECT_EQ(StatOf(file).st_mode & 07777, 0777u);
+    EXPECT_EQ(ReadFile(file), "y");
+}
+
+TEST(AtomicFile, AReplacedFileKeepsItsOwnerWherePermitted)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a file to another owner needs root";
+    TempDir dir;
+    const std::string file = dir.writeFile("p.html", "x");
+    ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(file.c_str(), 0604), 0);
+    ASSERT_TRUE(atomicfile::Replace(file, "y").ok());
+    const struct stat st = StatOf(file);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 65534u);
+    EXPECT_EQ(st.st_mode & 07777, 0604u);
+}
+
+TEST(AtomicFile, ASymbolicLinkIsWrittenThroughToItsTarget)
+{
+    TempDir dir;
+    const std::string target = dir.writeFile("real/page.html", "old");
+    ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+    dir.makeDir("out");
+    ASSERT_EQ(::symlink("../real/page.html", (dir / "out/link.html").c_str()), 0);
+    // A link to a link, and a link whose target does not exist yet.
+    ASSERT_EQ(::symlink("link.html", (dir / "out/again.html").c_str()), 0);
+    ASSERT_EQ(::symlink("../real/new.html", (dir / "out/dangling.html").c_str()), 0);
+
+    ASSERT_TRUE(atomicfile::Replace(dir / "out/link.html", "new").ok());
+    EXPECT_TRUE(S_ISLNK(StatOf(dir / "out/link.html").st_mode));
+    EXPECT_EQ(ReadFile(target), "new");
+    EXPECT_EQ(StatOf(target).st_mode & 07777, 0640u); // the target's rights
+    ASSERT_TRUE(atomicfile::Replace(dir / "out/again.html", "newer").ok());
+    EXPECT_EQ(ReadFile(target), "newer");
+    ASSERT_TRUE(atomicfile::Replace(dir / "out/dangling.html", "created").ok());
+    EXPECT_TRUE(S_ISLNK(StatOf(dir / "out/dangling.html").st_mode));
+    EXPECT_EQ(ReadFile(dir / "real/new.html"), "created");
+    EXPECT_EQ(EntriesIn(dir / "out"), 3);
+    EXPECT_EQ(EntriesIn(dir / "real"), 2);
+}
+
+TEST(AtomicFile, ALinkLoopOrALinkToAFolderIsACreationFailure)
+{
+    TempDir dir;
+    ASSERT_EQ(::symlink("b.html", (dir / "a.html").c_str()), 0);
+    ASSERT_EQ(::symlink("a.html", (dir / "b.html").c_str()), 0);
+    dir.makeDir("folder");
+    ASSERT_EQ(::symlink("folder", (dir / "f.html").c_str()), 0);
+    const atomicfile::Result loop = atomicfile::Replace(dir / "a.html", "x");
+    EXPECT_EQ(loop.kind, atomicfile::Result::Kind::CreateFailed);
+    EXPECT_EQ(loop.error, ELOOP);
+    const atomicfile::Result folder = atomicfile::Replace(dir / "f.html", "x");
+    EXPECT_EQ(folder.kind, atomicfile::Result::Kind::CreateFailed);
+    EXPECT_EQ(folder.error, EISDIR);
+    EXPECT_EQ(EntriesIn(dir.path()), 4);
+}
+
+TEST(AtomicFile, EveryNameTheFileSystemTakesCanBeReplaced)
+{
+    TempDir dir;
+    for (std::size_t length : {250u, 255u}) {
+        const std::string file = dir.writeFile(std::string(length, 'n'), "old");
+        ASSERT_EQ(ReadFile(file), "old");
+        const atomicfile::Result r = atomicfile::Replace(file, "new");
+        EXPECT_TRUE(r.ok()) << length << ": " << r.error;
+        EXPECT_EQ(ReadFile(file), "new");
+        ASSERT_TRUE(atomicfile::Replace(dir / std::string(length, 'm'), "made").ok()) << length;
+    }
+    EXPECT_EQ(EntriesIn(dir.path()), 4);
+}
+
+TEST(AtomicFile, TemporaryNamesAreShortAndRecognised)
+{
+    EXPECT_TRUE(atomicfile::IsTemporaryName(".zelk-Ab3dE6gH"));
+    EXPECT_FALSE(atomicfile::IsTemporaryName(".zelk-Ab3"));
+    EXPECT_FALSE(atomicfile::IsTemporaryName("link.html"));
+}
+
+// Each permission case runs as nobody; the child's exit code tells the outcome.
+enum Outcome { kOk = 0, kCreateFailedEacces = 1, kOther = 2 };
+
+int ReplaceAndClassify(const std::string& path, const std::string& bytes)
+{
+    const atomicfile::Result r = atomicfile::Replace(path, bytes);
+    if (r.ok())
+        return kOk;
+    if (r.kind == atomicfile::Result::Kind::CreateFailed && r.error == EACCES)
+        return kCreateFailedEacces;
+    return kOther + r.error;
+}
+
+TEST(AtomicFile, AFileTheUserMayNotWriteIsNotReplacedEvenInAWritableFolder)
+{
+    TempDir dir;
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+    const std::string file = dir.writeFile("link.html", "root's page");
+    ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+    struct stat before = StatOf(file);
+    if (before.st_uid == ::geteuid() && ::geteuid() != 0)
+        GTEST_SKIP() << "needs a file of another user: run as root";
+    EXPECT_EQ(RunUnprivileged([&] { return ReplaceAndClassify(file, "mine"); }),
+              kCreateFailedEacces);
+    EXPECT_EQ(ReadFile(file), "root's page");
+    EXPECT_EQ(StatOf(file).st_ino, before.st_ino);
+    EXPECT_EQ(EntriesIn(dir.path()), 1);
+}
+
+TEST(AtomicFile, AWritableFileInAFolderThatTakesNoTemporaryIsOverwrittenInPlace)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs a folder of another user: run as root";
+    TempDir dir;
+    const std::string folder = dir.makeDir("shared");
+    const std::string file = dir.writeFile("shared/link.html", "an old page, longer than the new");
+    const std::string locked = dir.writeFile("shared/locked.html", "locked");
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(file.c_str(), 0666), 0);
+    ASSERT_EQ(::chmod(locked.c_str(), 0644), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), 0755), 0); // nobody may not add a file here
+    const ino_t inode = StatOf(file).st_ino;
+    EXPECT_EQ(RunUnprivileged([&] { return ReplaceAndClassify(file, "new page"); }), kOk);
+    EXPECT_EQ(ReadFile(file), "new page");
+    EXPECT_EQ(StatOf(file).st_ino, inode);
+    EXPECT_EQ(StatOf(file).st_uid, 0u);
+    // A page that may not be written stays a creation failure there too.
+    EXPECT_EQ(RunUnprivileged([&] { return ReplaceAndClassify(locked, "x"); }),
+              kCreateFailedEacces);
+    EXPECT_EQ(ReadFile(locked), "locked");
+    // A new page cannot be made there at all.
+    EXPECT_EQ(RunUnprivileged([&] { return ReplaceAndClassify(folder + "/new.html", "x"); }),
+              kCreateFailedEacces);
+    EXPECT_EQ(EntriesIn(folder), 2);
 }
 
 } // namespace
