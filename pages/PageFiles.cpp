@@ -6,8 +6,61 @@
 #include "platform/ShiftJis.h"
 #include "platform/SystemError.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
 namespace pages {
 namespace {
+
+WaitNotice& Notice()
+{
+    static WaitNotice notice;
+    return notice;
+}
+
+FileNameConversion& Conversion()
+{
+    static FileNameConversion conversion;
+    return conversion;
+}
+
+std::string ToFileName(std::string_view path)
+{
+    return Conversion() ? Conversion()(path) : sjis::ToFileName(path);
+}
+
+// The exclusive lock on the output folder for the time its pages are written.
+// A folder that cannot be opened is not locked: writing its pages then fails
+// on its own, with the system's reason.
+class FolderLock {
+public:
+    explicit FolderLock(const std::string& folder)
+        : m_fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        if (m_fd < 0)
+            return;
+        if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0)
+            return;
+        if (errno == EWOULDBLOCK && Notice())
+            Notice()();
+        while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+    ~FolderLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd); // gives the lock back
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    int m_fd;
+};
 
 // "<TITLE>お気に入り</TITLE>\r\n" in Shift-JIS.
 const AnsiString& TitleLine()
@@ -90,7 +143,7 @@ AnsiString MakeOutputPath(std::string_view outputFolder, std::string_view fileNa
 
 WriteResult WritePageFile(const AnsiString& path, std::string_view text)
 {
-    const atomicfile::Result result = atomicfile::Replace(sjis::ToFileName(path), text);
+    const atomicfile::Result result = atomicfile::Replace(ToFileName(path), text);
     switch (result.kind) {
     case atomicfile::Result::Kind::Ok:
         return {};
@@ -101,12 +154,13 @@ WriteResult WritePageFile(const AnsiString& path, std::string_view text)
         break;
     }
     syserr::SetLastError(result.error);
-    throw errors::Failure(syserr::MessageText(result.error));
+    throw errors::Failure(path + ": " + syserr::MessageText(result.error));
 }
 
 WriteResult WritePages(const settings::SettingsRecord& s, std::string_view listText,
                        std::string_view indexText)
 {
+    const FolderLock lock(ToFileName(OutputFolderWithSeparator(s.txtLINKDIR)));
     WriteResult result = WritePageFile(MakeOutputPath(s.txtLINKDIR, s.txtLINKFILE), listText);
     if (!result.ok || (s.nFORMAT != 1 && s.nFORMAT != 2))
         return result;
@@ -114,6 +168,16 @@ WriteResult WritePages(const settings::SettingsRecord& s, std::string_view listT
     if (!result.ok)
         return result;
     return WritePageFile(MakeOutputPath(s.txtLINKDIR, s.txtFRAME), MakeFramePage(s, s.nFORMAT));
+}
+
+WaitNotice SetOutputFolderWaitNotice(WaitNotice notice)
+{
+    return std::exchange(Notice(), std::move(notice));
+}
+
+FileNameConversion SetFileNameConversion(FileNameConversion conversion)
+{
+    return std::exchange(Conversion(), std::move(conversion));
 }
 
 } // namespace pages

@@ -6,6 +6,8 @@
 #include "platform/AnsiString.h"
 #include "settings/SettingsRecord.h"
 
+#include <functional>
+#include <string>
 #include <string_view>
 
 namespace pages {
@@ -44,18 +46,36 @@ struct WriteResult {
     AnsiString path;
 };
 
-// Replaces the file `path` with `text`, atomically: a failed or interrupted
-// write leaves the old file whole. A file that cannot be created (missing
-// folder, denied access, read-only or not a regular file, empty name) gives a
-// failed result and nothing is written. A failure while writing the bytes
-// (a full disk) throws errors::Failure with the system's text.
+// Replaces the file `path` with `text`, atomically: a failed, interrupted or
+// killed write leaves the old file whole (see atomicfile::Replace, which also
+// says how symbolic links, permissions and unwritable folders are handled).
+// A file that cannot be created (missing folder, denied access, read-only,
+// not ours to write or not a regular file, empty name) gives a failed result
+// and nothing is written. A failure while writing the bytes (a full disk)
+// throws errors::Failure with the page's path and the system's text.
 WriteResult WritePageFile(const AnsiString& path, std::string_view text);
 
 // Writes the link list page, then in layouts 1 and 2 the index page and the
 // frame page of that layout, to the paths of the three file name edits in the
 // output folder. Stops at the first page that cannot be created; the pages
 // before it stay written. Pages of other layouts are left as they are.
+//
+// While it writes, the run holds an exclusive lock (flock) on the output
+// folder, so that two runs into one folder never mix their pages: a second
+// run waits here until the first one has written all of its pages.
 WriteResult WritePages(const settings::SettingsRecord& s, std::string_view listText,
                        std::string_view indexText);
+
+// Called, once, when WritePages finds the output folder locked by another run
+// and is about to wait for it. Empty: wait without a word. Gives the notice
+// that was set before.
+using WaitNotice = std::function<void()>;
+WaitNotice SetOutputFolderWaitNotice(WaitNotice notice);
+
+// How page paths become file-system bytes: sjis::ToFileName unless a caller
+// that knows the exact bytes of some of its texts says otherwise. Gives the
+// conversion that was set before.
+using FileNameConversion = std::function<std::string(std::string_view path)>;
+FileNameConversion SetFileNameConversion(FileNameConversion conversion);
 
 } // namespace pages

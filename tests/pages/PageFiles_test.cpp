@@ -7,10 +7,18 @@
 #include "support/TempDir.h"
 #include "support/WorkedExample.h"
 #include "support/ShiftJisText.h"
+#include "support/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <cerrno>
 #include <filesystem>
@@ -288,6 +296,88 @@ TEST(WritePages, LayoutZeroAfterLayoutOneLeavesTheOldFiles)
     EXPECT_EQ(ReadFile(dir / "link.html"), "LIST0");
     EXPECT_EQ(ReadFile(dir / "linkidx.html"), "INDEX1");
     EXPECT_EQ(ReadFile(dir / "frame.html"), frame);
+}
+
+TEST(WritePageFile, AWriteFailureNamesThePageAndKeepsTheOldOne)
+{
+    TempDir dir;
+    const std::string page = dir.writeFile("link.html", "old");
+    // The child may write files of at most 8 bytes: the write of the page fails.
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{8, 8};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        try {
+            pages::WritePageFile(sjis::FromFileName(page), std::string(100, 'x'));
+        } catch (const errors::Failure& failure) {
+            const AnsiString expected =
+                sjis::FromFileName(page) + ": " + syserr::MessageText(EFBIG);
+            ::_exit(failure.what() == expected ? 0 : 1);
+        }
+        ::_exit(2);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ReadFile(page), "old");
+    EXPECT_EQ(EntryCount(dir.path()), 1u);
+}
+
+TEST(WritePages, ASecondRunWaitsUntilTheFirstHasWrittenItsPages)
+{
+    TempDir dir;
+    // Another run holds the output folder.
+    const int other = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX), 0);
+
+    int notices = 0;
+    bool writtenBeforeRelease = true;
+    const pages::WaitNotice before = pages::SetOutputFolderWaitNotice([&] {
+        ++notices;
+        writtenBeforeRelease = FileExists(dir / "link.html");
+        ::close(other); // the other run ends
+    });
+    const pages::WriteResult result = pages::WritePages(Defaults(1, dir.path()), "LIST", "INDEX");
+    pages::SetOutputFolderWaitNotice(before);
+    EXPECT_TRUE(result.ok);
+    EXPECT_EQ(notices, 1);
+    EXPECT_FALSE(writtenBeforeRelease);
+    EXPECT_EQ(ReadFile(dir / "link.html"), "LIST");
+
+    // The lock is given back at the end: the folder can be locked again at once.
+    const int after = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);
+    EXPECT_EQ(::flock(after, LOCK_EX | LOCK_NB), 0);
+    ::close(after);
+    // An unlocked folder is written without a notice.
+    notices = 0;
+    pages::SetOutputFolderWaitNotice([&] { ++notices; });
+    EXPECT_TRUE(pages::WritePages(Defaults(0, dir.path()), "LIST2", "").ok);
+    pages::SetOutputFolderWaitNotice(before);
+    EXPECT_EQ(notices, 0);
+}
+
+TEST(WritePages, AListPageTheUserMayNotWriteStopsTheRunBeforeAnythingIsWritten)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs a page of another user: run as root";
+    TempDir dir;
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+    const std::string page = dir.writeFile("link.html", "root's page");
+    ASSERT_EQ(::chmod(page.c_str(), 0644), 0);
+    const int code = testing_support::RunUnprivileged([&] {
+        const pages::WriteResult r = pages::WritePages(Defaults(1, dir.path()), "LIST", "INDEX");
+        return !r.ok && r.error == EACCES && r.path == sjis::FromFileName(page)
+                       && syserr::MessageText(r.error) == syserr::MessageText(EACCES)
+                   ? 0
+                   : 1;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(ReadFile(page), "root's page");
+    EXPECT_EQ(EntryCount(dir.path()), 1u);
 }
 
 TEST(WritePages, EmptyOutputFolderIsARangeError)
