@@ -1,6 +1,7 @@
 #include "cli/Terminal.h"
 
 #include "pages/Texts.h"
+#include "platform/Failure.h"
 #include "platform/ShiftJis.h"
 
 #include <unicode/ucnv.h>
@@ -75,6 +76,13 @@ std::string FromAnsi(std::string_view ansi)
             return converted;
     }
     return sjis::ToUtf8(text);
+}
+
+AnsiString OutOfMemoryText()
+{
+    const char* messages = std::setlocale(LC_MESSAGES, nullptr);
+    const bool japanese = messages && std::string_view(messages).substr(0, 2) == "ja";
+    return errors::OutOfMemoryText(japanese ? errors::Language::Japanese : errors::Language::English);
 }
 
 void PrintLine(std::FILE* out, std::string_view ansi)

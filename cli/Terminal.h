@@ -18,6 +18,11 @@ void UseUserLocale();
 // guess), otherwise the codeset itself. CR LF becomes LF.
 std::string FromAnsi(std::string_view ansi);
 
+// What running out of memory is called, in the language of the system's own
+// messages (strerror's): Japanese in a Japanese locale, English otherwise
+// (the C locale among them).
+AnsiString OutOfMemoryText();
+
 // Writes a Shift-JIS text and a line break to `out`.
 void PrintLine(std::FILE* out, std::string_view ansi);
 

@@ -2,10 +2,12 @@
 // machines without a display. It reads the settings file that zelk uses (or
 // the one named), lets the options override what they name, runs the same
 // engine without asking, and never writes the settings file.
+#include "cli/ExactPaths.h"
 #include "cli/Terminal.h"
 
 #include "favorites/ScanList.h"
 #include "pages/Conversion.h"
+#include "pages/PageFiles.h"
 #include "pages/Texts.h"
 #include "platform/Failure.h"
 #include "platform/ShiftJis.h"
@@ -19,6 +21,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -158,23 +161,24 @@ int Run(const Options& options)
         options.settingsFile ? *options.settingsFile : settings::ProgramSettingsFile();
     if (options.settingsFile && !IsFile(settingsFile))
         return UsageError("設定ファイルが見つかりません: " + settingsFile);
-    record.strINIFILE = sjis::FromFileName(settingsFile);
+    // Option values are file-system bytes and reach the file system as given.
+    cli::ExactPaths exact;
+    record.strINIFILE = exact.Path(settingsFile);
     settings::LoadSettingsRecord(record);
 
-    // Option values are file-system bytes, as paths and names typed in the window are texts.
-    const auto text = [](const std::string& bytes) { return sjis::FromFileName(bytes); };
     if (options.favorites)
-        record.txtOKINI = text(*options.favorites);
+        record.txtOKINI = exact.Path(*options.favorites);
     if (options.out)
-        record.txtLINKDIR = text(*options.out);
+        record.txtLINKDIR = exact.Path(*options.out);
     if (options.layout)
         record.nFORMAT = *options.layout;
     if (options.listFile)
-        record.txtLINKFILE = text(*options.listFile);
+        record.txtLINKFILE = exact.Name(*options.listFile);
     if (options.indexFile)
-        record.txtLINKIDXFILE = text(*options.indexFile);
+        record.txtLINKIDXFILE = exact.Name(*options.indexFile);
     if (options.frameFile)
-        record.txtFRAME = text(*options.frameFile);
+        record.txtFRAME = exact.Name(*options.frameFile);
+    pages::SetFileNameConversion([&exact](std::string_view path) { return exact.ToFileName(path); });
 
     switch (pages::CheckFolders(record)) {
     case pages::FolderCheck::FavoritesFolderInvalid:
@@ -190,8 +194,22 @@ int Run(const Options& options)
     // The scan list lives to the end of the program: taking it apart entry by
     // entry would only hold up the exit, which gives its memory back at once.
     favorites::ScanList& list = *new favorites::ScanList;
-    terminal::ProgressBar progress(!options.quiet && ::isatty(STDERR_FILENO));
-    const pages::RunResult result = pages::Convert(record, list, progress);
+    const bool onTerminal = ::isatty(STDERR_FILENO);
+    terminal::ProgressBar progress(!options.quiet && onTerminal);
+    // Another run writing into the same output folder is waited for; on a
+    // terminal, with a word that says so.
+    pages::SetOutputFolderWaitNotice([&progress, onTerminal] {
+        if (!onTerminal)
+            return;
+        progress.Finish();
+        Error(sjis::FromUtf8("ほかの変換が保存先ﾌｫﾙﾀﾞに書き込んでいます。終わるまで待ちます..."));
+    });
+    pages::RunResult result;
+    try {
+        result = pages::Convert(record, list, progress);
+    } catch (const errors::Failure& failure) {
+        throw errors::Failure(exact.Shown(failure.what()));
+    }
     progress.Finish();
 
     switch (result.kind) {
@@ -199,7 +217,7 @@ int Run(const Options& options)
         Error(pages::texts::NoLinks());
         return kNoLinks;
     case pages::RunResult::Kind::CreateFailed:
-        Error(result.failedPath + ": " + syserr::MessageText(result.error));
+        Error(exact.Shown(result.failedPath) + ": " + syserr::MessageText(result.error));
         return kCannotCreate;
     case pages::RunResult::Kind::Stopped: // nothing here asks the run to stop
     case pages::RunResult::Kind::Written:
@@ -233,6 +251,9 @@ int main(int argc, char** argv)
     }
     try {
         return Run(options);
+    } catch (const std::bad_alloc&) {
+        Error(terminal::OutOfMemoryText());
+        return kOtherFailure;
     } catch (const std::exception& failure) {
         // errors::Failure carries a Shift-JIS text; other exceptions plain ASCII.
         Error(failure.what());

@@ -28,7 +28,7 @@ void Guarded(const std::function<void()>& command)
     } catch (const Failure& failure) {
         ShowDefaultErrorReport(failure.what());
     } catch (const std::bad_alloc&) {
-        ShowDefaultErrorReport(sjis::FromUtf8("メモリが不足しています。"));
+        ShowDefaultErrorReport(OutOfMemoryText());
     } catch (const std::exception& e) {
         ShowDefaultErrorReport(sjis::FromUtf8(e.what()));
     } catch (...) {

@@ -20,4 +20,10 @@ public:
     RangeError();
 };
 
+// What running out of memory is called: "メモリが不足しています。" in the
+// program's own language; the English form for terminals whose messages are
+// not Japanese.
+enum class Language { Japanese, English };
+AnsiString OutOfMemoryText(Language language = Language::Japanese);
+
 } // namespace errors

@@ -2,8 +2,11 @@
 
 #include "platform/ShiftJis.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 
 namespace places {
@@ -77,6 +80,24 @@ std::string ConfigFolder()
     if (base.empty() || base.front() != '/')
         base = WithSlash(Env("HOME")) + ".config";
     return WithSlash(base) + "zelk/";
+}
+
+bool MayWrite(const std::string& path)
+{
+    return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+std::string SettingsSource(const std::string& file, const std::string& executableFolder)
+{
+    const std::string config = ConfigFolder();
+    if (file.size() <= config.size() || file.compare(0, config.size(), config) != 0
+        || file.find('/', config.size()) != std::string::npos)
+        return file;
+    struct stat st {};
+    if (::stat(file.c_str(), &st) == 0 || errno != ENOENT)
+        return file;
+    const std::string beside = WithSlash(executableFolder) + file.substr(config.size());
+    return ::stat(beside.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? beside : file;
 }
 
 } // namespace places

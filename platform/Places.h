@@ -21,4 +21,15 @@ std::string ExecutableFolder();
 // $XDG_CONFIG_HOME/zelk/, default ~/.config/zelk/ (file-system bytes).
 std::string ConfigFolder();
 
+// True when the process may write the existing file `path` (its effective
+// ids, as an open for writing would be judged).
+bool MayWrite(const std::string& path);
+
+// The file a settings file's values are read from: `file` itself, unless it
+// lies in ConfigFolder(), does not exist yet, and the file of the same name
+// beside the executable (in `executableFolder`) exists: then that one gives
+// the first values.
+std::string SettingsSource(const std::string& file,
+                           const std::string& executableFolder = ExecutableFolder());
+
 } // namespace places

@@ -120,7 +120,7 @@ std::string ResolveSettingsFile(const std::string& executablePath,
     const std::string name = slash == std::string::npos ? beside : beside.substr(slash + 1);
     struct stat st {};
     if (::stat(beside.c_str(), &st) == 0)
-        return beside;
+        return places::MayWrite(beside) ? beside : places::ConfigFolder() + name;
     const bool writable = folderWritable ? folderWritable(folder)
                                          : ::access(folder.c_str(), W_OK) == 0;
     if (writable)
@@ -135,7 +135,7 @@ std::string ProgramSettingsFile()
 
 int LoadSettingsRecord(SettingsRecord& record)
 {
-    const std::string file = sjis::ToFileName(record.strINIFILE);
+    const std::string file = places::SettingsSource(sjis::ToFileName(record.strINIFILE));
     const auto read = [&](std::string_view key, std::string_view def) {
         return profile::GetString(kSection, key, def, file);
     };

@@ -30,9 +30,9 @@ AnsiString DefaultFavoritesLocation();
 // ".ini" appended.
 std::string SettingsFileNameFor(const std::string& executablePath);
 
-// Where the settings file of an executable lives: beside it when that file
-// exists or its folder is writable, otherwise the same file name in the
-// configuration folder.
+// Where the settings file of an executable lives: beside it when it can be
+// written there (the file may be written, or it does not exist and its folder
+// is writable), otherwise the same file name in the configuration folder.
 std::string ResolveSettingsFile(
     const std::string& executablePath,
     const std::function<bool(const std::string& folder)>& folderWritable = {});
@@ -42,7 +42,9 @@ std::string ResolveSettingsFile(
 std::string ProgramSettingsFile();
 
 // LoadSettings, steps 1 to 9, on a record that holds the texts with which the
-// window creates its edits. `strINIFILE` names the file to read. Gives the
+// window creates its edits. `strINIFILE` names the file to read (a settings
+// file of the configuration folder that does not exist yet takes its first
+// values from the one beside the executable). Gives the
 // stored layout number (before the layout switch turns anything other than 1
 // or 2 into 0); `nFORMAT` is set to the layout actually applied.
 int LoadSettingsRecord(SettingsRecord& record);
