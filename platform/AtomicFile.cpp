@@ -148,13 +148,14 @@ int LinkTemporary(int fd, int dir, std::string& name)
             return 0;
         if (errno == EEXIST)
             continue;
+        if (errno != ENOENT)
+            return errno;
         // Without /proc, the same by the descriptor itself (needs privilege).
-        const int viaProc = errno;
         if (::linkat(fd, "", dir, name.c_str(), AT_EMPTY_PATH) == 0)
             return 0;
         if (errno == EEXIST)
             continue;
-        return viaProc == ENOENT ? errno : viaProc;
+        return errno;
     }
     return EEXIST;
 }

@@ -1,5 +1,6 @@
 // zelk-convert itself, run on real trees.
 #include "platform/ShiftJis.h"
+#include "support/ConvertRunner.h"
 #include "support/TempDir.h"
 #include "support/WorkedExample.h"
 
@@ -17,8 +18,6 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
 using testing_support::EntryCount;
@@ -26,58 +25,13 @@ using testing_support::FileExists;
 using testing_support::ReadFile;
 using testing_support::TempDir;
 
-struct Outcome {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
+using Outcome = testing_support::ConvertOutcome;
 
-// Runs zelk-convert with `args`, standard output and error going to files,
-// in the C.UTF-8 locale unless `env` says otherwise.
+// Runs zelk-convert with `args` in the C.UTF-8 locale unless `env` says otherwise.
 Outcome Convert(const std::vector<std::string>& args, std::vector<std::string> env = {})
 {
-    TempDir io;
-    const std::string outFile = io / "stdout";
-    const std::string errFile = io / "stderr";
-    std::vector<std::string> environment;
-    for (char** e = environ; *e; ++e) {
-        const std::string var = *e;
-        if (var.rfind("LC_", 0) != 0 && var.rfind("LANG", 0) != 0)
-            environment.push_back(var);
-    }
-    environment.push_back("LC_ALL=C.UTF-8");
-    for (std::string& var : env) {
-        const std::string name = var.substr(0, var.find('=') + 1);
-        std::erase_if(environment, [&](const std::string& v) { return v.rfind(name, 0) == 0; });
-        environment.push_back(var);
-    }
-    std::vector<char*> argv{const_cast<char*>(ZELK_CONVERT_PATH)};
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (std::string& v : environment)
-        envp.push_back(v.data());
-    envp.push_back(nullptr);
-
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const int out = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ::dup2(out, STDOUT_FILENO);
-        ::dup2(err, STDERR_FILENO);
-        ::execve(argv[0], argv.data(), envp.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    Outcome outcome;
-    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    outcome.out = ReadFile(outFile);
-    outcome.err = ReadFile(errFile);
-    return outcome;
+    return testing_support::RunConvert(args, {std::move(env), {}, {}});
 }
-
 
 // A Favorites folder, an output folder and an empty settings file.
 struct Tree {

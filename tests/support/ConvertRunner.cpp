@@ -1,0 +1,90 @@
+#include "support/ConvertRunner.h"
+
+#include "support/TempDir.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+extern char** environ;
+
+namespace testing_support {
+
+std::string ConvertProgram()
+{
+    return ZELK_CONVERT_PATH;
+}
+
+std::string FaultShimPath()
+{
+    return ZELK_FAULT_SHIM_PATH;
+}
+
+std::vector<std::string> FaultEnv(const std::string& call, const std::string& error,
+                                  const std::string& pathPart, int at, const std::string& action,
+                                  int times)
+{
+    return {"LD_PRELOAD=" + FaultShimPath(),
+            // A sanitizer's run time may not come first once a library is preloaded.
+            "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0",
+            "ZELK_FAULT_CALL=" + call,
+            "ZELK_FAULT_ERRNO=" + error,
+            "ZELK_FAULT_PATH=" + pathPart,
+            "ZELK_FAULT_AT=" + std::to_string(at),
+            "ZELK_FAULT_ACTION=" + action,
+            "ZELK_FAULT_TIMES=" + std::to_string(times)};
+}
+
+ConvertOutcome RunConvert(const std::vector<std::string>& args, const ConvertSetup& setup)
+{
+    TempDir io;
+    const std::string outFile = io / "stdout";
+    const std::string errFile = io / "stderr";
+    std::vector<std::string> environment;
+    for (char** e = environ; *e; ++e) {
+        const std::string var = *e;
+        if (var.rfind("LC_", 0) != 0 && var.rfind("LANG", 0) != 0)
+            environment.push_back(var);
+    }
+    environment.push_back("LC_ALL=C.UTF-8");
+    for (const std::string& var : setup.env) {
+        const std::string name = var.substr(0, var.find('=') + 1);
+        std::erase_if(environment, [&](const std::string& v) { return v.rfind(name, 0) == 0; });
+        environment.push_back(var);
+    }
+    const std::string program = setup.program.empty() ? ConvertProgram() : setup.program;
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (std::string& v : environment)
+        envp.push_back(v.data());
+    envp.push_back(nullptr);
+
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int out = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        ::dup2(out, STDOUT_FILENO);
+        ::dup2(err, STDERR_FILENO);
+        if (setup.inChild)
+            setup.inChild();
+        ::execve(argv[0], argv.data(), envp.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+    }
+    ConvertOutcome outcome;
+    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    outcome.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    outcome.out = ReadFile(outFile);
+    outcome.err = ReadFile(errFile);
+    return outcome;
+}
+
+} // namespace testing_support

@@ -1,0 +1,40 @@
+// Running the real zelk-convert from the command-line tests.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+struct ConvertOutcome {
+    int exitCode = -1; // -1 when it did not exit
+    int signal = 0;    // the signal that ended it, 0 when it exited
+    std::string out;
+    std::string err;
+};
+
+struct ConvertSetup {
+    // Variables set for the run ("NAME=value"), over the test's own.
+    std::vector<std::string> env;
+    // Run in the child right before the program starts (rights, limits).
+    std::function<void()> inChild;
+    // The program; empty for the zelk-convert that was built.
+    std::string program;
+};
+
+// Runs zelk-convert with `args`, standard output and error going to files,
+// in the C.UTF-8 locale unless `env` says otherwise.
+ConvertOutcome RunConvert(const std::vector<std::string>& args, const ConvertSetup& setup = {});
+
+// The zelk-convert that was built.
+std::string ConvertProgram();
+
+// The fault library (see FaultShim.c) and the variables that preload it
+// into a run and choose its fault.
+std::string FaultShimPath();
+std::vector<std::string> FaultEnv(const std::string& call, const std::string& error,
+                                  const std::string& pathPart = "", int at = 1,
+                                  const std::string& action = "fail", int times = 1);
+
+} // namespace testing_support
