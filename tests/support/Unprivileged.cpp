@@ -8,6 +8,15 @@
 
 namespace testing_support {
 
+bool DropToNobody()
+{
+    if (::geteuid() != 0)
+        return true;
+    constexpr uid_t kNobody = 65534;
+    return ::setgroups(0, nullptr) == 0 && ::setresgid(kNobody, kNobody, kNobody) == 0
+           && ::setresuid(kNobody, kNobody, kNobody) == 0;
+}
+
 int RunUnprivileged(const std::function<int()>& body)
 {
     std::fflush(nullptr);
@@ -15,12 +24,8 @@ int RunUnprivileged(const std::function<int()>& body)
     if (pid < 0)
         return -1;
     if (pid == 0) {
-        if (::geteuid() == 0) {
-            constexpr uid_t kNobody = 65534;
-            if (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0
-                || ::setresuid(kNobody, kNobody, kNobody) != 0)
-                ::_exit(255);
-        }
+        if (!DropToNobody())
+            ::_exit(255);
         ::_exit(body());
     }
     int status = 0;

@@ -12,4 +12,9 @@ namespace testing_support {
 // not exit normally or its rights could not be dropped.
 int RunUnprivileged(const std::function<int()>& body);
 
+// Gives up root's rights for good in this process (uid and gid 65534, no
+// supplementary groups); false when that fails. Does nothing, and gives
+// true, when the process is not root.
+bool DropToNobody();
+
 } // namespace testing_support
