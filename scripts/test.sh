@@ -8,3 +8,6 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${ZELK_BUILD_DIR:-$root/build}"
 cd "$build"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)"
+
+# The same suite under the address, leak and undefined-behaviour sanitizers.
+"$root/scripts/sanitizers.sh"
