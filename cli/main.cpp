@@ -179,6 +179,13 @@ int Run(const Options& options)
     if (options.frameFile)
         record.txtFRAME = exact.Name(*options.frameFile);
     pages::SetFileNameConversion([&exact](std::string_view path) { return exact.ToFileName(path); });
+    struct Unhook {
+        ~Unhook()
+        {
+            pages::SetFileNameConversion({});
+            pages::SetOutputFolderWaitNotice({});
+        }
+    } unhook;
 
     switch (pages::CheckFolders(record)) {
     case pages::FolderCheck::FavoritesFolderInvalid:

@@ -92,7 +92,10 @@ int FollowLinks(std::string& path)
         }
         if (target.empty())
             return ENOENT;
-        path = target.front() == '/' ? target : FolderOf(path) + target;
+        const std::size_t slash = path.rfind('/');
+        path = target.front() == '/' || slash == std::string::npos
+                   ? target
+                   : path.substr(0, slash + 1) + target;
     }
     return ELOOP;
 }
@@ -209,11 +212,6 @@ Result OverwriteInPlace(int dir, const std::string& name, std::string_view bytes
 }
 
 } // namespace
-
-bool IsTemporaryName(std::string_view name)
-{
-    return name.size() == kTempPrefix.size() + kTempRandom && name.substr(0, kTempPrefix.size()) == kTempPrefix;
-}
 
 Result Replace(const std::string& path, std::string_view bytes)
 {

@@ -3,6 +3,8 @@
 // is complete and is then renamed over the target, so a failed, interrupted or
 // killed write leaves the old file as it was and no temporary behind. Where
 // the file system has no unnamed files, a named temporary file stands in.
+// Temporary names are short (".zelk-" and eight characters), so that every
+// name the file system accepts can be replaced.
 #pragma once
 
 #include <string>
@@ -32,10 +34,5 @@ struct Result {
 // written, flushed), as a plain overwrite would; a failure while doing so can
 // leave it damaged. A failure after creation (a full disk) is WriteFailed.
 Result Replace(const std::string& path, std::string_view bytes);
-
-// The names that temporary files of Replace take in the target's folder:
-// ".zelk-" followed by eight characters. Short, so that any name the file
-// system accepts can be replaced.
-bool IsTemporaryName(std::string_view name);
 
 } // namespace atomicfile

@@ -6,9 +6,11 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 
 using testing_support::ReadFile;
 using testing_support::RunUnprivileged;
@@ -176,11 +178,22 @@ TEST(AtomicFile, EveryNameTheFileSystemTakesCanBeReplaced)
     EXPECT_EQ(EntriesIn(dir.path()), 4);
 }
 
-TEST(AtomicFile, TemporaryNamesAreShortAndRecognised)
+TEST(AtomicFile, ARelativeLinkBesideARelativePathIsFollowedFromItsFolder)
 {
-    EXPECT_TRUE(atomicfile::IsTemporaryName(".zelk-Ab3dE6gH"));
-    EXPECT_FALSE(atomicfile::IsTemporaryName(".zelk-Ab3"));
-    EXPECT_FALSE(atomicfile::IsTemporaryName("link.html"));
+    TempDir dir;
+    const std::string target = dir.writeFile("target.html", "old");
+    ASSERT_EQ(::symlink("target.html", (dir / "link.html").c_str()), 0);
+    // In a child, so that the test's own folder stays where it is.
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        ::_exit(::chdir(dir.path().c_str()) == 0 && atomicfile::Replace("link.html", "new").ok() ? 0 : 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(ReadFile(target), "new");
+    EXPECT_TRUE(S_ISLNK(StatOf(dir / "link.html").st_mode));
+    EXPECT_EQ(EntriesIn(dir.path()), 2);
 }
 
 // Each permission case runs as nobody; the child's exit code tells the outcome.
