@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 extern char** environ;
 
@@ -26,9 +27,12 @@ std::vector<std::string> FaultEnv(const std::string& call, const std::string& er
                                   const std::string& pathPart, int at, const std::string& action,
                                   int times)
 {
+    // A sanitizer's run time may not come first once a library is preloaded.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    std::string asanOptions = asan && *asan ? std::string(asan) + ":" : std::string();
+    asanOptions += "verify_asan_link_order=0";
     return {"LD_PRELOAD=" + FaultShimPath(),
-            // A sanitizer's run time may not come first once a library is preloaded.
-            "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0",
+            "ASAN_OPTIONS=" + asanOptions,
             "ZELK_FAULT_CALL=" + call,
             "ZELK_FAULT_ERRNO=" + error,
             "ZELK_FAULT_PATH=" + pathPart,
