@@ -198,9 +198,11 @@ int Run(const Options& options)
         break;
     }
 
-    // The scan list lives to the end of the program: taking it apart entry by
-    // entry would only hold up the exit, which gives its memory back at once.
-    favorites::ScanList& list = *new favorites::ScanList;
+    // The scan list lives to the end of the program, held here so that it is
+    // never taken apart: entry by entry that would only hold up the exit,
+    // which gives its memory back at once.
+    static favorites::ScanList* const kept = new favorites::ScanList;
+    favorites::ScanList& list = *kept;
     const bool onTerminal = ::isatty(STDERR_FILENO);
     terminal::ProgressBar progress(!options.quiet && onTerminal);
     // Another run writing into the same output folder is waited for; on a

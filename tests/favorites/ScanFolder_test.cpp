@@ -431,6 +431,9 @@ TEST_F(ScanFolderTest, TwentyFiveFolderLevelsAreKeptWhole)
 // keeps every entry that it added before.
 TEST(ScanFolderDeathTest, MemoryRunningOutStopsTheScanAndKeepsTheEntriesSoFar)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "an address-space limit cannot be set under AddressSanitizer";
+#endif
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     TempDir dir;
     const std::string R = dir.path();
