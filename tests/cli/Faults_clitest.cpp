@@ -164,7 +164,7 @@ TEST(Faults, ARunKilledAtAnyPointLeavesWholePagesAndNoTemporary)
         int at;
     };
     const Point points[] = {
-        {"opendir", "/fav", 1}, {"opendir", "/fav", 3},  {"open", ".url", 2},
+        {"readdir", "/fav", 1}, {"readdir", "/fav", 5},  {"open", ".url", 2},
         {"tmpfile", "/out", 1}, {"tmpfile", "/out", 2},  {"tmpfile", "/out", 3},
         {"write", "/out/", 1},  {"write", "/out/", 2},   {"write", "/out/", 3},
         {"fsync", "/out/", 1},  {"fsync", "/out/", 3},   {"linkat", "/out/", 1},
@@ -176,7 +176,7 @@ TEST(Faults, ARunKilledAtAnyPointLeavesWholePagesAndNoTemporary)
         EXPECT_EQ(o.signal, SIGKILL) << p.call << " " << p.at << " " << o.err;
         const int renewed = run.CheckPagesWhole();
         // Killed before the n-th page was put in place: the n-1 before it are new.
-        if (std::string(p.call) != "opendir" && std::string(p.call) != "open")
+        if (std::string(p.call) != "readdir" && std::string(p.call) != "open")
             EXPECT_EQ(renewed, p.at - 1) << p.call << " " << p.at;
         else
             EXPECT_EQ(renewed, 0) << p.call;
