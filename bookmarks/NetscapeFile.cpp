@@ -28,6 +28,16 @@ bool EqualNoCase(std::string_view a, std::string_view b)
     return a.size() == b.size() && ::strncasecmp(a.data(), b.data(), a.size()) == 0;
 }
 
+// Blanks at the ends of a title or folder name come from the layout of the
+// file (a line break before a tag left open), as they do in any HTML text.
+std::string_view TrimBlanks(std::string_view s)
+{
+    const std::size_t first = s.find_first_not_of(" \t\r\n\f");
+    if (first == std::string_view::npos)
+        return std::string_view();
+    return s.substr(first, s.find_last_not_of(" \t\r\n\f") - first + 1);
+}
+
 std::optional<std::int64_t> Seconds(std::string_view digits)
 {
     std::int64_t value = 0;
@@ -59,6 +69,8 @@ public:
             m_capture = Capture::FolderName;
             m_text.clear();
         } else if (tag == "a") {
+            // An <A> left open ends at the next one, as in a browser.
+            EndLink();
             m_href.reset();
             m_added.reset();
             for (const xmlChar** a = attributes; a && a[0]; a += 2) {
@@ -78,12 +90,10 @@ public:
             if (m_open.size() > 1)
                 m_open.pop_back();
         } else if (tag == "h3" && m_capture == Capture::FolderName) {
-            m_folderName = m_text;
+            m_folderName = std::string(TrimBlanks(m_text));
             m_capture = Capture::None;
-        } else if (tag == "a" && m_capture == Capture::Title) {
-            if (m_href)
-                m_open.back()->AddLink(m_text, *m_href, m_added);
-            m_capture = Capture::None;
+        } else if (tag == "a") {
+            EndLink();
         }
     }
 
@@ -95,6 +105,15 @@ public:
 
 private:
     enum class Capture { None, FolderName, Title };
+
+    void EndLink()
+    {
+        if (m_capture != Capture::Title)
+            return;
+        if (m_href)
+            m_open.back()->AddLink(TrimBlanks(m_text), *m_href, m_added);
+        m_capture = Capture::None;
+    }
 
     std::vector<Folder*> m_open; // the open folders, the root first
     std::optional<std::string> m_folderName;

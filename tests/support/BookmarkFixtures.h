@@ -24,7 +24,7 @@ struct BookmarkFixture {
 
 // Firefox: the bookmarks menu is the top list; the toolbar and the other
 // bookmarks are folders in it.
-inline constexpr std::string_view kFirefoxExport = R"(<!DOCTYPE NETSCAPE-Bookmark-file-1>
+inline constexpr std::string_view kFirefoxExport = R"html(<!DOCTYPE NETSCAPE-Bookmark-file-1>
 <!-- This is an automatically generated file.
      It will be read and overwritten.
      DO NOT EDIT! -->
@@ -62,11 +62,11 @@ inline constexpr std::string_view kFirefoxExport = R"(<!DOCTYPE NETSCAPE-Bookmar
         <DT><A HREF="https://other.example/" ADD_DATE="1700000180" LAST_MODIFIED="1700000180">Other</A>
     </DL><p>
 </DL>
-)";
+)html";
 
 // Chrome: the bookmarks bar is a folder; the other bookmarks stand in the
 // top list.
-inline constexpr std::string_view kChromeExport = R"(<!DOCTYPE NETSCAPE-Bookmark-file-1>
+inline constexpr std::string_view kChromeExport = R"html(<!DOCTYPE NETSCAPE-Bookmark-file-1>
 <!-- This is an automatically generated file.
      It will be read and overwritten.
      DO NOT EDIT! -->
@@ -93,10 +93,10 @@ inline constexpr std::string_view kChromeExport = R"(<!DOCTYPE NETSCAPE-Bookmark
         <DT><A HREF="https://old.example/" ADD_DATE="1700000120">Old</A>
     </DL><p>
 </DL><p>
-)";
+)html";
 
 // Edge (in Japanese): its favorites bar by the name Edge shows for it.
-inline constexpr std::string_view kEdgeExport = R"(<!DOCTYPE NETSCAPE-Bookmark-file-1>
+inline constexpr std::string_view kEdgeExport = R"html(<!DOCTYPE NETSCAPE-Bookmark-file-1>
 <!-- This is an automatically generated file.
      It will be read and overwritten.
      DO NOT EDIT! -->
@@ -115,13 +115,13 @@ inline constexpr std::string_view kEdgeExport = R"(<!DOCTYPE NETSCAPE-Bookmark-f
     </DL><p>
     <DT><A HREF="https://msn.example/ja-jp" ADD_DATE="1700000060">MSN</A>
 </DL><p>
-)";
+)html";
 
 // Chromium's own file (Chrome, Edge, Brave …): three roots, names and a URL
 // with characters outside Shift-JIS (Chromium itself would have
 // percent-encoded the URL; a file written by hand need not), a Japanese
 // folder.
-inline constexpr std::string_view kChromiumBookmarks = R"({
+inline constexpr std::string_view kChromiumBookmarks = R"json({
    "checksum": "4f3c2a9e0d1b8c7f6a5e4d3c2b1a0f9e",
    "roots": {
       "bookmark_bar": {
@@ -194,7 +194,7 @@ inline constexpr std::string_view kChromiumBookmarks = R"({
    },
    "version": 1
 }
-)";
+)json";
 
 // Each export beside the Favorites tree of the same bookmarks. A title that
 // a file name cannot hold has none here; "&#39;" is "'", "&amp;" "&".
