@@ -28,14 +28,30 @@ bool EqualNoCase(std::string_view a, std::string_view b)
     return a.size() == b.size() && ::strncasecmp(a.data(), b.data(), a.size()) == 0;
 }
 
-// Blanks at the ends of a title or folder name come from the layout of the
-// file (a line break before a tag left open), as they do in any HTML text.
-std::string_view TrimBlanks(std::string_view s)
+bool IsBlank(char c)
 {
-    const std::size_t first = s.find_first_not_of(" \t\r\n\f");
-    if (first == std::string_view::npos)
-        return std::string_view();
-    return s.substr(first, s.find_last_not_of(" \t\r\n\f") - first + 1);
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f';
+}
+
+// A line break at an end of a title or folder name, with the blanks around
+// it, comes from the layout of the file (a tag left open before the next
+// line) and is removed. Other blanks are the name's own: a folder named with
+// a leading space, as Favorites folders are to come first, keeps it.
+std::string_view WithoutLayout(std::string_view s)
+{
+    std::size_t start = 0;
+    bool lineBreak = false;
+    for (; start < s.size() && IsBlank(s[start]); ++start)
+        lineBreak = lineBreak || s[start] == '\n' || s[start] == '\r';
+    if (lineBreak)
+        s.remove_prefix(start);
+    std::size_t end = s.size();
+    lineBreak = false;
+    for (; end > 0 && IsBlank(s[end - 1]); --end)
+        lineBreak = lineBreak || s[end - 1] == '\n' || s[end - 1] == '\r';
+    if (lineBreak)
+        s = s.substr(0, end);
+    return s;
 }
 
 std::optional<std::int64_t> Seconds(std::string_view digits)
@@ -90,7 +106,7 @@ public:
             if (m_open.size() > 1)
                 m_open.pop_back();
         } else if (tag == "h3" && m_capture == Capture::FolderName) {
-            m_folderName = std::string(TrimBlanks(m_text));
+            m_folderName = std::string(WithoutLayout(m_text));
             m_capture = Capture::None;
         } else if (tag == "a") {
             EndLink();
@@ -111,7 +127,7 @@ private:
         if (m_capture != Capture::Title)
             return;
         if (m_href)
-            m_open.back()->AddLink(TrimBlanks(m_text), *m_href, m_added);
+            m_open.back()->AddLink(WithoutLayout(m_text), *m_href, m_added);
         m_capture = Capture::None;
     }
 

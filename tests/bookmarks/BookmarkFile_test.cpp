@@ -127,9 +127,10 @@ TEST(BookmarkFile, NetscapeTagSoupIsReadAsBrowsersReadIt)
          "<DL><p><DT><H3>F</H3><DL><p><DT><A HREF=\"u1\">one</A></DL><DT><H3>X</H3><DL><p><DT><A HREF=\"u2\">two</A></DL>"
          "<DT><H3>F</H3><DL><p><DT><A HREF=\"u3\">three</A></DL></DL>",
          {"F|one|u1", "F|three|u3", "X|two|u2"}},
-        {"blanks and line breaks around a title or folder name removed, inside kept; an empty title",
-         "<DL><p><DT><H3>\n  F  G\t</H3><DL><p><DT><A HREF=\"u1\">  two  spaces \n</A><DT><A HREF=\"u2\"></A></DL></DL>",
-         {"F  G|two  spaces|u1", "F  G||u2"}},
+        {"line breaks at the ends of a name removed with their blanks, other blanks kept; an empty title",
+         "<DL><p><DT><H3>\n  F  G \n</H3><DL><p><DT><A HREF=\"u1\">  two  spaces \n</A><DT><A HREF=\"u2\"></A>"
+         "<DT><H3> Sub</H3><DL><p><DT><A HREF=\"u3\">\tthree\t</A></DL></DL></DL>",
+         {"F  G|  two  spaces|u1", "F  G||u2", "F  G/ Sub|\tthree\t|u3"}},
         {"the top heading of the file is no folder",
          "<H1>Bookmarks Menu</H1><DL><p><DT><A HREF=\"u\">t</A></DL>",
          {"|t|u"}},
