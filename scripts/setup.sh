@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev
   fonts-ipafont-gothic
   xdg-utils
+  chromium
   time
 )
 
