@@ -6,7 +6,6 @@
 
 #include "bookmarks/BookmarkExport.h"
 #include "bookmarks/BookmarkFile.h"
-
 #include "favorites/ScanList.h"
 #include "pages/Conversion.h"
 #include "pages/Texts.h"
