@@ -4,6 +4,7 @@
 
 #include "platform/AnsiString.h"
 #include "platform/Failure.h"
+#include "platform/Launcher.h"
 
 #include <functional>
 
@@ -19,6 +20,14 @@ void ShowDefaultErrorReport(const AnsiString& text);
 // The system error report: the system's text for the last recorded error,
 // caption "エラー", error icon, OK; then the normal pointer again.
 void ShowSystemErrorReport();
+// The same report with the system's own text for a refusal (trimmed at its end
+// of blanks, control characters and full stops, as the system's texts are).
+void ShowSystemErrorReport(const AnsiString& text);
+// The report for a program that could not be started; nothing when it was.
+void ReportLaunch(const launcher::Result& result);
+
+// The normal pointer again, however many hourglasses were set.
+void RestoreCursor();
 
 // The application title, the caption of the default error report.
 AnsiString ApplicationTitle();

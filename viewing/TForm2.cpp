@@ -1,6 +1,7 @@
 #include "viewing/TForm2.h"
 
 #include "app/Pictures.h"
+#include "platform/ErrorGuard.h"
 #include "platform/FormControls.h"
 #include "platform/Launcher.h"
 #include "platform/UiSetup.h"
@@ -83,10 +84,10 @@ void TForm2::cmdOKClick()
 
 void TForm2::Button1Click()
 {
-    launcher::Open(maker::kHomePage);
+    errors::ReportLaunch(launcher::Open(maker::kHomePage));
 }
 
 void TForm2::Button2Click()
 {
-    launcher::Open(std::string("mailto:") + maker::kMail);
+    errors::ReportLaunch(launcher::Open(std::string("mailto:") + maker::kMail));
 }

@@ -36,6 +36,7 @@ private:
     TempDir* m_dir = nullptr;
     TForm1* m_form = nullptr;
     std::vector<launcher::Request> m_launched;
+    launcher::Result m_launchResult; // what the replaced launcher answers
 
     std::string ini() const { return *m_dir / "zelk.ini"; }
     std::string out(const char* name) const { return *m_dir / (std::string("out/") + name); }
@@ -85,7 +86,11 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(m_form));
         msgbox::ClearRecorded();
         m_launched.clear();
-        launcher::SetHook([this](const launcher::Request& r) { m_launched.push_back(r); });
+        m_launchResult = {};
+        launcher::SetHook([this](const launcher::Request& r) {
+            m_launched.push_back(r);
+            return m_launchResult;
+        });
     }
 
     void cleanup()
@@ -127,8 +132,8 @@ private slots:
         QCOMPARE(FileExists(out("frame.html")), layout != 0);
         if (open) {
             QCOMPARE(m_launched.size(), std::size_t(1));
-            QCOMPARE(m_launched[0].program, std::string("xdg-open"));
-            QCOMPARE(m_launched[0].args, std::vector<std::string>{out("frame.html")});
+            QVERIFY(m_launched[0].verb == launcher::Verb::Open);
+            QCOMPARE(m_launched[0].target, "file://" + out("frame.html"));
         } else {
             QVERIFY(m_launched.empty());
         }
@@ -284,12 +289,50 @@ private slots:
         m_form->mnuMOKUJIDISP->trigger();
         m_form->mnuFRAMEDISP->trigger();
         QCOMPARE(m_launched.size(), std::size_t(5));
-        QCOMPARE(m_launched[0].args, std::vector<std::string>{"/srv/my pages/link.html"});
-        QCOMPARE(m_launched[1].args, std::vector<std::string>{"/srv/my pages/frame.html"});
+        QVERIFY(m_launched[0].verb == launcher::Verb::Open);
+        QCOMPARE(m_launched[0].target, std::string("file:///srv/my%20pages/link.html"));
+        QCOMPARE(m_launched[1].target, std::string("file:///srv/my%20pages/frame.html"));
         const std::string editorPaths[] = {"/srv/my pages/link.html", "/srv/my pages/linkidx.html",
                                            "/srv/my pages/frame.html"};
-        for (int i = 0; i < 3; ++i)
-            QCOMPARE(m_launched[2 + i].args.back(), editorPaths[i]);
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY(m_launched[2 + i].verb == launcher::Verb::Edit);
+            QCOMPARE(m_launched[2 + i].target, editorPaths[i]);
+        }
+        QVERIFY(msgbox::Recorded().empty());
+    }
+
+    void aRelativeOutputFolderReachesTheOpenerAsAnAbsolutePath()
+    {
+        // An output folder "-x" must not reach an opener as an option.
+        m_form->txtLINKDIR->setText(QStringLiteral("-x"));
+        m_form->mnuBROWS->trigger();
+        m_form->mnuLINEDISP->trigger();
+        QCOMPARE(m_launched.size(), std::size_t(2));
+        QVERIFY(m_launched[0].target.rfind("file:///", 0) == 0);
+        QVERIFY(QString::fromStdString(m_launched[0].target).endsWith("/-x/link.html"));
+        QCOMPARE(m_launched[1].target, launcher::AbsolutePath("-x/link.html"));
+        QVERIFY(m_launched[1].target.front() == '/');
+    }
+
+    void aProgramThatCannotStartIsReported_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::newRow("browser") << "mnuBROWS";
+        QTest::newRow("text editor") << "mnuLINEDISP";
+        QTest::newRow("help") << "mnuHELPDISP";
+    }
+    void aProgramThatCannotStartIsReported()
+    {
+        QFETCH(QString, item);
+        m_launchResult = {false, "Failed to execute child process “editor” (No such file or directory)\n"};
+        msgbox::SetNextAnswers({Answer::Ok});
+        m_form->findChild<QAction*>(item)->trigger();
+        QCOMPARE(m_launched.size(), std::size_t(1));
+        QCOMPARE(captions(), std::vector<AnsiString>{S("エラー")});
+        QCOMPARE(msgbox::Recorded()[0].text,
+                 S("Failed to execute child process “editor” (No such file or directory)"));
+        QVERIFY(msgbox::Recorded()[0].icon == msgbox::Icon::Error);
+        QVERIFY(msgbox::Recorded()[0].buttons == msgbox::Buttons::Ok);
     }
 
     void emptyOutputFolderGivesTheDefaultErrorReportAndNoLaunch()
@@ -308,8 +351,10 @@ private slots:
     {
         m_form->mnuHELPDISP->trigger();
         QCOMPARE(m_launched.size(), std::size_t(1));
-        QCOMPARE(m_launched[0].program, std::string("xdg-open"));
-        QVERIFY(QString::fromStdString(m_launched[0].args[0]).endsWith("zelkman.html"));
+        QVERIFY(m_launched[0].verb == launcher::Verb::Open);
+        QVERIFY(m_launched[0].target.rfind("file:///", 0) == 0);
+        QVERIFY(QString::fromStdString(m_launched[0].target).endsWith("/zelkman.html"));
+        QVERIFY(msgbox::Recorded().empty());
     }
 
     void folderCommandsFillTheirEdits()

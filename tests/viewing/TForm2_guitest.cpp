@@ -34,7 +34,10 @@ private slots:
     void initTestCase()
     {
         QVERIFY(testing_support::SetUpFormsAndMainWindow(m_main));
-        launcher::SetHook([this](const launcher::Request& r) { m_started.push_back(r); });
+        launcher::SetHook([this](const launcher::Request& r) {
+            m_started.push_back(r);
+            return launcher::Result{};
+        });
     }
     void cleanupTestCase()
     {
@@ -171,9 +174,8 @@ private slots:
             QTest::mouseClick(link, Qt::LeftButton);
             QVERIFY(b.isVisible());
             QCOMPARE(m_started.size(), std::size_t(1));
-            QCOMPARE(QString::fromStdString(m_started[0].program), QStringLiteral("xdg-open"));
-            QCOMPARE(m_started[0].args.size(), std::size_t(1));
-            QCOMPARE(QString::fromStdString(m_started[0].args[0]), target);
+            QVERIFY(m_started[0].verb == launcher::Verb::Open);
+            QCOMPARE(QString::fromStdString(m_started[0].target), target);
             b.cmdOK->click();
         });
     }
