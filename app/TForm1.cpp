@@ -1,6 +1,6 @@
 #include "app/TForm1.h"
 
-#include "app/Pictures.h"
+#include "pictures/Pictures.h"
 #include "favorites/ScanList.h"
 #include "folderpicker/FolderCommand.h"
 #include "folderpicker/FolderDialog.h"

@@ -1,6 +1,6 @@
 #include "viewing/TForm2.h"
 
-#include "app/Pictures.h"
+#include "pictures/Pictures.h"
 #include "platform/ErrorGuard.h"
 #include "platform/FormControls.h"
 #include "platform/Launcher.h"
