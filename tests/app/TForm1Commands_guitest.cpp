@@ -4,6 +4,7 @@
 // and the detailed settings dialog.
 #include "app/TForm1.h"
 
+#include "favorites/ScanList.h"
 #include "folderpicker/FolderDialog.h"
 #include "platform/Launcher.h"
 #include "platform/MessageBox.h"
@@ -160,6 +161,40 @@ private slots:
         expectIdle();
     }
 
+    void theWindowIsPaintedWholeBeforeTheScan()
+    {
+        // Every control paints itself at the start of the scan, with the
+        // scanning status and the scan list still empty: the closed
+        // confirmation box leaves nothing behind.
+        makeFavorites(3);
+        struct PaintWatch : QObject {
+            TForm1* form;
+            std::vector<std::pair<QString, std::size_t>> lblSTSPaints;
+            int panelPaints = 0;
+            bool eventFilter(QObject* watched, QEvent* event) override
+            {
+                if (event->type() == QEvent::Paint) {
+                    if (watched == form->lblSTS)
+                        lblSTSPaints.emplace_back(form->lblSTS->text(), form->lstPATH->Count());
+                    else if (watched == form->Panel1 && form->lblSTS->text() == ui::Text("解析中"))
+                        ++panelPaints;
+                }
+                return false;
+            }
+        } watch;
+        watch.form = m_form;
+        m_form->lblSTS->installEventFilter(&watch);
+        m_form->Panel1->installEventFilter(&watch);
+        msgbox::SetNextAnswers({Answer::Ok, Answer::Cancel});
+        m_form->cmdEXECClick();
+        const auto scanning = std::find_if(watch.lblSTSPaints.begin(), watch.lblSTSPaints.end(),
+                                           [](const auto& p) { return p.first == ui::Text("解析中"); });
+        QVERIFY(scanning != watch.lblSTSPaints.end());
+        QCOMPARE(scanning->second, std::size_t(0));
+        QVERIFY(watch.panelPaints > 0);
+        expectIdle();
+    }
+
     void declinedConfirmationDoesNothing()
     {
         makeFavorites(1);
@@ -191,6 +226,11 @@ private slots:
                  favorites ? S("お気に入りが格納されているﾌｫﾙﾀﾞが不正です。") : S("保存先ﾌｫﾙﾀﾞが不正です。"));
         QCOMPARE(msgbox::Recorded()[1].caption, S("エラー"));
         QVERIFY(msgbox::Recorded()[1].icon == msgbox::Icon::Error);
+        // The edit has the window's focus, which it shows again once the
+        // window is active again after the closed box.
+        QCOMPARE(m_form->focusWidget(), edit);
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form));
         QVERIFY(edit->hasFocus());
         expectIdle();
     }

@@ -225,6 +225,50 @@ private slots:
         msgbox::ClearRecorded();
     }
 
+    void layoutButtonsTakeTheKeyboardAsOnWindows()
+    {
+        m_dir->writeFile("zelk.ini", "[ITEMS]\r\nFORMAT=1\r\n");
+        TForm1 form(ini());
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        // Tab reaches the group on its selected button.
+        form.cmdFAVORITEDIR->setFocus();
+        QTest::keyClick(form.cmdFAVORITEDIR, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), form.optFORMAT2);
+        QCOMPARE(form.optFORMAT1->focusPolicy(), Qt::ClickFocus);
+        QCOMPARE(form.optFORMAT3->focusPolicy(), Qt::ClickFocus);
+
+        // The arrows move round the group and select, with the layout's effects.
+        struct Step {
+            Qt::Key key;
+            QRadioButton* reached;
+            int layout;
+        };
+        const Step steps[] = {
+            {Qt::Key_Down, form.optFORMAT3, 2}, {Qt::Key_Right, form.optFORMAT1, 0},
+            {Qt::Key_Up, form.optFORMAT3, 2},   {Qt::Key_Left, form.optFORMAT2, 1},
+            {Qt::Key_Up, form.optFORMAT1, 0},
+        };
+        for (const Step& step : steps) {
+            QTest::keyClick(QApplication::focusWidget(), step.key);
+            QCOMPARE(QApplication::focusWidget(), step.reached);
+            QVERIFY(step.reached->isChecked());
+            QCOMPARE(form.nFORMAT, step.layout);
+            QCOMPARE(form.txtFRAME->isEnabled(), step.layout != 0);
+            QCOMPARE(form.mnuMOKUJIDISP->isEnabled(), step.layout != 0);
+        }
+        // Tab out of the group and back in lands on the selected button again.
+        QTest::keyClick(form.optFORMAT1, Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != form.optFORMAT2);
+        QVERIFY(QApplication::focusWidget() != form.optFORMAT3);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), form.optFORMAT1);
+        form.optFORMAT3->setChecked(true);
+        QCOMPARE(form.optFORMAT3->focusPolicy(), Qt::StrongFocus);
+        QCOMPARE(form.optFORMAT1->focusPolicy(), Qt::ClickFocus);
+    }
+
     void centringTruncatesTowardZero()
     {
         QCOMPARE(TForm1::CentredPosition(QSize(503, 300), QRect(0, 0, 1000, 800)), QPoint(248, 250));

@@ -148,6 +148,25 @@ private slots:
         QVERIFY(m_started.empty());
     }
 
+    void placementIsOfTheOuterFrameAlsoBeforeTheFirstShowing()
+    {
+        const QRect mainFrame(100, 200, 503, 284);
+        const QRect mainClient(104, 223, 493, 257);
+        // Never shown: no frame of its own yet; it will get the main window's.
+        QCOMPARE(modal::ClientPosition(QPoint(130, 240), QRect(0, 0, 242, 116),
+                                       QRect(0, 0, 242, 116), mainFrame, mainClient),
+                 QPoint(134, 263));
+        // Shown before: its own frame counts.
+        QCOMPARE(modal::ClientPosition(QPoint(130, 240), QRect(10, 10, 246, 136),
+                                       QRect(12, 28, 242, 116), mainFrame, mainClient),
+                 QPoint(132, 258));
+        // No frames at all (as here, on the offscreen platform).
+        QCOMPARE(modal::ClientPosition(QPoint(130, 240), QRect(0, 0, 242, 116),
+                                       QRect(0, 0, 242, 116), QRect(100, 200, 493, 238),
+                                       QRect(100, 200, 493, 238)),
+                 QPoint(130, 240));
+    }
+
     void links_data()
     {
         QTest::addColumn<QString>("button");
