@@ -93,7 +93,9 @@ void TForm1::BuildControls()
     Bevel1->setFrameShadow(QFrame::Sunken);
     lblOKINI = Label(client, "lblOKINI", "お気に入りが格納されているﾌｫﾙﾀﾞ", 4, 8, 174, 12);
     txtOKINI = Edit(client, "txtOKINI", QString(), 4, 24, 277, 20);
-    cmdFAVORITEDIR = Button(client, "cmdFAVORITEDIR", "参照(&O)", 288, 24, 45, 21);
+    // Three buttons are a few pixels wider than designed, so that their
+    // captions keep clear of the borders in the IPA fonts.
+    cmdFAVORITEDIR = Button(client, "cmdFAVORITEDIR", "参照(&O)", 288, 24, 52, 21);
 
     Panel1 = Place(new QFrame(client), "Panel1", 4, 48, 485, 185);
     Panel1->setFrameShape(QFrame::Panel);
@@ -101,7 +103,7 @@ void TForm1::BuildControls()
     Label1 = Label(Panel1, "Label1", "ﾌｫｰﾏｯﾄを選択して、保存先とﾌｧｲﾙ名を指定してください。",
                    16, 8, 287, 12);
 
-    GroupFORMAT = Place(new QGroupBox(Text("ﾌｫｰﾏｯﾄ"), Panel1), "GroupFORMAT", 8, 24, 229, 125);
+    GroupFORMAT = form::GroupBox(Panel1, "GroupFORMAT", "ﾌｫｰﾏｯﾄ", 8, 24, 229, 125);
     Image1 = Place(new QLabel(GroupFORMAT), "Image1", 16, 16, 28, 30);
     Image2 = Place(new QLabel(GroupFORMAT), "Image2", 8, 52, 36, 30);
     Image3 = Place(new QLabel(GroupFORMAT), "Image3", 8, 88, 36, 30);
@@ -116,11 +118,11 @@ void TForm1::BuildControls()
                        "optFORMAT3", 52, 96, 173, 17);
     optFORMAT1->setChecked(true);
 
-    GroupFILE = Place(new QGroupBox(Text("保存先とﾌｧｲﾙ名"), Panel1), "GroupFILE", 244, 24, 233, 125);
+    GroupFILE = form::GroupBox(Panel1, "GroupFILE", "保存先とﾌｧｲﾙ名", 244, 24, 233, 125);
     Label4 = Label(GroupFILE, "Label4", "保存先", 8, 20, 36, 12);
     txtLINKDIR = Edit(GroupFILE, "txtLINKDIR", ui::ToQt(places::DefaultOutputFolder()),
                       48, 16, 125, 20);
-    cmdSAVEDIR = Button(GroupFILE, "cmdSAVEDIR", "参照(&S)", 180, 16, 45, 21);
+    cmdSAVEDIR = Button(GroupFILE, "cmdSAVEDIR", "参照(&S)", 180, 16, 49, 21);
     Label2 = Label(GroupFILE, "Label2", "目次", 8, 44, 24, 12);
     txtLINKIDXFILE = Edit(GroupFILE, "txtLINKIDXFILE", QStringLiteral("linkidx.html"),
                           48, 40, 125, 20);
@@ -135,7 +137,7 @@ void TForm1::BuildControls()
     ProgressBar1->setTextVisible(false);
     lblSTS = Label(Panel1, "lblSTS", "", 196, 160, 41, 12);
     lblSTS->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    cmdDETAIL = Button(Panel1, "cmdDETAIL", "詳細設定(&D)", 244, 156, 73, 21);
+    cmdDETAIL = Button(Panel1, "cmdDETAIL", "詳細設定(&D)", 244, 156, 75, 21);
     cmdEXEC = Button(Panel1, "cmdEXEC", "作成(&C)", 324, 156, 73, 21);
     cmdEXEC->setDefault(true);
     cmdEXIT = Button(Panel1, "cmdEXIT", "終了(&X)", 404, 156, 73, 21);

@@ -3,9 +3,11 @@
 #include "platform/UiSetup.h"
 
 #include <QEvent>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -74,7 +76,41 @@ private:
     std::vector<QRadioButton*> m_buttons;
 };
 
+// The frame is an etched line (dark, with a light line inside and below it)
+// whose top runs through the middle of the caption's line; the caption is
+// drawn over it on the window's colour, 8 pixels from the left edge.
+class CaptionOnFrame : public QGroupBox {
+public:
+    using QGroupBox::QGroupBox;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        const QFontMetrics metrics(font());
+        const int top = metrics.height() / 2;
+        const QRect frame = rect().adjusted(0, top, -2, -2);
+        p.setPen(palette().color(QPalette::Dark));
+        p.drawRect(frame);
+        p.setPen(palette().color(QPalette::Light));
+        p.drawRect(frame.translated(1, 1));
+        if (title().isEmpty())
+            return;
+        const QRect caption(8, 0, metrics.horizontalAdvance(title()) + 2, metrics.height());
+        p.fillRect(caption, palette().brush(QPalette::Window));
+        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                 QPalette::WindowText));
+        p.drawText(caption, Qt::AlignCenter | Qt::TextShowMnemonic, title());
+    }
+};
+
 } // namespace
+
+QGroupBox* GroupBox(QWidget* parent, const char* name, const char* utf8Text, int x, int y, int w,
+                    int h)
+{
+    return Place(new CaptionOnFrame(ui::Text(utf8Text), parent), name, x, y, w, h);
+}
 
 QLabel* Label(QWidget* parent, const char* name, const char* utf8Text, int x, int y, int w,
               int h)

@@ -11,6 +11,7 @@
 
 #include <initializer_list>
 
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
@@ -36,6 +37,10 @@ QLabel* AutoSizeLabel(QWidget* parent, const char* name, const char* utf8Text, i
 // A push button.
 QPushButton* Button(QWidget* parent, const char* name, const char* utf8Text, int x, int y,
                     int w, int h);
+// A group box whose caption sits on its frame's top line, 8 pixels in, as on
+// Windows (the toolkit's own style puts it above the frame).
+QGroupBox* GroupBox(QWidget* parent, const char* name, const char* utf8Text, int x, int y, int w,
+                    int h);
 // A one-line edit.
 QLineEdit* Edit(QWidget* parent, const char* name, const QString& text, int x, int y, int w,
                 int h);

@@ -54,7 +54,9 @@ TForm2::TForm2(QWidget* mainWindow)
 
     // Tab order: cmdOK, Button1, Button2.
     cmdOK = form::Button(this, "cmdOK", "OK", 160, 87, 73, 21);
-    Button1 = form::Button(this, "Button1", "HOME PAGE", 8, 87, 73, 21);
+    // Wider than designed, and so 4 pixels further left, so that the caption
+    // keeps clear of the borders in the IPA fonts.
+    Button1 = form::Button(this, "Button1", "HOME PAGE", 4, 87, 81, 21);
     Button2 = form::Button(this, "Button2", "MAIL", 88, 87, 57, 21);
     cmdOK->setDefault(true);
     Button1->setToolTip(QString::fromLatin1(maker::kHomePage));

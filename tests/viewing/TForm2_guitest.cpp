@@ -67,7 +67,7 @@ private slots:
             const char* text;
             const char* hint;
         } buttons[] = {
-            {box.Button1, {8, 87, 73, 21}, "HOME PAGE", maker::kHomePage},
+            {box.Button1, {4, 87, 81, 21}, "HOME PAGE", maker::kHomePage},
             {box.Button2, {88, 87, 57, 21}, "MAIL", maker::kMail},
             {box.cmdOK, {160, 87, 73, 21}, "OK", ""},
         };
@@ -146,6 +146,18 @@ private slots:
             });
         }
         QVERIFY(m_started.empty());
+    }
+
+    void buttonCaptionsKeepClearOfTheirBorders()
+    {
+        TForm2 box(&m_main);
+        QCOMPARE(QFontInfo(box.cmdOK->font()).family(), QStringLiteral("IPAPGothic"));
+        for (QPushButton* button : {box.Button1, box.Button2, box.cmdOK}) {
+            const int width = button->fontMetrics().horizontalAdvance(button->text());
+            QVERIFY2(width + 10 <= button->width(), qPrintable(button->objectName()));
+            QVERIFY(box.rect().contains(button->geometry()));
+        }
+        QVERIFY(box.Button1->geometry().right() < box.Button2->geometry().left());
     }
 
     void placementIsOfTheOuterFrameAlsoBeforeTheFirstShowing()
