@@ -2,10 +2,10 @@
 
 #include "platform/UiSetup.h"
 
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
-
 
 namespace msgbox {
 namespace {
@@ -14,6 +14,15 @@ QPointer<QWidget> g_mainWindow;
 std::vector<Shown> g_recorded;
 
 } // namespace
+
+int CaptionWidth(const QString& caption)
+{
+    QFont bold = ui::FormFont();
+    bold.setBold(true);
+    // Room for the window icon and three title bar buttons.
+    constexpr int kTitleBarAllowance = 120;
+    return QFontMetrics(bold).horizontalAdvance(caption) * 5 / 4 + kTitleBarAllowance;
+}
 
 Answer Show(const AnsiString& text, const AnsiString& caption, Icon icon, Buttons buttons,
             QWidget* owner)
@@ -49,6 +58,13 @@ Answer Show(const AnsiString& text, const AnsiString& caption, Icon icon, Button
         box.setStandardButtons(QMessageBox::Ok);
         box.setEscapeButton(QMessageBox::Ok);
     }
+    // The box is at least as wide as its caption needs in the title bar
+    // (drawn in a bold face by most window managers), beside the window
+    // manager's icon and buttons.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(CaptionWidth(box.windowTitle()), 0, QSizePolicy::Minimum,
+                                      QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     const int result = modal::Exec(box);
     if (buttons == Buttons::Ok)
         return Answer::Ok;

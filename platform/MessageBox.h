@@ -23,6 +23,9 @@ enum class Answer { Ok, Cancel };
 Answer Show(const AnsiString& text, const AnsiString& caption, Icon icon, Buttons buttons,
             QWidget* owner = nullptr);
 
+// The least width of a box whose title bar shows `caption` whole.
+int CaptionWidth(const QString& caption);
+
 // The window that owns every box; set by the main window.
 void SetMainWindow(QWidget* window);
 QWidget* MainWindow();
