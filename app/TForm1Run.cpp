@@ -8,6 +8,7 @@
 #include "pages/Texts.h"
 #include "platform/ErrorGuard.h"
 #include "platform/MessageBox.h"
+#include "platform/SystemError.h"
 #include "platform/UiSetup.h"
 
 #include <QAction>
@@ -150,7 +151,7 @@ void TForm1::RunConversion(const settings::SettingsRecord& record)
         break;
     case pages::RunResult::Kind::CreateFailed:
         m_running = false;
-        errors::ShowSystemErrorReport();
+        errors::ShowSystemErrorReport(syserr::MessageText(result.error));
         SetIdle();
         break;
     case pages::RunResult::Kind::Written:

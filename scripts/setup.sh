@@ -11,6 +11,7 @@ packages=(
   fonts-ipafont-gothic
   xdg-utils
   time
+  desktop-file-utils appstream
 )
 
 missing=()
