@@ -41,20 +41,21 @@ void ShowSystemErrorReport()
     ShowSystemErrorReport(syserr::MessageText(syserr::LastError()));
 }
 
-void ShowSystemErrorReport(const AnsiString& text)
+void ShowSystemErrorReport(const AnsiString& text, QWidget* owner)
 {
     AnsiString message = text;
     while (!message.empty()
            && (static_cast<unsigned char>(message.back()) <= 0x20 || message.back() == '.'))
         message.pop_back();
-    msgbox::Show(message, sjis::FromUtf8("エラー"), msgbox::Icon::Error, msgbox::Buttons::Ok);
+    msgbox::Show(message, sjis::FromUtf8("エラー"), msgbox::Icon::Error, msgbox::Buttons::Ok,
+                 owner);
     RestoreCursor();
 }
 
-void ReportLaunch(const launcher::Result& result)
+void ReportLaunch(const launcher::Result& result, QWidget* owner)
 {
     if (!result)
-        ShowSystemErrorReport(sjis::FromUtf8(result.reason));
+        ShowSystemErrorReport(sjis::FromUtf8(result.reason), owner);
 }
 
 void RestoreCursor()

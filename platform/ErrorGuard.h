@@ -8,6 +8,8 @@
 
 #include <functional>
 
+class QWidget;
+
 namespace errors {
 
 // Runs `command`; any exception it raises is shown by the default error report
@@ -22,9 +24,10 @@ void ShowDefaultErrorReport(const AnsiString& text);
 void ShowSystemErrorReport();
 // The same report with the system's own text for a refusal (trimmed at its end
 // of blanks, control characters and full stops, as the system's texts are).
-void ShowSystemErrorReport(const AnsiString& text);
+// The box's owner is the main window unless `owner` is given.
+void ShowSystemErrorReport(const AnsiString& text, QWidget* owner = nullptr);
 // The report for a program that could not be started; nothing when it was.
-void ReportLaunch(const launcher::Result& result);
+void ReportLaunch(const launcher::Result& result, QWidget* owner = nullptr);
 
 // The normal pointer again, however many hourglasses were set.
 void RestoreCursor();

@@ -86,10 +86,11 @@ void TForm2::cmdOKClick()
 
 void TForm2::Button1Click()
 {
-    errors::ReportLaunch(launcher::Open(maker::kHomePage));
+    // The box stays open; a browser that cannot start is reported over it.
+    errors::ReportLaunch(launcher::Open(maker::kHomePage), this);
 }
 
 void TForm2::Button2Click()
 {
-    errors::ReportLaunch(launcher::Open(std::string("mailto:") + maker::kMail));
+    errors::ReportLaunch(launcher::Open(std::string("mailto:") + maker::kMail), this);
 }

@@ -24,6 +24,7 @@ class TForm2Test : public QObject {
 
     QWidget m_main;
     std::vector<launcher::Request> m_started;
+    launcher::Result m_result; // what the replaced launcher answers
 
     static void Show(TForm2& box, const std::function<void(TForm2&)>& answer)
     {
@@ -36,7 +37,7 @@ private slots:
         QVERIFY(testing_support::SetUpFormsAndMainWindow(m_main));
         launcher::SetHook([this](const launcher::Request& r) {
             m_started.push_back(r);
-            return launcher::Result{};
+            return m_result;
         });
     }
     void cleanupTestCase()
@@ -46,6 +47,7 @@ private slots:
     void init()
     {
         m_started.clear();
+        m_result = {};
         m_main.move(100, 200);
         QCOMPARE(m_main.pos(), QPoint(100, 200));
     }
@@ -158,6 +160,26 @@ private slots:
             QVERIFY(box.rect().contains(button->geometry()));
         }
         QVERIFY(box.Button1->geometry().right() < box.Button2->geometry().left());
+    }
+
+    void aBrowserThatCannotStartIsReportedOverTheBox()
+    {
+        m_result = {false, "No application is registered as handling this file"};
+        TForm2 box(&m_main);
+        QWidget* reportOwner = nullptr;
+        QString reportText;
+        Show(box, [&](TForm2& b) {
+            modal::Answers().Push([&](QDialog& report) {
+                reportOwner = report.parentWidget();
+                reportText = report.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->text();
+                report.reject();
+            });
+            QTest::mouseClick(b.Button1, Qt::LeftButton);
+            QVERIFY(b.isVisible());
+            b.cmdOK->click();
+        });
+        QCOMPARE(reportOwner, &box);
+        QCOMPARE(reportText, QStringLiteral("No application is registered as handling this file"));
     }
 
     void placementIsOfTheOuterFrameAlsoBeforeTheFirstShowing()
