@@ -18,7 +18,7 @@ namespace folderpicker {
 QString JapaneseTypes::type(const QFileInfo& info) const
 {
     if (info.isDir())
-        return ui::Text("ファイル フォルダ");
+        return ui::Text("フォルダ");
     return QFileIconProvider::type(info);
 }
 

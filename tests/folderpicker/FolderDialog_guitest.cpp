@@ -495,7 +495,7 @@ private slots:
         }));
         QCOMPARE(headings, (QStringList{ui::Text("名前"), ui::Text("サイズ"), ui::Text("タイプ"),
                                         ui::Text("更新日")}));
-        QCOMPARE(folderType, ui::Text("ファイル フォルダ"));
+        QCOMPARE(folderType, ui::Text("フォルダ"));
     }
 
     void instructions()
