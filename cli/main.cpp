@@ -329,8 +329,12 @@ int Run(const Options& options)
         const AnsiString& done = pages::texts::Completed();
         terminal::PrintLine(stderr, done.substr(0, done.find("\r\n")));
     }
-    if (options.open)
-        viewing::OpenInBrowser(viewing::BrowserPagePath(record));
+    if (options.open) {
+        // A browser that cannot be started is told; the pages stay written.
+        const launcher::Result opened = viewing::OpenInBrowser(viewing::BrowserPagePath(record));
+        if (!opened)
+            Error(sjis::FromUtf8(opened.reason));
+    }
     return kWritten;
 }
 

@@ -13,6 +13,7 @@ packages=(
   xdg-utils
   chromium
   time
+  desktop-file-utils appstream
 )
 
 missing=()
