@@ -60,6 +60,23 @@ std::string ExactPaths::ToFileName(std::string_view path) const
     return sjis::ToFileName(path);
 }
 
+std::string ExactPaths::RealPath(std::string_view path) const
+{
+    std::string bytes = ToFileName(path);
+    for (const StandIn& s : m_standIns) {
+        if (bytes.compare(0, s.path.size(), s.path) != 0
+            || (bytes.size() > s.path.size() && bytes[s.path.size()] != '/'))
+            continue;
+        std::string real(4096, '\0');
+        const ssize_t n = ::readlink(s.path.c_str(), real.data(), real.size());
+        if (n <= 0 || static_cast<std::size_t>(n) >= real.size())
+            break;
+        real.resize(static_cast<std::size_t>(n));
+        return real + bytes.substr(s.path.size());
+    }
+    return bytes;
+}
+
 AnsiString ExactPaths::Shown(std::string_view text) const
 {
     AnsiString shown(text);

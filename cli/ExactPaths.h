@@ -34,6 +34,10 @@ public:
     // A path text as file-system bytes: a page name given here as its bytes,
     // everything else through sjis::ToFileName.
     std::string ToFileName(std::string_view path) const;
+    // A path text as the file-system bytes another program can use: like
+    // ToFileName, with a stand-in replaced by the real path of what it
+    // stands for.
+    std::string RealPath(std::string_view path) const;
     // `text` with every stand-in replaced by the text form of what it stands
     // for, for messages.
     AnsiString Shown(std::string_view text) const;

@@ -5,11 +5,15 @@
 #include "cli/ExactPaths.h"
 #include "cli/Terminal.h"
 
+#include "bookmarks/BookmarkExport.h"
+#include "bookmarks/BookmarkFile.h"
+#include "favorites/Collation.h"
 #include "favorites/ScanList.h"
 #include "pages/Conversion.h"
 #include "pages/PageFiles.h"
 #include "pages/Texts.h"
 #include "platform/Failure.h"
+#include "platform/Launcher.h"
 #include "platform/ShiftJis.h"
 #include "platform/SystemError.h"
 #include "settings/SettingsFile.h"
@@ -52,13 +56,21 @@ const char* const kUsageText =
     "  --list-file NAME    一覧のファイル名\n"
     "  --index-file NAME   目次のファイル名\n"
     "  --frame-file NAME   フレームのファイル名\n"
+    "  --bookmarks FILE    お気に入りのフォルダの代わりにブラウザのブックマークファイル\n"
+    "                      (HTML 形式または Chromium の Bookmarks) を変換する\n"
+    "  --file-order        ブックマークをファイルの順に並べる (--bookmarks と一緒に)\n"
+    "  --export-bookmarks FILE\n"
+    "                      お気に入り (またはブックマークファイル) をブラウザが読み込める\n"
+    "                      ブックマークファイル (HTML 形式, UTF-8) に書き出す。--out を\n"
+    "                      指定しなければページは作成しない\n"
     "  --open              変換後、結果をブラウザで表示する\n"
     "  --quiet             進み具合と完了のメッセージを表示しない\n"
     "  --help              この説明を表示する\n"
     "  --version           バージョンを表示する\n"
     "\n"
     "終了コード: 0 作成した, 1 リンクが見つからない (何も書き込まない),\n"
-    "2 お気に入りまたは保存先のフォルダが不正, 3 ページファイルを作成できない,\n"
+    "2 お気に入りまたは保存先のフォルダが不正、ブックマークファイルが読めないか形式が違う,\n"
+    "3 ページファイル (書き出すブックマークファイル) を作成できない,\n"
     "64 コマンドラインの誤り, 70 そのほかのエラー\n";
 
 struct Options {
@@ -69,6 +81,9 @@ struct Options {
     std::optional<std::string> listFile;
     std::optional<std::string> indexFile;
     std::optional<std::string> frameFile;
+    std::optional<std::string> bookmarks;
+    std::optional<std::string> exportBookmarks;
+    bool fileOrder = false;
     bool open = false;
     bool quiet = false;
     bool help = false;
@@ -102,6 +117,7 @@ std::optional<int> Parse(int argc, char** argv, Options& options)
         {"--settings", &options.settingsFile}, {"--favorites", &options.favorites},
         {"--out", &options.out},               {"--list-file", &options.listFile},
         {"--index-file", &options.indexFile},  {"--frame-file", &options.frameFile},
+        {"--bookmarks", &options.bookmarks},   {"--export-bookmarks", &options.exportBookmarks},
     };
     std::optional<std::string> layout;
     for (int i = 1; i < argc; ++i) {
@@ -131,6 +147,8 @@ std::optional<int> Parse(int argc, char** argv, Options& options)
             return UsageError(arg + " は値をとりません。");
         if (arg == "--open")
             options.open = true;
+        else if (arg == "--file-order")
+            options.fileOrder = true;
         else if (arg == "--quiet")
             options.quiet = true;
         else if (arg == "--help")
@@ -145,13 +163,121 @@ std::optional<int> Parse(int argc, char** argv, Options& options)
             return UsageError("--layout は 0, 1, 2 のどれかです: " + *layout);
         options.layout = (*layout)[0] - '0';
     }
+    if (options.bookmarks && options.favorites)
+        return UsageError("--bookmarks と --favorites は一緒に指定できません。");
+    if (options.fileOrder && !options.bookmarks)
+        return UsageError("--file-order は --bookmarks と一緒に指定します。");
     return std::nullopt;
+}
+
+// Another run writing into the same output folder is waited for; on a
+// terminal, with a word that says so.
+void SayWhenWaiting(terminal::ProgressBar& progress)
+{
+    pages::SetOutputFolderWaitNotice([&progress] {
+        if (!::isatty(STDERR_FILENO))
+            return;
+        progress.Finish();
+        Error(sjis::FromUtf8("ほかの変換が保存先ﾌｫﾙﾀﾞに書き込んでいます。終わるまで待ちます..."));
+    });
 }
 
 bool IsFile(const std::string& path)
 {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+// The run with a bookmark file as its source, or with the tree exported: the
+// source becomes a scan list (the bookmark file read, or the Favorites
+// folder scanned), the pages are made of it unless only the export is asked
+// for (no --out), and the export is written last.
+int RunWithBookmarks(const Options& options, const settings::SettingsRecord& record,
+                     const cli::ExactPaths& exact)
+{
+    const bool pagesWanted = !options.exportBookmarks || options.out;
+    if (!options.bookmarks && !settings::FolderExists(record.txtOKINI)) {
+        Error(pages::texts::FavoritesFolderInvalid());
+        return kNotAFolder;
+    }
+    if (pagesWanted && !settings::FolderExists(record.txtLINKDIR)) {
+        Error(pages::texts::OutputFolderInvalid());
+        return kNotAFolder;
+    }
+
+    favorites::ScanList list(options.fileOrder ? favorites::ScanList::Order::AsAdded
+                                               : favorites::ScanList::Order::Sorted);
+    terminal::ProgressBar progress(!options.quiet && ::isatty(STDERR_FILENO));
+    SayWhenWaiting(progress);
+    progress.EnterStage(pages::RunStage::Scanning);
+    std::size_t rootLength = record.txtOKINI.size();
+    if (options.bookmarks) {
+        const AnsiString shown = sjis::FromFileName(*options.bookmarks);
+        const bookmarks::ReadResult read = bookmarks::ReadFile(*options.bookmarks);
+        progress.Finish();
+        if (read.kind == bookmarks::ReadResult::Kind::Unreadable) {
+            Error(shown + ": " + syserr::MessageText(read.error));
+            return kNotAFolder;
+        }
+        if (read.kind == bookmarks::ReadResult::Kind::NotBookmarks) {
+            Error(shown + sjis::FromUtf8(": ブックマークファイル (HTML 形式または Chromium の Bookmarks) ではありません。"));
+            return kNotAFolder;
+        }
+        bookmarks::AddToList(read.tree, shown, list);
+        rootLength = shown.size();
+    } else if (const syserr::Refusal refusal = favorites::ScanFolder(record.txtOKINI, list)) {
+        progress.Finish();
+        Error(exact.Shown(sjis::FromFileName(refusal.path)) + ": "
+              + syserr::MessageText(refusal.error));
+        return kOtherFailure;
+    }
+
+    if (pagesWanted) {
+        const pages::RunResult result = pages::ConvertList(record, list, rootLength, progress);
+        progress.Finish();
+        switch (result.kind) {
+        case pages::RunResult::Kind::NoLinks:
+            Error(pages::texts::NoLinks());
+            return kNoLinks;
+        case pages::RunResult::Kind::CreateFailed:
+            Error(exact.Shown(result.failedPath) + ": " + syserr::MessageText(result.error));
+            return kCannotCreate;
+        case pages::RunResult::Kind::ReadFailed:
+            Error(exact.Shown(result.failedPath) + ": " + syserr::MessageText(result.error));
+            return kOtherFailure;
+        case pages::RunResult::Kind::Stopped:
+        case pages::RunResult::Kind::Written:
+            break;
+        }
+        if (!options.quiet) {
+            const AnsiString& done = pages::texts::Completed();
+            terminal::PrintLine(stderr, done.substr(0, done.find("\r\n")));
+        }
+    }
+
+    if (options.exportBookmarks) {
+        const AnsiString shown = sjis::FromFileName(*options.exportBookmarks);
+        const bookmarks::ExportResult exported =
+            bookmarks::Export(list, rootLength, *options.exportBookmarks);
+        switch (exported.kind) {
+        case bookmarks::ExportResult::Kind::NoLinks:
+            Error(pages::texts::NoLinks());
+            return kNoLinks;
+        case bookmarks::ExportResult::Kind::CreateFailed:
+            Error(shown + ": " + syserr::MessageText(exported.error));
+            return kCannotCreate;
+        case bookmarks::ExportResult::Kind::WriteFailed:
+            Error(shown + ": " + syserr::MessageText(exported.error));
+            return kOtherFailure;
+        case bookmarks::ExportResult::Kind::Written:
+            break;
+        }
+        if (!options.quiet)
+            terminal::PrintLine(stderr, sjis::FromUtf8("ブックマークファイルに書き出しました: ") + shown);
+    }
+    if (options.open && pagesWanted)
+        launcher::OpenFile(exact.RealPath(viewing::BrowserPagePath(record)));
+    return kWritten;
 }
 
 int Run(const Options& options)
@@ -187,6 +313,8 @@ int Run(const Options& options)
         }
     } unhook;
 
+    if (options.bookmarks || options.exportBookmarks)
+        return RunWithBookmarks(options, record, exact);
     switch (pages::CheckFolders(record)) {
     case pages::FolderCheck::FavoritesFolderInvalid:
         Error(pages::texts::FavoritesFolderInvalid());
@@ -198,21 +326,9 @@ int Run(const Options& options)
         break;
     }
 
-    // The scan list lives to the end of the program, held here so that it is
-    // never taken apart: entry by entry that would only hold up the exit,
-    // which gives its memory back at once.
-    static favorites::ScanList* const kept = new favorites::ScanList;
-    favorites::ScanList& list = *kept;
-    const bool onTerminal = ::isatty(STDERR_FILENO);
-    terminal::ProgressBar progress(!options.quiet && onTerminal);
-    // Another run writing into the same output folder is waited for; on a
-    // terminal, with a word that says so.
-    pages::SetOutputFolderWaitNotice([&progress, onTerminal] {
-        if (!onTerminal)
-            return;
-        progress.Finish();
-        Error(sjis::FromUtf8("ほかの変換が保存先ﾌｫﾙﾀﾞに書き込んでいます。終わるまで待ちます..."));
-    });
+    favorites::ScanList list;
+    terminal::ProgressBar progress(!options.quiet && ::isatty(STDERR_FILENO));
+    SayWhenWaiting(progress);
     pages::RunResult result;
     try {
         result = pages::Convert(record, list, progress);
@@ -220,6 +336,12 @@ int Run(const Options& options)
         throw errors::Failure(exact.Shown(failure.what()));
     }
     progress.Finish();
+    if (list.sortedByRootCollation()) {
+        // A locale name that ICU cannot open: the list is in the root
+        // collation's order, and the user is told once.
+        Error(sjis::FromUtf8("警告: ロケール \"" + favorites::CollationLocale()
+                             + "\" の照合順序を開けないため、標準の照合順序で並べました"));
+    }
 
     switch (result.kind) {
     case pages::RunResult::Kind::NoLinks:
@@ -228,6 +350,9 @@ int Run(const Options& options)
     case pages::RunResult::Kind::CreateFailed:
         Error(exact.Shown(result.failedPath) + ": " + syserr::MessageText(result.error));
         return kCannotCreate;
+    case pages::RunResult::Kind::ReadFailed:
+        Error(exact.Shown(result.failedPath) + ": " + syserr::MessageText(result.error));
+        return kOtherFailure;
     case pages::RunResult::Kind::Stopped: // nothing here asks the run to stop
     case pages::RunResult::Kind::Written:
         break;
@@ -237,8 +362,13 @@ int Run(const Options& options)
         const AnsiString& done = pages::texts::Completed();
         terminal::PrintLine(stderr, done.substr(0, done.find("\r\n")));
     }
-    if (options.open)
-        viewing::OpenInBrowser(viewing::BrowserPagePath(record));
+    if (options.open) {
+        // A browser that cannot be started is told; the pages stay written.
+        const launcher::Result opened =
+            launcher::OpenFile(exact.RealPath(viewing::BrowserPagePath(record)));
+        if (!opened)
+            Error(sjis::FromUtf8(opened.reason));
+    }
     return kWritten;
 }
 

@@ -1,6 +1,5 @@
 #include "favorites/ShortcutEntry.h"
 
-#include "favorites/EntryText.h"
 #include "platform/ProfileFile.h"
 
 #include <sys/stat.h>
@@ -17,23 +16,13 @@ constexpr std::size_t kShortcutBytes = 1 << 20; // of a shortcut file, at most t
 // opened: a FIFO or a device is never touched.
 AnsiString ReadUrl(const ScanEntry& entry)
 {
-    if (!entry.regularFile) {
-        struct stat st {};
-        if (::stat(entry.fsPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-            return AnsiString();
-    }
+    struct stat st {};
+    if (::stat(entry.fsPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return AnsiString();
     return profile::GetString("InternetShortcut", "URL", "", entry.fsPath, kShortcutBytes);
 }
 
 } // namespace
-
-AnsiString ReadShortcutUrl(int fd, AnsiString& buffer)
-{
-    if (!profile::ReadText(fd, buffer, kShortcutBytes))
-        return AnsiString();
-    std::optional<AnsiString> url = profile::Lookup(buffer, "InternetShortcut", "URL");
-    return url ? std::move(*url) : AnsiString();
-}
 
 void DecodeEntry(const ScanEntry& entry, std::size_t rootLength, TShortcutEntry& result)
 {
@@ -41,19 +30,21 @@ void DecodeEntry(const ScanEntry& entry, std::size_t rootLength, TShortcutEntry&
 
     // The separator is the last "/ ": a file name holds no "/", while a folder
     // name on the way may begin with a space.
-    const std::size_t separator = entrytext::RFind(text, "/ ");
+    const std::size_t separator = ansi::RFindChar(text, "/ ");
     std::size_t nameStart = 0;
     if (separator != AnsiString::npos) {
         result.strPATH.assign(text, 0, separator + 1).append(text, separator + 2);
         nameStart = separator + 1;
     } else {
         result.strPATH = text;
-        const std::size_t slash = entrytext::RFind(text, "/");
+        const std::size_t slash = ansi::RFindChar(text, "/");
         nameStart = slash == AnsiString::npos ? 0 : slash + 1;
     }
 
     const std::string_view name = std::string_view(result.strPATH).substr(nameStart);
-    if (const std::size_t ext = name.find(".url"); ext != std::string_view::npos)
+    if (entry.title)
+        result.strTITLE.assign(*entry.title);
+    else if (const std::size_t ext = name.find(".url"); ext != std::string_view::npos)
         result.strTITLE.assign(name.substr(0, ext)).append(name.substr(ext + 4));
     else
         result.strTITLE.assign(name);
@@ -71,8 +62,8 @@ void DecodeEntry(const ScanEntry& entry, std::size_t rootLength, TShortcutEntry&
     std::string_view rest(result.strPATH);
     rest.remove_prefix(std::min(rootLength + 1, rest.size()));
     std::size_t depth = 0;
-    for (std::size_t slash = entrytext::Find(rest, '/'); slash != std::string_view::npos;
-         slash = entrytext::Find(rest, '/')) {
+    for (std::size_t slash = ansi::FindChar(rest, "/"); slash != std::string_view::npos;
+         slash = ansi::FindChar(rest, "/")) {
         if (depth < result.folder.levels.size())
             result.folder.levels[depth].assign(rest.substr(0, slash));
         else {

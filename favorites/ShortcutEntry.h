@@ -33,11 +33,6 @@ TShortcutEntry DecodeEntry(const ScanEntry& entry, std::size_t rootLength);
 // entry into one.
 void DecodeEntry(const ScanEntry& entry, std::size_t rootLength, TShortcutEntry& result);
 
-// The URL of an Internet shortcut file opened (without blocking) as `fd`:
-// empty when it is no regular file or has none. `buffer` holds its text, and
-// keeps its storage for the next file.
-AnsiString ReadShortcutUrl(int fd, AnsiString& buffer);
-
 // True (and `previous` replaced) when the entry's folder path differs.
 bool FolderChanged(const TShortcutEntry& entry, FolderPath& previous);
 
