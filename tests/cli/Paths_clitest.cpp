@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <glib.h>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
@@ -17,6 +19,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -111,6 +114,35 @@ TEST(ExactPaths, PageNamesAreWrittenAsTheBytesGiven)
                   std::string::npos)
             << c.name;
     }
+}
+
+TEST(ExactPaths, TheBrowserIsHandedThePageThatWasWritten)
+{
+    Tree t;
+    t.dir.writeFile("fav/a.url", testing_support::ShortcutFile("a.html"));
+    const std::string out = t.dir.makeDir("O&#233;");
+    t.dir.makeDir("Oé");
+    const std::string record = t.dir / "opened";
+    const std::string bin = t.dir.makeDir("bin");
+    t.dir.writeFile("bin/xdg-open", "#!/bin/sh\nprintf '%s' \"$1\" > '" + record + ".tmp' && mv '"
+                                        + record + ".tmp' '" + record + "'\n");
+    ::chmod((bin + "/xdg-open").c_str(), 0755);
+    // A desktop of its own with no application for pages: xdg-open gets the URI.
+    const std::string desktop = t.dir.makeDir("desktop");
+    const ConvertOutcome o =
+        Convert({"--settings", t.ini, "--favorites", t.fav, "--out", out, "--list-file",
+                 "L&#233;.html", "--open", "--quiet"},
+                {"PATH=" + bin + ":" + std::getenv("PATH"), "XDG_DATA_HOME=" + desktop,
+                 "XDG_DATA_DIRS=" + desktop, "XDG_CONFIG_HOME=" + desktop,
+                 "XDG_CONFIG_DIRS=" + desktop});
+    ASSERT_EQ(o.exitCode, 0) << o.err;
+    for (int i = 0; i < 100 && !FileExists(record); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    gchar* opened = g_filename_from_uri(ReadFile(record).c_str(), nullptr, nullptr);
+    ASSERT_NE(opened, nullptr) << ReadFile(record);
+    EXPECT_EQ(std::string(opened), out + "/L&#233;.html");
+    g_free(opened);
+    EXPECT_TRUE(FileExists(out + "/L&#233;.html"));
 }
 
 TEST(ExactPaths, EveryNameTheFileSystemTakesCanBeAPage)
