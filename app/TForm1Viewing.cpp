@@ -8,20 +8,14 @@
 
 #include <QLineEdit>
 
-#include <exception>
-
 void TForm1::mnuBROWSClick()
 {
     const settings::SettingsRecord record = Record();
     // The path is built before the command's own guard: an empty output
     // folder is a range error for the default error report.
     const AnsiString path = viewing::BrowserPagePath(record);
-    try {
-        // A browser that cannot be started is reported with the system's reason.
-        errors::ReportLaunch(viewing::OpenInBrowser(path));
-    } catch (const std::exception&) {
-        errors::ShowSystemErrorReport();
-    }
+    // A browser that cannot be started is reported with the system's reason.
+    errors::ReportLaunch(viewing::OpenInBrowser(path));
 }
 
 void TForm1::ShowInNotepad(const AnsiString& fileName)

@@ -3,11 +3,13 @@
 #include "favorites/ScanList.h"
 #include "favorites/ShortcutEntry.h"
 #include "pages/Fragments.h"
+#include "pages/Maker.h"
 #include "pages/PageFiles.h"
 #include "pages/Texts.h"
+#include "platform/Failure.h"
 #include "platform/ShiftJis.h"
+#include "platform/SystemError.h"
 #include "settings/SettingsFile.h"
-#include "pages/Maker.h"
 
 
 namespace pages {
@@ -144,10 +146,18 @@ RunResult ConvertList(const settings::SettingsRecord& s, const favorites::ScanLi
     pages.Finish();
 
     const WriteResult written = WritePages(s, pages.listText(), pages.indexText());
-    if (!written.ok) {
+    switch (written.kind) {
+    case WriteResult::Kind::Written:
+        break;
+    case WriteResult::Kind::CreateFailed:
         result.kind = RunResult::Kind::CreateFailed;
         result.error = written.error;
         result.failedPath = written.path;
+        break;
+    case WriteResult::Kind::WriteFailed:
+        // A page that was created but could not be written whole: the
+        // default error report, with the page and the system's reason.
+        throw errors::Failure(written.path + ": " + syserr::MessageText(written.error));
     }
     return result;
 }

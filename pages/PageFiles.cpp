@@ -148,13 +148,11 @@ WriteResult WritePageFile(const AnsiString& path, std::string_view text)
     case atomicfile::Result::Kind::Ok:
         return {};
     case atomicfile::Result::Kind::CreateFailed:
-        syserr::SetLastError(result.error);
-        return {false, result.error, path};
+        return {WriteResult::Kind::CreateFailed, result.error, path};
     case atomicfile::Result::Kind::WriteFailed:
         break;
     }
-    syserr::SetLastError(result.error);
-    throw errors::Failure(path + ": " + syserr::MessageText(result.error));
+    return {WriteResult::Kind::WriteFailed, result.error, path};
 }
 
 WriteResult WritePages(const settings::SettingsRecord& s, std::string_view listText,
@@ -162,10 +160,10 @@ WriteResult WritePages(const settings::SettingsRecord& s, std::string_view listT
 {
     const FolderLock lock(ToFileName(OutputFolderWithSeparator(s.txtLINKDIR)));
     WriteResult result = WritePageFile(MakeOutputPath(s.txtLINKDIR, s.txtLINKFILE), listText);
-    if (!result.ok || (s.nFORMAT != 1 && s.nFORMAT != 2))
+    if (!result.ok() || (s.nFORMAT != 1 && s.nFORMAT != 2))
         return result;
     result = WritePageFile(MakeOutputPath(s.txtLINKDIR, s.txtLINKIDXFILE), indexText);
-    if (!result.ok)
+    if (!result.ok())
         return result;
     return WritePageFile(MakeOutputPath(s.txtLINKDIR, s.txtFRAME), MakeFramePage(s, s.nFORMAT));
 }

@@ -37,13 +37,18 @@ AnsiString OutputFolderWithSeparator(std::string_view outputFolder);
 // trimmed file name. Throws errors::RangeError for an empty trimmed folder.
 AnsiString MakeOutputPath(std::string_view outputFolder, std::string_view fileName);
 
-// The outcome of writing page files. On a creation failure `error` holds the
-// errno (also recorded with syserr::SetLastError) and `path` the page that
-// could not be created.
+// The outcome of writing page files. On a failure `error` holds the errno
+// and `path` the page that could not be created or written.
 struct WriteResult {
-    bool ok = true;
+    enum class Kind {
+        Written,
+        CreateFailed, // nothing of this page was written
+        WriteFailed,  // created, but its bytes could not be written; the old page stays
+    };
+    Kind kind = Kind::Written;
     int error = 0;
     AnsiString path;
+    bool ok() const { return kind == Kind::Written; }
 };
 
 // Replaces the file `path` with `text`, atomically: a failed, interrupted or
@@ -52,7 +57,7 @@ struct WriteResult {
 // A file that cannot be created (missing folder, denied access, read-only,
 // not ours to write or not a regular file, empty name) gives a failed result
 // and nothing is written. A failure while writing the bytes (a full disk)
-// throws errors::Failure with the page's path and the system's text.
+// gives a WriteFailed result.
 WriteResult WritePageFile(const AnsiString& path, std::string_view text);
 
 // Writes the link list page, then in layouts 1 and 2 the index page and the

@@ -36,11 +36,6 @@ void Guarded(const std::function<void()>& command)
     }
 }
 
-void ShowSystemErrorReport()
-{
-    ShowSystemErrorReport(syserr::MessageText(syserr::LastError()));
-}
-
 void ShowSystemErrorReport(const AnsiString& text, QWidget* owner)
 {
     AnsiString message = text;

@@ -19,9 +19,6 @@ void Guarded(const std::function<void()>& command);
 // Shows the default error report for a failure.
 void ShowDefaultErrorReport(const AnsiString& text);
 
-// The system error report: the system's text for the last recorded error,
-// caption "エラー", error icon, OK; then the normal pointer again.
-void ShowSystemErrorReport();
 // The same report with the system's own text for a refusal (trimmed at its end
 // of blanks, control characters and full stops, as the system's texts are).
 // The box's owner is the main window unless `owner` is given.

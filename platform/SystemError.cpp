@@ -5,10 +5,6 @@
 #include <cstring>
 
 namespace syserr {
-namespace {
-thread_local int g_lastError = 0;
-}
-
 AnsiString MessageText(int errnum)
 {
     char buf[256];
@@ -19,16 +15,6 @@ AnsiString MessageText(int errnum)
            && (static_cast<unsigned char>(message.back()) <= 0x20 || message.back() == '.'))
         message.pop_back();
     return message;
-}
-
-int LastError()
-{
-    return g_lastError;
-}
-
-void SetLastError(int errnum)
-{
-    g_lastError = errnum;
 }
 
 } // namespace syserr

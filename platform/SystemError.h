@@ -10,9 +10,4 @@ namespace syserr {
 // or less and full stops removed (as FormatMessageA text is trimmed).
 AnsiString MessageText(int errnum);
 
-// The error of the last failed operation that the program recorded for the
-// system error report (GetLastError's stand-in).
-int LastError();
-void SetLastError(int errnum);
-
 } // namespace syserr

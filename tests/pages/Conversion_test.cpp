@@ -297,11 +297,9 @@ TEST(Conversion, ReadOnlyListPageWritesNothingOfTheRun)
     testing_support::WriteWorkedExampleTree(run.dir / "fav");
     const std::string page = run.dir.writeFile("out/link.html", "old");
     ASSERT_EQ(::chmod(page.c_str(), 0444), 0);
-    syserr::SetLastError(0);
     const RunResult result = run.Convert();
     EXPECT_EQ(result.kind, RunResult::Kind::CreateFailed);
     EXPECT_EQ(result.error, EACCES);
-    EXPECT_EQ(syserr::LastError(), EACCES);
     EXPECT_EQ(result.failedPath, sjis::FromFileName(run.dir / "out/link.html"));
     EXPECT_EQ(run.Out("link.html"), "old");
     EXPECT_EQ(run.OutCount(), 1u);

@@ -158,12 +158,12 @@ TEST(WritePageFile, WritesTheBytesAndReplacesAnOldFile)
     const AnsiString path = sjis::FromFileName(dir / "page.html");
     dir.writeFile("page.html", "old content that is longer than the new one........");
     const pages::WriteResult result = pages::WritePageFile(path, text);
-    EXPECT_TRUE(result.ok);
+    EXPECT_TRUE(result.ok());
     EXPECT_EQ(ReadFile(dir / "page.html"), text);
     EXPECT_EQ(EntryCount(dir.path()), 1u); // no temporary file left behind
 
     // A Japanese name reaches the file system as UTF-8.
-    EXPECT_TRUE(pages::WritePageFile(sjis::FromFileName(dir.path()) + "/" + S("一覧.html"), "x").ok);
+    EXPECT_TRUE(pages::WritePageFile(sjis::FromFileName(dir.path()) + "/" + S("一覧.html"), "x").ok());
     EXPECT_EQ(ReadFile(dir / "一覧.html"), "x");
 }
 
@@ -184,11 +184,9 @@ TEST(WritePageFile, CreationFailuresWriteNothingAndRecordTheError)
         {dir.path() + "/", EISDIR}, // the empty file name
     };
     for (const Case& c : cases) {
-        syserr::SetLastError(0);
         const pages::WriteResult result = pages::WritePageFile(sjis::FromFileName(c.path), "new");
-        EXPECT_FALSE(result.ok) << c.path;
+        EXPECT_FALSE(result.ok()) << c.path;
         EXPECT_EQ(result.error, c.error) << c.path;
-        EXPECT_EQ(syserr::LastError(), c.error) << c.path;
         EXPECT_EQ(result.path, sjis::FromFileName(c.path));
     }
     EXPECT_EQ(ReadFile(readOnly), "old");
@@ -202,7 +200,7 @@ TEST(WritePages, WritesOneFileInLayoutZeroAndThreeInTheFrameLayouts)
         TempDir dir;
         const SettingsRecord s = Defaults(layout, dir.path());
         const pages::WriteResult result = pages::WritePages(s, "LIST", "INDEX");
-        ASSERT_TRUE(result.ok);
+        ASSERT_TRUE(result.ok());
         EXPECT_EQ(ReadFile(dir / "link.html"), "LIST");
         if (layout == 0) {
             EXPECT_EQ(EntryCount(dir.path()), 1u);
@@ -221,7 +219,7 @@ TEST(WritePages, StopsAtTheFirstPageThatCannotBeCreated)
         TempDir dir;
         MakeReadOnly(dir.writeFile("link.html", "old"));
         const pages::WriteResult result = pages::WritePages(Defaults(1, dir.path()), "LIST", "INDEX");
-        EXPECT_FALSE(result.ok);
+        EXPECT_FALSE(result.ok());
         EXPECT_EQ(result.error, EACCES);
         EXPECT_EQ(result.path, sjis::FromFileName(dir / "link.html"));
         EXPECT_EQ(ReadFile(dir / "link.html"), "old");
@@ -232,7 +230,7 @@ TEST(WritePages, StopsAtTheFirstPageThatCannotBeCreated)
         TempDir dir;
         MakeReadOnly(dir.writeFile("linkidx.html", "old"));
         const pages::WriteResult result = pages::WritePages(Defaults(2, dir.path()), "LIST", "INDEX");
-        EXPECT_FALSE(result.ok);
+        EXPECT_FALSE(result.ok());
         EXPECT_EQ(result.path, sjis::FromFileName(dir / "linkidx.html"));
         EXPECT_EQ(ReadFile(dir / "link.html"), "LIST");
         EXPECT_EQ(ReadFile(dir / "linkidx.html"), "old");
@@ -244,7 +242,7 @@ TEST(WritePages, StopsAtTheFirstPageThatCannotBeCreated)
         SettingsRecord s = Defaults(1, dir.path());
         s.txtFRAME = " ";
         const pages::WriteResult result = pages::WritePages(s, "LIST", "INDEX");
-        EXPECT_FALSE(result.ok);
+        EXPECT_FALSE(result.ok());
         EXPECT_EQ(result.error, EISDIR);
         EXPECT_EQ(EntryCount(dir.path()), 2u);
     }
@@ -257,7 +255,7 @@ TEST(WritePages, NamesTypedWithBlanksAreTrimmedInThePathOnly)
     s.txtLINKFILE = " link.html";
     s.txtLINKIDXFILE = "linkidx.html\t";
     s.txtFRAME = " frame.html ";
-    ASSERT_TRUE(pages::WritePages(s, "LIST", "INDEX").ok);
+    ASSERT_TRUE(pages::WritePages(s, "LIST", "INDEX").ok());
     EXPECT_EQ(ReadFile(dir / "link.html"), "LIST");
     EXPECT_EQ(ReadFile(dir / "linkidx.html"), "INDEX");
     const std::string frame = ReadFile(dir / "frame.html");
@@ -272,7 +270,7 @@ TEST(WritePages, TwoFileNamesAlikeLeaveTheLaterPage)
         TempDir dir;
         SettingsRecord s = Defaults(1, dir.path());
         s.txtLINKIDXFILE = "link.html";
-        ASSERT_TRUE(pages::WritePages(s, "LIST", "INDEX").ok);
+        ASSERT_TRUE(pages::WritePages(s, "LIST", "INDEX").ok());
         EXPECT_EQ(ReadFile(dir / "link.html"), "INDEX");
         EXPECT_EQ(EntryCount(dir.path()), 2u);
     }
@@ -280,7 +278,7 @@ TEST(WritePages, TwoFileNamesAlikeLeaveTheLaterPage)
         TempDir dir;
         SettingsRecord s = Defaults(1, dir.path());
         s.txtFRAME = "link.html";
-        ASSERT_TRUE(pages::WritePages(s, "LIST", "INDEX").ok);
+        ASSERT_TRUE(pages::WritePages(s, "LIST", "INDEX").ok());
         EXPECT_EQ(ReadFile(dir / "link.html"), pages::MakeFramePage(s, 1));
         EXPECT_EQ(ReadFile(dir / "linkidx.html"), "INDEX");
         EXPECT_EQ(EntryCount(dir.path()), 2u);
@@ -290,9 +288,9 @@ TEST(WritePages, TwoFileNamesAlikeLeaveTheLaterPage)
 TEST(WritePages, LayoutZeroAfterLayoutOneLeavesTheOldFiles)
 {
     TempDir dir;
-    ASSERT_TRUE(pages::WritePages(Defaults(1, dir.path()), "LIST1", "INDEX1").ok);
+    ASSERT_TRUE(pages::WritePages(Defaults(1, dir.path()), "LIST1", "INDEX1").ok());
     const std::string frame = ReadFile(dir / "frame.html");
-    ASSERT_TRUE(pages::WritePages(Defaults(0, dir.path()), "LIST0", "").ok);
+    ASSERT_TRUE(pages::WritePages(Defaults(0, dir.path()), "LIST0", "").ok());
     EXPECT_EQ(ReadFile(dir / "link.html"), "LIST0");
     EXPECT_EQ(ReadFile(dir / "linkidx.html"), "INDEX1");
     EXPECT_EQ(ReadFile(dir / "frame.html"), frame);
@@ -309,14 +307,12 @@ TEST(WritePageFile, AWriteFailureNamesThePageAndKeepsTheOldOne)
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{8, 8};
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        try {
+        const pages::WriteResult result =
             pages::WritePageFile(sjis::FromFileName(page), std::string(100, 'x'));
-        } catch (const errors::Failure& failure) {
-            const AnsiString expected =
-                sjis::FromFileName(page) + ": " + syserr::MessageText(EFBIG);
-            ::_exit(failure.what() == expected ? 0 : 1);
-        }
-        ::_exit(2);
+        ::_exit(result.kind == pages::WriteResult::Kind::WriteFailed && result.error == EFBIG
+                        && result.path == sjis::FromFileName(page)
+                    ? 0
+                    : 1);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
@@ -343,7 +339,7 @@ TEST(WritePages, ASecondRunWaitsUntilTheFirstHasWrittenItsPages)
     });
     const pages::WriteResult result = pages::WritePages(Defaults(1, dir.path()), "LIST", "INDEX");
     pages::SetOutputFolderWaitNotice(before);
-    EXPECT_TRUE(result.ok);
+    EXPECT_TRUE(result.ok());
     EXPECT_EQ(notices, 1);
     EXPECT_FALSE(writtenBeforeRelease);
     EXPECT_EQ(ReadFile(dir / "link.html"), "LIST");
@@ -355,7 +351,7 @@ TEST(WritePages, ASecondRunWaitsUntilTheFirstHasWrittenItsPages)
     // An unlocked folder is written without a notice.
     notices = 0;
     pages::SetOutputFolderWaitNotice([&] { ++notices; });
-    EXPECT_TRUE(pages::WritePages(Defaults(0, dir.path()), "LIST2", "").ok);
+    EXPECT_TRUE(pages::WritePages(Defaults(0, dir.path()), "LIST2", "").ok());
     pages::SetOutputFolderWaitNotice(before);
     EXPECT_EQ(notices, 0);
 }
@@ -370,7 +366,7 @@ TEST(WritePages, AListPageTheUserMayNotWriteStopsTheRunBeforeAnythingIsWritten)
     ASSERT_EQ(::chmod(page.c_str(), 0644), 0);
     const int code = testing_support::RunUnprivileged([&] {
         const pages::WriteResult r = pages::WritePages(Defaults(1, dir.path()), "LIST", "INDEX");
-        return !r.ok && r.error == EACCES && r.path == sjis::FromFileName(page)
+        return !r.ok() && r.error == EACCES && r.path == sjis::FromFileName(page)
                        && syserr::MessageText(r.error) == syserr::MessageText(EACCES)
                    ? 0
                    : 1;
