@@ -5,6 +5,7 @@
 #include "pages/Fragments.h"
 #include "pages/Maker.h"
 #include "pages/PageFiles.h"
+#include "pages/PageText.h"
 #include "pages/Texts.h"
 #include "platform/Failure.h"
 #include "platform/ShiftJis.h"
@@ -20,9 +21,9 @@ public:
     explicit PageBuilder(const settings::SettingsRecord& s)
         : m_s(s), m_layout(s.nFORMAT == 1 || s.nFORMAT == 2 ? s.nFORMAT : 0)
     {
-        m_list = MakeListPageStart(s);
+        m_list += MakeListPageStart(s);
         if (m_layout != 0)
-            m_index = MakeIndexPageStart(s);
+            m_index += MakeIndexPageStart(s);
     }
 
     // One decoded entry: a heading (and index entry) when it opens a folder
@@ -54,8 +55,8 @@ public:
             m_index += kPageFooter;
     }
 
-    const AnsiString& listText() const { return m_list; }
-    const AnsiString& indexText() const { return m_index; }
+    atomicfile::Pieces listText() const { return m_list.Pieces(); }
+    atomicfile::Pieces indexText() const { return m_index.Pieces(); }
 
 private:
     void OpenGroup(const favorites::FolderPath& folder)
@@ -82,8 +83,8 @@ private:
 
     const settings::SettingsRecord& m_s;
     const int m_layout;
-    AnsiString m_list;
-    AnsiString m_index;
+    PageText m_list;
+    PageText m_index;
     favorites::FolderPath m_previous;
     AnsiString m_lastTop;
     bool m_hasLinks = false;

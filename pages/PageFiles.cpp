@@ -141,7 +141,7 @@ AnsiString MakeOutputPath(std::string_view outputFolder, std::string_view fileNa
     return OutputFolderWithSeparator(outputFolder) + ansi::Trim(fileName);
 }
 
-WriteResult WritePageFile(const AnsiString& path, std::string_view text)
+WriteResult WritePageFile(const AnsiString& path, const atomicfile::Pieces& text)
 {
     const atomicfile::Result result = atomicfile::Replace(ToFileName(path), text);
     switch (result.kind) {
@@ -155,8 +155,8 @@ WriteResult WritePageFile(const AnsiString& path, std::string_view text)
     return {WriteResult::Kind::WriteFailed, result.error, path};
 }
 
-WriteResult WritePages(const settings::SettingsRecord& s, std::string_view listText,
-                       std::string_view indexText)
+WriteResult WritePages(const settings::SettingsRecord& s, const atomicfile::Pieces& listText,
+                       const atomicfile::Pieces& indexText)
 {
     const FolderLock lock(ToFileName(OutputFolderWithSeparator(s.txtLINKDIR)));
     WriteResult result = WritePageFile(MakeOutputPath(s.txtLINKDIR, s.txtLINKFILE), listText);
@@ -165,7 +165,8 @@ WriteResult WritePages(const settings::SettingsRecord& s, std::string_view listT
     result = WritePageFile(MakeOutputPath(s.txtLINKDIR, s.txtLINKIDXFILE), indexText);
     if (!result.ok())
         return result;
-    return WritePageFile(MakeOutputPath(s.txtLINKDIR, s.txtFRAME), MakeFramePage(s, s.nFORMAT));
+    const AnsiString framePage = MakeFramePage(s, s.nFORMAT);
+    return WritePageFile(MakeOutputPath(s.txtLINKDIR, s.txtFRAME), {framePage});
 }
 
 WaitNotice SetOutputFolderWaitNotice(WaitNotice notice)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/AnsiString.h"
+#include "platform/AtomicFile.h"
 #include "settings/SettingsRecord.h"
 
 #include <functional>
@@ -58,7 +59,7 @@ struct WriteResult {
 // not ours to write or not a regular file, empty name) gives a failed result
 // and nothing is written. A failure while writing the bytes (a full disk)
 // gives a WriteFailed result.
-WriteResult WritePageFile(const AnsiString& path, std::string_view text);
+WriteResult WritePageFile(const AnsiString& path, const atomicfile::Pieces& text);
 
 // Writes the link list page, then in layouts 1 and 2 the index page and the
 // frame page of that layout, to the paths of the three file name edits in the
@@ -68,8 +69,8 @@ WriteResult WritePageFile(const AnsiString& path, std::string_view text);
 // While it writes, the run holds an exclusive lock (flock) on the output
 // folder, so that two runs into one folder never mix their pages: a second
 // run waits here until the first one has written all of its pages.
-WriteResult WritePages(const settings::SettingsRecord& s, std::string_view listText,
-                       std::string_view indexText);
+WriteResult WritePages(const settings::SettingsRecord& s, const atomicfile::Pieces& listText,
+                       const atomicfile::Pieces& indexText);
 
 // Called, once, when WritePages finds the output folder locked by another run
 // and is about to wait for it. Empty: wait without a word. Gives the notice

@@ -163,16 +163,18 @@ int LinkTemporary(int fd, int dir, std::string& name)
     return EEXIST;
 }
 
-int WriteAll(int fd, std::string_view bytes)
+int WriteAll(int fd, const Pieces& pieces)
 {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return n < 0 ? errno : ENOSPC;
-        done += static_cast<std::size_t>(n);
+    for (const std::string_view bytes : pieces) {
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return n < 0 ? errno : ENOSPC;
+            done += static_cast<std::size_t>(n);
+        }
     }
     return 0;
 }
@@ -190,7 +192,7 @@ int TakeOver(int fd, const struct stat& old)
 }
 
 // The plain overwrite, for a folder that cannot take a temporary file.
-Result OverwriteInPlace(int dir, const std::string& name, std::string_view bytes)
+Result OverwriteInPlace(int dir, const std::string& name, const Pieces& pieces)
 {
     Fd fd(::openat(dir, name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (fd.get() < 0)
@@ -202,7 +204,7 @@ Result OverwriteInPlace(int dir, const std::string& name, std::string_view bytes
         return CreateFailed(EACCES);
     if (::ftruncate(fd.get(), 0) != 0)
         return CreateFailed(errno);
-    if (const int error = WriteAll(fd.get(), bytes))
+    if (const int error = WriteAll(fd.get(), pieces))
         return WriteFailed(error);
     if (::fsync(fd.get()) != 0 && errno != EINVAL)
         return WriteFailed(errno);
@@ -214,6 +216,11 @@ Result OverwriteInPlace(int dir, const std::string& name, std::string_view bytes
 } // namespace
 
 Result Replace(const std::string& path, std::string_view bytes)
+{
+    return Replace(path, Pieces{bytes});
+}
+
+Result Replace(const std::string& path, const Pieces& pieces)
 {
     if (path.empty() || path.back() == '/')
         return CreateFailed(path.empty() ? ENOENT : EISDIR);
@@ -254,7 +261,7 @@ Result Replace(const std::string& path, std::string_view bytes)
     if (fd.get() < 0) {
         const int error = errno;
         if (exists && (error == EACCES || error == EPERM))
-            return OverwriteInPlace(dir.get(), name, bytes);
+            return OverwriteInPlace(dir.get(), name, pieces);
         return CreateFailed(error);
     }
     const auto dropNamed = [&] {
@@ -262,7 +269,7 @@ Result Replace(const std::string& path, std::string_view bytes)
             ::unlinkat(dir.get(), tempName.c_str(), 0);
     };
 
-    int error = WriteAll(fd.get(), bytes);
+    int error = WriteAll(fd.get(), pieces);
     if (!error && exists)
         error = TakeOver(fd.get(), old);
     if (!error && ::fsync(fd.get()) != 0 && errno != EINVAL)

@@ -9,6 +9,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace atomicfile {
 
@@ -19,7 +20,10 @@ struct Result {
     bool ok() const { return kind == Kind::Ok; }
 };
 
-// Replaces the file `path` (file-system bytes) with `bytes`.
+// The bytes of a file, in pieces written one after the other.
+using Pieces = std::vector<std::string_view>;
+
+// Replaces the file `path` (file-system bytes) with `pieces`.
 //
 // A symbolic link is written through: its target is replaced, in the
 // target's folder, and the link stays. A replaced file keeps its permission
@@ -33,6 +37,8 @@ struct Result {
 // exists and may be written, the target is overwritten in place (truncated,
 // written, flushed), as a plain overwrite would; a failure while doing so can
 // leave it damaged. A failure after creation (a full disk) is WriteFailed.
+Result Replace(const std::string& path, const Pieces& pieces);
+// The same with the bytes in one piece.
 Result Replace(const std::string& path, std::string_view bytes);
 
 } // namespace atomicfile

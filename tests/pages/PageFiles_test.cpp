@@ -157,13 +157,13 @@ TEST(WritePageFile, WritesTheBytesAndReplacesAnOldFile)
     const AnsiString text = S("<HTML>\r\n表ソ\r\n") + std::string("\0x", 2);
     const AnsiString path = sjis::FromFileName(dir / "page.html");
     dir.writeFile("page.html", "old content that is longer than the new one........");
-    const pages::WriteResult result = pages::WritePageFile(path, text);
+    const pages::WriteResult result = pages::WritePageFile(path, {text});
     EXPECT_TRUE(result.ok());
     EXPECT_EQ(ReadFile(dir / "page.html"), text);
     EXPECT_EQ(EntryCount(dir.path()), 1u); // no temporary file left behind
 
     // A Japanese name reaches the file system as UTF-8.
-    EXPECT_TRUE(pages::WritePageFile(sjis::FromFileName(dir.path()) + "/" + S("一覧.html"), "x").ok());
+    EXPECT_TRUE(pages::WritePageFile(sjis::FromFileName(dir.path()) + "/" + S("一覧.html"), {"x"}).ok());
     EXPECT_EQ(ReadFile(dir / "一覧.html"), "x");
 }
 
@@ -184,7 +184,7 @@ TEST(WritePageFile, CreationFailuresWriteNothingAndRecordTheError)
         {dir.path() + "/", EISDIR}, // the empty file name
     };
     for (const Case& c : cases) {
-        const pages::WriteResult result = pages::WritePageFile(sjis::FromFileName(c.path), "new");
+        const pages::WriteResult result = pages::WritePageFile(sjis::FromFileName(c.path), {"new"});
         EXPECT_FALSE(result.ok()) << c.path;
         EXPECT_EQ(result.error, c.error) << c.path;
         EXPECT_EQ(result.path, sjis::FromFileName(c.path));
@@ -199,7 +199,7 @@ TEST(WritePages, WritesOneFileInLayoutZeroAndThreeInTheFrameLayouts)
     for (int layout : {0, 1, 2}) {
         TempDir dir;
         const SettingsRecord s = Defaults(layout, dir.path());
-        const pages::WriteResult result = pages::WritePages(s, "LIST", "INDEX");
+        const pages::WriteResult result = pages::WritePages(s, {"LIST"}, {"INDEX"});
         ASSERT_TRUE(result.ok());
         EXPECT_EQ(ReadFile(dir / "link.html"), "LIST");
         if (layout == 0) {
@@ -218,7 +218,7 @@ TEST(WritePages, StopsAtTheFirstPageThatCannotBeCreated)
     {
         TempDir dir;
         MakeReadOnly(dir.writeFile("link.html", "old"));
-        const pages::WriteResult result = pages::WritePages(Defaults(1, dir.path()), "LIST", "INDEX");
+        const pages::WriteResult result = pages::WritePages(Defaults(1, dir.path()), {"LIST"}, {"INDEX"});
         EXPECT_FALSE(result.ok());
         EXPECT_EQ(result.error, EACCES);
         EXPECT_EQ(result.path, sjis::FromFileName(dir / "link.html"));
@@ -229,7 +229,7 @@ TEST(WritePages, StopsAtTheFirstPageThatCannotBeCreated)
     {
         TempDir dir;
         MakeReadOnly(dir.writeFile("linkidx.html", "old"));
-        const pages::WriteResult result = pages::WritePages(Defaults(2, dir.path()), "LIST", "INDEX");
+        const pages::WriteResult result = pages::WritePages(Defaults(2, dir.path()), {"LIST"}, {"INDEX"});
         EXPECT_FALSE(result.ok());
         EXPECT_EQ(result.path, sjis::FromFileName(dir / "linkidx.html"));
         EXPECT_EQ(ReadFile(dir / "link.html"), "LIST");
@@ -241,7 +241,7 @@ TEST(WritePages, StopsAtTheFirstPageThatCannotBeCreated)
         TempDir dir;
         SettingsRecord s = Defaults(1, dir.path());
         s.txtFRAME = " ";
-        const pages::WriteResult result = pages::WritePages(s, "LIST", "INDEX");
+        const pages::WriteResult result = pages::WritePages(s, {"LIST"}, {"INDEX"});
         EXPECT_FALSE(result.ok());
         EXPECT_EQ(result.error, EISDIR);
         EXPECT_EQ(EntryCount(dir.path()), 2u);
@@ -255,7 +255,7 @@ TEST(WritePages, NamesTypedWithBlanksAreTrimmedInThePathOnly)
     s.txtLINKFILE = " link.html";
     s.txtLINKIDXFILE = "linkidx.html\t";
     s.txtFRAME = " frame.html ";
-    ASSERT_TRUE(pages::WritePages(s, "LIST", "INDEX").ok());
+    ASSERT_TRUE(pages::WritePages(s, {"LIST"}, {"INDEX"}).ok());
     EXPECT_EQ(ReadFile(dir / "link.html"), "LIST");
     EXPECT_EQ(ReadFile(dir / "linkidx.html"), "INDEX");
     const std::string frame = ReadFile(dir / "frame.html");
@@ -270,7 +270,7 @@ TEST(WritePages, TwoFileNamesAlikeLeaveTheLaterPage)
         TempDir dir;
         SettingsRecord s = Defaults(1, dir.path());
         s.txtLINKIDXFILE = "link.html";
-        ASSERT_TRUE(pages::WritePages(s, "LIST", "INDEX").ok());
+        ASSERT_TRUE(pages::WritePages(s, {"LIST"}, {"INDEX"}).ok());
         EXPECT_EQ(ReadFile(dir / "link.html"), "INDEX");
         EXPECT_EQ(EntryCount(dir.path()), 2u);
     }
@@ -278,7 +278,7 @@ TEST(WritePages, TwoFileNamesAlikeLeaveTheLaterPage)
         TempDir dir;
         SettingsRecord s = Defaults(1, dir.path());
         s.txtFRAME = "link.html";
-        ASSERT_TRUE(pages::WritePages(s, "LIST", "INDEX").ok());
+        ASSERT_TRUE(pages::WritePages(s, {"LIST"}, {"INDEX"}).ok());
         EXPECT_EQ(ReadFile(dir / "link.html"), pages::MakeFramePage(s, 1));
         EXPECT_EQ(ReadFile(dir / "linkidx.html"), "INDEX");
         EXPECT_EQ(EntryCount(dir.path()), 2u);
@@ -288,9 +288,9 @@ TEST(WritePages, TwoFileNamesAlikeLeaveTheLaterPage)
 TEST(WritePages, LayoutZeroAfterLayoutOneLeavesTheOldFiles)
 {
     TempDir dir;
-    ASSERT_TRUE(pages::WritePages(Defaults(1, dir.path()), "LIST1", "INDEX1").ok());
+    ASSERT_TRUE(pages::WritePages(Defaults(1, dir.path()), {"LIST1"}, {"INDEX1"}).ok());
     const std::string frame = ReadFile(dir / "frame.html");
-    ASSERT_TRUE(pages::WritePages(Defaults(0, dir.path()), "LIST0", "").ok());
+    ASSERT_TRUE(pages::WritePages(Defaults(0, dir.path()), {"LIST0"}, {}).ok());
     EXPECT_EQ(ReadFile(dir / "link.html"), "LIST0");
     EXPECT_EQ(ReadFile(dir / "linkidx.html"), "INDEX1");
     EXPECT_EQ(ReadFile(dir / "frame.html"), frame);
@@ -308,7 +308,7 @@ TEST(WritePageFile, AWriteFailureNamesThePageAndKeepsTheOldOne)
         const rlimit limit{8, 8};
         ::setrlimit(RLIMIT_FSIZE, &limit);
         const pages::WriteResult result =
-            pages::WritePageFile(sjis::FromFileName(page), std::string(100, 'x'));
+            pages::WritePageFile(sjis::FromFileName(page), {std::string(100, 'x')});
         ::_exit(result.kind == pages::WriteResult::Kind::WriteFailed && result.error == EFBIG
                         && result.path == sjis::FromFileName(page)
                     ? 0
@@ -337,7 +337,7 @@ TEST(WritePages, ASecondRunWaitsUntilTheFirstHasWrittenItsPages)
         writtenBeforeRelease = FileExists(dir / "link.html");
         ::close(other); // the other run ends
     });
-    const pages::WriteResult result = pages::WritePages(Defaults(1, dir.path()), "LIST", "INDEX");
+    const pages::WriteResult result = pages::WritePages(Defaults(1, dir.path()), {"LIST"}, {"INDEX"});
     pages::SetOutputFolderWaitNotice(before);
     EXPECT_TRUE(result.ok());
     EXPECT_EQ(notices, 1);
@@ -351,7 +351,7 @@ TEST(WritePages, ASecondRunWaitsUntilTheFirstHasWrittenItsPages)
     // An unlocked folder is written without a notice.
     notices = 0;
     pages::SetOutputFolderWaitNotice([&] { ++notices; });
-    EXPECT_TRUE(pages::WritePages(Defaults(0, dir.path()), "LIST2", "").ok());
+    EXPECT_TRUE(pages::WritePages(Defaults(0, dir.path()), {"LIST2"}, {}).ok());
     pages::SetOutputFolderWaitNotice(before);
     EXPECT_EQ(notices, 0);
 }
@@ -365,7 +365,7 @@ TEST(WritePages, AListPageTheUserMayNotWriteStopsTheRunBeforeAnythingIsWritten)
     const std::string page = dir.writeFile("link.html", "root's page");
     ASSERT_EQ(::chmod(page.c_str(), 0644), 0);
     const int code = testing_support::RunUnprivileged([&] {
-        const pages::WriteResult r = pages::WritePages(Defaults(1, dir.path()), "LIST", "INDEX");
+        const pages::WriteResult r = pages::WritePages(Defaults(1, dir.path()), {"LIST"}, {"INDEX"});
         return !r.ok() && r.error == EACCES && r.path == sjis::FromFileName(page)
                        && syserr::MessageText(r.error) == syserr::MessageText(EACCES)
                    ? 0
@@ -380,7 +380,7 @@ TEST(WritePages, EmptyOutputFolderIsARangeError)
 {
     TempDir dir;
     SettingsRecord s = Defaults(1, "  ");
-    EXPECT_THROW(pages::WritePages(s, "LIST", "INDEX"), errors::RangeError);
+    EXPECT_THROW(pages::WritePages(s, {"LIST"}, {"INDEX"}), errors::RangeError);
 }
 
 } // namespace
