@@ -2,8 +2,8 @@
 
 #include "favorites/EntryText.h"
 #include "platform/ProfileFile.h"
-
-#include <sys/stat.h>
+#include "platform/ShiftJis.h"
+#include "platform/UrlText.h"
 
 #include <algorithm>
 
@@ -13,26 +13,57 @@ namespace {
 constexpr std::size_t kTitleBytes = 255;
 constexpr std::size_t kShortcutBytes = 1 << 20; // of a shortcut file, at most this is examined
 
-// The URL of a shortcut file; empty when there is none. Only a regular file is
-// opened: a FIFO or a device is never touched.
-AnsiString ReadUrl(const ScanEntry& entry)
+bool HasByteAbove7F(std::string_view bytes)
 {
-    if (!entry.regularFile) {
-        struct stat st {};
-        if (::stat(entry.fsPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-            return AnsiString();
-    }
-    return profile::GetString("InternetShortcut", "URL", "", entry.fsPath, kShortcutBytes);
+    for (const char c : bytes)
+        if (static_cast<unsigned char>(c) > 0x7F)
+            return true;
+    return false;
 }
 
 } // namespace
 
-AnsiString ReadShortcutUrl(int fd, AnsiString& buffer)
+AnsiString ShortcutUrl(std::string_view bytes, bool cut)
 {
-    if (!profile::ReadText(fd, buffer, kShortcutBytes))
-        return AnsiString();
-    std::optional<AnsiString> url = profile::Lookup(buffer, "InternetShortcut", "URL");
+    profile::Encoding encoding = profile::DetectEncoding(bytes, nullptr);
+    const bool utf16 =
+        encoding == profile::Encoding::Utf16Le || encoding == profile::Encoding::Utf16Be;
+    // A file cut short by the limit ends with its last complete line; in
+    // single bytes this is known before the encoding is.
+    AnsiString whole;
+    if (cut && !utf16) {
+        whole = profile::CompleteLines(bytes);
+        bytes = whole;
+    }
+    // Written by Linux tools and some browsers: UTF-8 without a byte order mark.
+    if (encoding == profile::Encoding::Ansi && HasByteAbove7F(bytes) && sjis::IsValidUtf8(bytes))
+        encoding = profile::Encoding::Utf8;
+    AnsiString text = profile::Decode(bytes, encoding, urltext::FromUnicode);
+    if (cut && utf16)
+        text = profile::CompleteLines(text);
+
+    std::optional<AnsiString> url = profile::Lookup(text, "InternetShortcut", "URL");
+    // Windows writes "?" into the ANSI URL for each character that the code
+    // page cannot hold, and the true URL, UTF-7 encoded, beside it.
+    if (const auto wide = profile::Lookup(text, "InternetShortcut.W", "URL"); wide && !wide->empty()) {
+        if (auto unicode = urltext::FromUtf7(*wide); unicode && unicode != url)
+            return std::move(*unicode);
+    }
     return url ? std::move(*url) : AnsiString();
+}
+
+AnsiString ReadShortcutUrl(const std::string& path)
+{
+    // A symbolic link is not followed: the listing saw a file, and what stands
+    // there now may lead to a FIFO or a device.
+    const auto file = profile::ReadFile(path, kShortcutBytes, profile::Links::NotFollowed);
+    return file ? ShortcutUrl(file->bytes, file->cut) : AnsiString();
+}
+
+AnsiString ReadShortcutUrl(int fd, AnsiString& /*buffer*/)
+{
+    const auto file = profile::ReadFile(fd, kShortcutBytes);
+    return file ? ShortcutUrl(file->bytes, file->cut) : AnsiString();
 }
 
 void DecodeEntry(const ScanEntry& entry, std::size_t rootLength, TShortcutEntry& result)
@@ -63,7 +94,7 @@ void DecodeEntry(const ScanEntry& entry, std::size_t rootLength, TShortcutEntry&
     if (entry.url)
         result.strURL = *entry.url;
     else
-        result.strURL = ReadUrl(entry);
+        result.strURL = ReadShortcutUrl(entry.fsPath);
     result.fsPath = entry.fsPath;
 
     // The folder names below the Favorites folder, after the root and its "/".
