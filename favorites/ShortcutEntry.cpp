@@ -38,9 +38,15 @@ AnsiString ShortcutUrl(std::string_view bytes, bool cut)
     // Written by Linux tools and some browsers: UTF-8 without a byte order mark.
     if (encoding == profile::Encoding::Ansi && HasByteAbove7F(bytes) && sjis::IsValidUtf8(bytes))
         encoding = profile::Encoding::Utf8;
-    AnsiString text = profile::Decode(bytes, encoding, urltext::FromUnicode);
-    if (cut && utf16)
-        text = profile::CompleteLines(text);
+    // Shift-JIS bytes are the text as they stand.
+    AnsiString decoded;
+    std::string_view text = bytes;
+    if (encoding != profile::Encoding::Ansi) {
+        decoded = profile::Decode(bytes, encoding, urltext::FromUnicode);
+        if (cut && utf16)
+            decoded = profile::CompleteLines(decoded);
+        text = decoded;
+    }
 
     std::optional<AnsiString> url = profile::Lookup(text, "InternetShortcut", "URL");
     // Windows writes "?" into the ANSI URL for each character that the code
@@ -60,10 +66,14 @@ AnsiString ReadShortcutUrl(const std::string& path)
     return file ? ShortcutUrl(file->bytes, file->cut) : AnsiString();
 }
 
-AnsiString ReadShortcutUrl(int fd, AnsiString& /*buffer*/)
+AnsiString ReadShortcutUrl(int fd, AnsiString& buffer)
 {
-    const auto file = profile::ReadFile(fd, kShortcutBytes);
-    return file ? ShortcutUrl(file->bytes, file->cut) : AnsiString();
+    profile::FileBytes file{std::move(buffer), false};
+    AnsiString url;
+    if (profile::ReadFile(fd, kShortcutBytes, file))
+        url = ShortcutUrl(file.bytes, file.cut);
+    buffer = std::move(file.bytes);
+    return url;
 }
 
 void DecodeEntry(const ScanEntry& entry, std::size_t rootLength, TShortcutEntry& result)

@@ -101,10 +101,11 @@ private:
     std::size_t m_end;
 };
 
-// The lines of a file; they end in CR LF, LF or CR.
-std::vector<Line> SplitLines(const Units& units)
+// Calls `f` with each line of a file; lines end in CR LF, LF or CR. Stops
+// when `f` returns false.
+template <typename F>
+void ForEachLine(const Units& units, F&& f)
 {
-    std::vector<Line> lines;
     const std::size_t w = units.width();
     const auto isBreak = [&](std::size_t i) { return units.At(i) == u'\r' || units.At(i) == u'\n'; };
     std::size_t pos = units.begin();
@@ -119,9 +120,19 @@ std::vector<Line> SplitLines(const Units& units)
             else
                 next += w;
         }
-        lines.push_back({pos, end, next});
+        if (!f(Line{pos, end, next}))
+            return;
         pos = next;
     }
+}
+
+std::vector<Line> SplitLines(const Units& units)
+{
+    std::vector<Line> lines;
+    ForEachLine(units, [&lines](const Line& line) {
+        lines.push_back(line);
+        return true;
+    });
     return lines;
 }
 
@@ -253,18 +264,18 @@ Encoding DetectEncoding(std::string_view bytes, std::size_t* markSize)
     return encoding;
 }
 
-std::optional<FileBytes> ReadFile(int fd, std::size_t maxBytes)
+bool ReadFile(int fd, std::size_t maxBytes, FileBytes& file)
 {
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-        return std::nullopt;
+        return false;
     // One byte past the limit tells that the limit cut the file.
     const std::size_t limit = maxBytes == std::string::npos ? maxBytes : maxBytes + 1;
-    FileBytes file;
     std::size_t want = static_cast<std::size_t>(st.st_size) + 1;
     if (want > limit)
         want = limit;
     file.bytes.resize(want);
+    file.cut = false;
     std::size_t got = 0;
     for (;;) {
         if (got == file.bytes.size()) {
@@ -276,7 +287,7 @@ std::optional<FileBytes> ReadFile(int fd, std::size_t maxBytes)
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            return std::nullopt;
+            return false;
         if (n == 0)
             break;
         got += static_cast<std::size_t>(n);
@@ -286,6 +297,14 @@ std::optional<FileBytes> ReadFile(int fd, std::size_t maxBytes)
         file.bytes.resize(maxBytes);
         file.cut = true;
     }
+    return true;
+}
+
+std::optional<FileBytes> ReadFile(int fd, std::size_t maxBytes)
+{
+    FileBytes file;
+    if (!ReadFile(fd, maxBytes, file))
+        return std::nullopt;
     return file;
 }
 
@@ -344,17 +363,20 @@ std::optional<AnsiString> Lookup(std::string_view text, std::string_view section
 {
     // The first section of the name counts; it ends at the next header.
     bool inSection = false;
-    for (const Line& line : SplitLines(Units(text, Encoding::Ansi, 0))) {
+    std::optional<AnsiString> value;
+    ForEachLine(Units(text, Encoding::Ansi, 0), [&](const Line& line) {
         const Parsed p = Parse(text.substr(line.begin, line.end - line.begin));
         if (p.kind == Parsed::Kind::Section) {
             if (inSection)
-                return std::nullopt;
+                return false;
             inSection = EqualNoCase(p.name, section);
         } else if (inSection && p.kind == Parsed::Kind::Key && EqualNoCase(p.name, key)) {
-            return ValueOf(p.value);
+            value = ValueOf(p.value);
+            return false;
         }
-    }
-    return std::nullopt;
+        return true;
+    });
+    return value;
 }
 
 AnsiString GetString(std::string_view section, std::string_view key, std::string_view def,
