@@ -147,6 +147,11 @@ void TForm1::RunConversion(const settings::SettingsRecord& record)
         errors::ShowSystemErrorReport();
         SetIdle();
         break;
+    case pages::RunResult::Kind::ReadFailed:
+        m_running = false;
+        errors::ShowSystemErrorReport(result.error, result.failedPath);
+        SetIdle();
+        break;
     case pages::RunResult::Kind::Written: {
         lblSTS->setText(ui::ToQt(texts::StatusDone()));
         while (QApplication::overrideCursor())

@@ -94,8 +94,6 @@ void ProgressBar::EnterStage(pages::RunStage stage)
         m_percent = -1;
         Progress(0);
         break;
-    case pages::RunStage::Writing:
-        break;
     }
 }
 

@@ -187,9 +187,7 @@ int Run(const Options& options)
         break;
     }
 
-    // The scan list lives to the end of the program: taking it apart entry by
-    // entry would only hold up the exit, which gives its memory back at once.
-    favorites::ScanList& list = *new favorites::ScanList;
+    favorites::ScanList list;
     terminal::ProgressBar progress(!options.quiet && ::isatty(STDERR_FILENO));
     const pages::RunResult result = pages::Convert(record, list, progress);
     progress.Finish();
@@ -201,6 +199,9 @@ int Run(const Options& options)
     case pages::RunResult::Kind::CreateFailed:
         Error(result.failedPath + ": " + syserr::MessageText(result.error));
         return kCannotCreate;
+    case pages::RunResult::Kind::ReadFailed:
+        Error(result.failedPath + ": " + syserr::MessageText(result.error));
+        return kOtherFailure;
     case pages::RunResult::Kind::Stopped: // nothing here asks the run to stop
     case pages::RunResult::Kind::Written:
         break;

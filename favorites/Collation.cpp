@@ -2,7 +2,9 @@
 
 #include <unicode/ucol.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <new>
 #include <stdexcept>
 
 namespace favorites {
@@ -12,6 +14,22 @@ const char* Setting(const char* name)
 {
     const char* value = std::getenv(name);
     return value && *value ? value : nullptr;
+}
+
+UCollator* Open(const char* locale)
+{
+    UErrorCode err = U_ZERO_ERROR;
+    UCollator* collator = ucol_open(locale, &err);
+    if (U_FAILURE(err))
+        return nullptr;
+    // Secondary strength: accents count, letter case does not.
+    ucol_setStrength(collator, UCOL_SECONDARY);
+    ucol_setAttribute(collator, UCOL_ALTERNATE_HANDLING, UCOL_NON_IGNORABLE, &err);
+    if (U_FAILURE(err)) {
+        ucol_close(collator);
+        return nullptr;
+    }
+    return collator;
 }
 
 } // namespace
@@ -32,17 +50,15 @@ std::string CollationLocale()
 
 Collator::Collator() : m_locale(CollationLocale())
 {
-    UErrorCode err = U_ZERO_ERROR;
-    m_collator = ucol_open(m_locale.c_str(), &err);
-    if (U_FAILURE(err))
-        throw std::runtime_error("no collation for " + m_locale);
-    // Secondary strength: accents count, letter case does not.
-    ucol_setStrength(m_collator, UCOL_SECONDARY);
-    ucol_setAttribute(m_collator, UCOL_ALTERNATE_HANDLING, UCOL_NON_IGNORABLE, &err);
-    if (U_FAILURE(err)) {
-        ucol_close(m_collator);
-        throw std::runtime_error("collation attributes refused");
+    m_collator = Open(m_locale.c_str());
+    if (!m_collator) {
+        // A locale name that ICU refuses (too long, malformed): the root
+        // collation still orders every text.
+        m_usesRoot = true;
+        m_collator = Open("");
     }
+    if (!m_collator)
+        throw std::runtime_error("no collation for " + m_locale);
 }
 
 Collator::~Collator()
@@ -50,10 +66,25 @@ Collator::~Collator()
     ucol_close(m_collator);
 }
 
-int Collator::Compare(std::u16string_view a, std::u16string_view b) const
+void Collator::AppendSortKey(std::u16string_view text, std::string& key) const
 {
-    return ucol_strcoll(m_collator, a.data(), static_cast<int32_t>(a.size()), b.data(),
-                        static_cast<int32_t>(b.size()));
+    const std::size_t start = key.size();
+    const auto length = static_cast<int32_t>(text.size());
+    // The key is at most a few bytes per character; asked again when it is longer.
+    std::size_t room = 3 * text.size() + 16;
+    for (;;) {
+        key.resize(start + room);
+        const int32_t needed = ucol_getSortKey(m_collator, text.data(), length,
+                                               reinterpret_cast<uint8_t*>(key.data() + start),
+                                               static_cast<int32_t>(room));
+        if (needed <= 0)
+            throw std::bad_alloc();
+        if (static_cast<std::size_t>(needed) <= room) {
+            key.resize(start + static_cast<std::size_t>(needed));
+            return;
+        }
+        room = static_cast<std::size_t>(needed);
+    }
 }
 
 } // namespace favorites

@@ -17,20 +17,23 @@ std::string CollationLocale();
 // count like every other character.
 class Collator {
 public:
-    // Opens the collation of CollationLocale().
+    // Opens the collation of CollationLocale(); when ICU cannot open that
+    // one, the root collation, and usesRoot() tells so.
     Collator();
     ~Collator();
     Collator(const Collator&) = delete;
     Collator& operator=(const Collator&) = delete;
 
     const std::string& locale() const { return m_locale; }
+    bool usesRoot() const { return m_usesRoot; }
 
-    // Compares two texts: below, at or above zero as `a` sorts before, with
-    // or after `b`. The same order as the collation's sort keys of the two.
-    int Compare(std::u16string_view a, std::u16string_view b) const;
+    // The sort key of a text, appended to `key` with its closing zero byte:
+    // texts sort as their keys compare byte by byte.
+    void AppendSortKey(std::u16string_view text, std::string& key) const;
 
 private:
     std::string m_locale;
+    bool m_usesRoot = false;
     UCollator* m_collator = nullptr;
 };
 

@@ -1,34 +1,50 @@
 #include "favorites/ScanList.h"
 
+#include "favorites/ListOrder.h"
+
+#include <algorithm>
+#include <numeric>
+
 namespace favorites {
 
 void ScanList::Clear()
 {
     m_entries.clear();
-    m_order.Clear();
-}
-
-std::size_t ScanList::Count() const
-{
-    return m_entries.size();
+    m_sorted = true;
 }
 
 const ScanEntry& ScanList::At(std::size_t index) const
 {
-    const std::vector<std::uint32_t>& order =
-        m_order.Order([this](std::uint32_t n) -> std::string_view { return m_entries[n].text; });
-    return m_entries.at(order.at(index));
+    if (!m_sorted)
+        Sort();
+    return m_entries.at(index);
 }
 
 void ScanList::Add(ScanEntry entry)
 {
     m_entries.push_back(std::move(entry));
-    try {
-        m_order.Add(m_entries.back().text);
-    } catch (...) {
-        m_entries.pop_back();
-        throw;
-    }
+    m_sorted = m_order == Order::AsAdded;
+}
+
+void ScanList::Sort() const
+{
+    ListOrder order;
+    std::vector<std::string> keys;
+    keys.reserve(m_entries.size());
+    for (const ScanEntry& entry : m_entries)
+        keys.push_back(order.Key(entry.text));
+    std::vector<std::size_t> positions(m_entries.size());
+    std::iota(positions.begin(), positions.end(), 0);
+    // Equal texts keep the order in which they came.
+    std::stable_sort(positions.begin(), positions.end(),
+                     [&keys](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+    std::vector<ScanEntry> sorted;
+    sorted.reserve(m_entries.size());
+    for (const std::size_t position : positions)
+        sorted.push_back(std::move(m_entries[position]));
+    m_entries = std::move(sorted);
+    m_rootCollation = order.usesRootCollation();
+    m_sorted = true;
 }
 
 } // namespace favorites

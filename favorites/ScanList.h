@@ -2,49 +2,57 @@
 // kept in the order of the platform's sorted list box.
 #pragma once
 
-#include "favorites/EntryOrder.h"
 #include "platform/AnsiString.h"
+#include "platform/Refusal.h"
 
 #include <cstddef>
-#include <deque>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace favorites {
 
 struct ScanEntry {
     AnsiString text;    // folder path, "/ ", file name (Shift-JIS)
     std::string fsPath; // the file's exact path as the file system gave it
-    // True when the listing reported a regular file, so that it may be read
-    // without a look at its type first; false when that is still to be asked.
-    bool regularFile = false;
-    // The URL, when the scan has read it already: a file that the listing
-    // reported as a regular file is opened once, for its attributes and its
-    // URL together. Otherwise decoding reads the file at fsPath.
+    // The URL when the source itself gives it (a bookmark file); otherwise
+    // decoding reads the shortcut file at fsPath.
     std::optional<AnsiString> url = std::nullopt;
 };
 
 class ScanList {
 public:
+    // Sorted: the list order whatever order the entries come in, as the
+    // sorted list box keeps it. AsAdded: the order they come in.
+    enum class Order { Sorted, AsAdded };
+    explicit ScanList(Order order = Order::Sorted) : m_order(order) {}
+
     void Clear();
-    std::size_t Count() const;
+    std::size_t Count() const { return m_entries.size(); }
     // The entry at a 0-based position, in list order.
     const ScanEntry& At(std::size_t index) const;
-    // Adds an entry at its place in the order.
+    // Adds an entry; it takes its place in the order at the next look.
     void Add(ScanEntry entry);
 
+    // True when the user's collation could not be opened for the last
+    // sorting and the root collation ordered the list instead.
+    bool sortedByRootCollation() const { return m_rootCollation; }
+
 private:
-    // In the order in which they came; a deque, so that a long list grows
-    // without moving what it holds.
-    std::deque<ScanEntry> m_entries;
-    mutable EntryOrder m_order;       // sorts on the first look after a change
+    void Sort() const;
+
+    Order m_order;
+    // Sorted on the first look after a change: a look changes no entry.
+    mutable std::vector<ScanEntry> m_entries;
+    mutable bool m_sorted = true;
+    mutable bool m_rootCollation = false;
 };
 
-// Walks `root` (exactly as typed) and adds every listed file, depth first.
-// Up to four folders are listed side by side (one per processor); the list
-// is the same whichever of them is done first.
-// Throws errors::Failure("行を挿入できません") when the list cannot take another
-// entry, the entries so far kept.
-void ScanFolder(const AnsiString& root, ScanList& list);
+// Walks `root` (exactly as typed) and adds every listed file, depth first,
+// each folder (device and inode) entered once. A folder that is gone or not
+// ours is left out; any other failure to list one stops the walk and is
+// returned, the entries so far kept. Throws errors::Failure("行を挿入できません")
+// when the list cannot take another entry, the entries so far kept.
+syserr::Refusal ScanFolder(const AnsiString& root, ScanList& list);
 
 } // namespace favorites

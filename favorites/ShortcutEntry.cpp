@@ -1,6 +1,5 @@
 #include "favorites/ShortcutEntry.h"
 
-#include "favorites/EntryText.h"
 #include "platform/ProfileFile.h"
 #include "platform/ShiftJis.h"
 #include "platform/UrlText.h"
@@ -66,30 +65,20 @@ AnsiString ReadShortcutUrl(const std::string& path)
     return file ? ShortcutUrl(file->bytes, file->cut) : AnsiString();
 }
 
-AnsiString ReadShortcutUrl(int fd, AnsiString& buffer)
-{
-    profile::FileBytes file{std::move(buffer), false};
-    AnsiString url;
-    if (profile::ReadFile(fd, kShortcutBytes, file))
-        url = ShortcutUrl(file.bytes, file.cut);
-    buffer = std::move(file.bytes);
-    return url;
-}
-
 void DecodeEntry(const ScanEntry& entry, std::size_t rootLength, TShortcutEntry& result)
 {
     const AnsiString& text = entry.text;
 
     // The separator is the last "/ ": a file name holds no "/", while a folder
     // name on the way may begin with a space.
-    const std::size_t separator = entrytext::RFind(text, "/ ");
+    const std::size_t separator = ansi::RFindChar(text, "/ ");
     std::size_t nameStart = 0;
     if (separator != AnsiString::npos) {
         result.strPATH.assign(text, 0, separator + 1).append(text, separator + 2);
         nameStart = separator + 1;
     } else {
         result.strPATH = text;
-        const std::size_t slash = entrytext::RFind(text, "/");
+        const std::size_t slash = ansi::RFindChar(text, "/");
         nameStart = slash == AnsiString::npos ? 0 : slash + 1;
     }
 
@@ -112,8 +101,8 @@ void DecodeEntry(const ScanEntry& entry, std::size_t rootLength, TShortcutEntry&
     std::string_view rest(result.strPATH);
     rest.remove_prefix(std::min(rootLength + 1, rest.size()));
     std::size_t depth = 0;
-    for (std::size_t slash = entrytext::Find(rest, '/'); slash != std::string_view::npos;
-         slash = entrytext::Find(rest, '/')) {
+    for (std::size_t slash = ansi::FindChar(rest, "/"); slash != std::string_view::npos;
+         slash = ansi::FindChar(rest, "/")) {
         if (depth < result.folder.levels.size())
             result.folder.levels[depth].assign(rest.substr(0, slash));
         else {

@@ -39,9 +39,6 @@ void DecodeEntry(const ScanEntry& entry, std::size_t rootLength, TShortcutEntry&
 // gave it): empty when it is no regular file (a symbolic link included) or has
 // none. Only a file's first 1 MiB is examined, and only its complete lines.
 AnsiString ReadShortcutUrl(const std::string& path);
-// The same for a file opened (without blocking, without following a link) as
-// `fd`. `buffer` holds its bytes, and keeps its storage for the next file.
-AnsiString ReadShortcutUrl(int fd, AnsiString& buffer);
 
 // The URL in the bytes of a shortcut file. The Unicode URL of
 // [InternetShortcut.W] (UTF-7), when present and different, is the URL;

@@ -5,10 +5,10 @@
 #include "pages/Fragments.h"
 #include "pages/PageFiles.h"
 #include "pages/Texts.h"
+#include "platform/ShiftJis.h"
 #include "settings/SettingsFile.h"
-#include "viewing/Maker.h"
+#include "pages/Maker.h"
 
-#include <exception>
 
 namespace pages {
 namespace {
@@ -16,37 +16,26 @@ namespace {
 class PageBuilder {
 public:
     explicit PageBuilder(const settings::SettingsRecord& s)
-        : m_s(s), m_layout(s.nFORMAT == 1 || s.nFORMAT == 2 ? s.nFORMAT : 0), m_lines(s)
+        : m_s(s), m_layout(s.nFORMAT == 1 || s.nFORMAT == 2 ? s.nFORMAT : 0)
     {
         m_list = MakeListPageStart(s);
         if (m_layout != 0)
             m_index = MakeIndexPageStart(s);
     }
 
-    // Room for the link lines of `entries` entries, so that the page text
-    // grows without being copied again and again. Room that is never written
-    // costs no memory; room that cannot be had is only not reserved.
-    void Reserve(std::size_t entries)
+    // One decoded entry: a heading (and index entry) when it opens a folder
+    // group, a link line when it has a URL.
+    void Add(const favorites::TShortcutEntry& entry)
     {
-        try {
-            m_list.reserve(m_list.size() + entries * (m_s.detail.strLFORMAT.size() + 256));
-        } catch (const std::exception&) {
+        if (favorites::FolderChanged(entry, m_previous))
+            OpenGroup(entry.folder);
+        if (!entry.strURL.empty()) {
+            m_list += MakeLinkLine(m_s, entry.strTITLE, entry.strURL);
+            m_hasLinks = true;
         }
     }
 
-    // One decoded entry: a heading (and index entry) when it opens a folder
-    // group, a link line when it has a URL.
-    void Add(const favorites::TShortcutEntry& entry, RunResult& counts)
-    {
-        if (favorites::FolderChanged(entry, m_previous)) {
-            ++counts.groups;
-            OpenGroup(entry.folder);
-        }
-        if (!entry.strURL.empty()) {
-            ++counts.links;
-            m_lines.Append(m_list, entry.strTITLE, entry.strURL);
-        }
-    }
+    bool hasLinks() const { return m_hasLinks; }
 
     // The friend-link section and the footers.
     void Finish()
@@ -91,11 +80,11 @@ private:
 
     const settings::SettingsRecord& m_s;
     const int m_layout;
-    LinkLines m_lines;
     AnsiString m_list;
     AnsiString m_index;
     favorites::FolderPath m_previous;
     AnsiString m_lastTop;
+    bool m_hasLinks = false;
 };
 
 } // namespace
@@ -120,21 +109,27 @@ FolderCheck CheckFolders(const settings::SettingsRecord& s)
 RunResult Convert(const settings::SettingsRecord& s, favorites::ScanList& list,
                   RunObserver& observer)
 {
-    RunResult result;
     list.Clear();
     observer.EnterStage(RunStage::Scanning);
-    favorites::ScanFolder(s.txtOKINI, list);
+    if (const syserr::Refusal refusal = favorites::ScanFolder(s.txtOKINI, list)) {
+        RunResult result;
+        result.kind = RunResult::Kind::ReadFailed;
+        result.error = refusal.error;
+        result.failedPath = sjis::FromFileName(refusal.path);
+        return result;
+    }
+    return ConvertList(s, list, s.txtOKINI.size(), observer);
+}
 
-    const std::size_t rootLength = s.txtOKINI.size();
+RunResult ConvertList(const settings::SettingsRecord& s, const favorites::ScanList& list,
+                      std::size_t rootLength, RunObserver& observer)
+{
+    RunResult result;
     PageBuilder pages(s);
-    pages.Reserve(list.Count());
     observer.EnterStage(RunStage::Converting);
     // The count is read anew for every entry, as the list holds it at that moment.
-    favorites::TShortcutEntry entry; // one for every entry, its texts reused
     for (std::size_t i = 0; i < list.Count(); ++i) {
-        favorites::DecodeEntry(list.At(i), rootLength, entry);
-        pages.Add(entry, result);
-        result.entries = i + 1;
+        pages.Add(favorites::DecodeEntry(list.At(i), rootLength));
         observer.Progress(ProgressPercent(i + 1, list.Count()));
         if (!observer.AfterEntry()) {
             result.kind = RunResult::Kind::Stopped;
@@ -142,13 +137,12 @@ RunResult Convert(const settings::SettingsRecord& s, favorites::ScanList& list,
         }
     }
 
-    if (result.links == 0) {
+    if (!pages.hasLinks()) {
         result.kind = RunResult::Kind::NoLinks;
         return result;
     }
     pages.Finish();
 
-    observer.EnterStage(RunStage::Writing);
     const WriteResult written = WritePages(s, pages.listText(), pages.indexText());
     if (!written.ok) {
         result.kind = RunResult::Kind::CreateFailed;

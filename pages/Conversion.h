@@ -20,9 +20,8 @@ class ScanList;
 namespace pages {
 
 enum class RunStage {
-    Scanning,   // the scan is about to run; it does not return until the tree is walked
+    Scanning,   // the scan is about to run: it lists the tree, reading no file
     Converting, // the entries are being turned into pages
-    Writing,    // the page files are about to be written
 };
 
 class RunObserver {
@@ -44,14 +43,12 @@ struct RunResult {
         Written,      // every page file written
         NoLinks,      // no entry with a URL: nothing written or touched
         CreateFailed, // a page file could not be created; the ones before it stay written
+        ReadFailed,   // a folder or shortcut could not be read: nothing written
         Stopped,      // AfterEntry asked to stop: nothing written
     };
     Kind kind = Kind::Written;
-    int error = 0;         // CreateFailed: the errno (also in syserr::LastError)
-    AnsiString failedPath; // CreateFailed: the page that could not be created
-    std::size_t entries = 0; // scan list entries converted
-    std::size_t links = 0;   // link lines, the friend link not counted
-    std::size_t groups = 0;  // folder groups (headings), the friend-link section not counted
+    int error = 0;         // CreateFailed, ReadFailed: the errno
+    AnsiString failedPath; // CreateFailed, ReadFailed: the page, folder or shortcut
 };
 
 // The progress after entry k (1-based) of n: k / n rounded to single
@@ -65,12 +62,19 @@ enum class FolderCheck { Ok, FavoritesFolderInvalid, OutputFolderInvalid };
 FolderCheck CheckFolders(const settings::SettingsRecord& s);
 
 // Runs a conversion on the settings `s` (taken as they are now): empties
-// `list`, scans `s.txtOKINI` into it, builds the pages and writes them to the
-// output folder. The caller has asked for confirmation and passed
-// CheckFolders. A failure of the scan, or a failure while writing into a page
-// file that was created, is thrown to the caller (errors::Failure); an output
-// folder that is empty after trimming throws errors::RangeError.
+// `list`, scans `s.txtOKINI` into it, and converts it (ConvertList). The
+// caller has asked for confirmation and passed CheckFolders. The scan's
+// memory failure is thrown to the caller (errors::Failure).
 RunResult Convert(const settings::SettingsRecord& s, favorites::ScanList& list,
                   RunObserver& observer);
+
+// Builds the pages from the entries of `list` in order, each shortcut read
+// and decoded in turn, and writes them to the output folder. `rootLength`:
+// the bytes of the root's text with which every entry begins. A failure while
+// writing into a page file that was created is thrown to the caller
+// (errors::Failure); an output folder that is empty after trimming throws
+// errors::RangeError.
+RunResult ConvertList(const settings::SettingsRecord& s, const favorites::ScanList& list,
+                      std::size_t rootLength, RunObserver& observer);
 
 } // namespace pages

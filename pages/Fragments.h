@@ -7,10 +7,9 @@
 // applies to the next run.
 //
 // Values that come from outside (headings, display texts, anchor names,
-// titles, URLs) are made safe for HTML here, in the builders, and nowhere
-// else: '"', '<' and '>' become "&quot;", "&lt;" and "&gt;", and nothing
-// else changes. Since a heading's NAME and an index entry's HREF escape the
-// same name the same way, they always agree. The user's own templates, frame
+// titles, URLs) are escaped for HTML here, in the builders, and nowhere
+// else. Since a heading's NAME and an index entry's HREF escape the same
+// name the same way, they always agree. The user's own templates, frame
 // names, link target and file names go in as they are.
 #pragma once
 
@@ -18,7 +17,6 @@
 #include "settings/SettingsRecord.h"
 
 #include <string_view>
-#include <vector>
 
 namespace pages {
 
@@ -37,17 +35,11 @@ inline constexpr std::string_view kMiddleDot = "\x81\x45";
 AnsiString ReplacePlaceholder(std::string_view text, std::string_view placeholder,
                               std::string_view value);
 
-// ReplacePlaceholder appended to `out`.
-void AppendReplaced(AnsiString& out, std::string_view text, std::string_view placeholder,
-                    std::string_view value);
-
-// An outside value made safe for HTML text and attribute values: '"', '<'
-// and '>' escaped, everything else (an '&' included) unchanged. No second
-// byte of a double-byte character is one of the three, so this works on the
-// bytes. Escaping twice gives the same text as escaping once.
-AnsiString EscapeOutside(std::string_view value);
-// EscapeOutside appended to `out`.
-void AppendEscaped(AnsiString& out, std::string_view value);
+// An outside value escaped for HTML text and attribute values: '"', '<' and
+// '>' become "&quot;", "&lt;" and "&gt;"; everything else (an '&' included)
+// stays. No second byte of a double-byte character is one of the three, so
+// this works on the bytes.
+AnsiString EscapeHtml(std::string_view value);
 
 // "<BR>" + the list heading format with "[@]" as the heading's anchor + "<BR>\r\n".
 AnsiString MakeHeading(const settings::SettingsRecord& s, std::string_view headingName);
@@ -63,32 +55,8 @@ AnsiString MakeSideIndexEntry(const settings::SettingsRecord& s, std::string_vie
 AnsiString MakeTopIndexEntry(const settings::SettingsRecord& s, std::string_view headingName);
 
 // The link line format with the URL, then the title, then the link target
-// filled in, in that order; then "<BR>\r\n".
+// filled in, each pass working on the result of the one before; then "<BR>\r\n".
 AnsiString MakeLinkLine(const settings::SettingsRecord& s, std::string_view title,
                         std::string_view url);
-
-// MakeLinkLine for line after line of one page: each line is appended to the
-// page. The link line format is read once, into its text between the
-// placeholders; a line is then put together from those pieces, unless a
-// value holds a "[" or the format holds the start of a placeholder right
-// before one: then a later placeholder might be made of inserted text, and
-// the line is filled in pass after pass as MakeLinkLine says.
-class LinkLines {
-public:
-    explicit LinkLines(const settings::SettingsRecord& s);
-    void Append(AnsiString& page, std::string_view title, std::string_view url);
-
-private:
-    struct Piece {
-        int slot; // -1 for text of the format, else 0 URL, 1 title, 2 link target
-        std::string_view text;
-    };
-    void AppendPassByPass(AnsiString& page, std::string_view title, std::string_view url);
-
-    const settings::SettingsRecord& m_s;
-    std::vector<Piece> m_pieces;
-    bool m_inPieces = true; // false: every line pass by pass
-    AnsiString m_url, m_title, m_withUrl, m_withTitle;
-};
 
 } // namespace pages

@@ -2,35 +2,20 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+
 namespace dirlist {
-namespace {
-
-Kind KindOf(unsigned char type)
-{
-    switch (type) {
-    case DT_DIR:
-        return Kind::Folder;
-    case DT_REG:
-        return Kind::RegularFile;
-    case DT_FIFO:
-    case DT_SOCK:
-    case DT_CHR:
-    case DT_BLK:
-        return Kind::Special;
-    default: // DT_LNK, DT_UNKNOWN
-        return Kind::Unknown;
-    }
-}
-
-} // namespace
 
 Listing::Listing(const std::string& path)
 {
     m_dir = ::opendir(path.c_str());
-    if (!m_dir)
+    if (!m_dir) {
+        m_error = errno;
         return;
+    }
     struct stat st {};
     if (::fstat(::dirfd(m_dir), &st) != 0) {
+        m_error = errno;
         ::closedir(m_dir);
         m_dir = nullptr;
         return;
@@ -45,15 +30,18 @@ Listing::~Listing()
         ::closedir(m_dir);
 }
 
-bool Listing::Next(Entry& entry)
+bool Listing::Next(std::string_view& name)
 {
-    if (!m_dir)
+    if (!m_dir || m_error)
         return false;
+    // readdir gives NULL both at the end and on failure; only errno tells them apart.
+    errno = 0;
     const struct dirent* d = ::readdir(m_dir);
-    if (!d)
+    if (!d) {
+        m_error = errno;
         return false;
-    entry.name = d->d_name;
-    entry.kind = KindOf(d->d_type);
+    }
+    name = d->d_name;
     return true;
 }
 

@@ -38,9 +38,15 @@ void Guarded(const std::function<void()>& command)
 
 void ShowSystemErrorReport()
 {
-    const int error = syserr::LastError();
-    msgbox::Show(syserr::MessageText(error), sjis::FromUtf8("エラー"), msgbox::Icon::Error,
-                 msgbox::Buttons::Ok);
+    ShowSystemErrorReport(syserr::LastError(), AnsiString());
+}
+
+void ShowSystemErrorReport(int error, const AnsiString& path)
+{
+    AnsiString text = syserr::MessageText(error);
+    if (!path.empty())
+        text = path + "\r\n\r\n" + text;
+    msgbox::Show(text, sjis::FromUtf8("エラー"), msgbox::Icon::Error, msgbox::Buttons::Ok);
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
 }

@@ -19,6 +19,8 @@ void ShowDefaultErrorReport(const AnsiString& text);
 // The system error report: the system's text for the last recorded error,
 // caption "エラー", error icon, OK; then the normal pointer again.
 void ShowSystemErrorReport();
+// The same for `error`; a `path` given stands above the system's text.
+void ShowSystemErrorReport(int error, const AnsiString& path);
 
 // The application title, the caption of the default error report.
 AnsiString ApplicationTitle();

@@ -264,18 +264,18 @@ Encoding DetectEncoding(std::string_view bytes, std::size_t* markSize)
     return encoding;
 }
 
-bool ReadFile(int fd, std::size_t maxBytes, FileBytes& file)
+std::optional<FileBytes> ReadFile(int fd, std::size_t maxBytes)
 {
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-        return false;
+        return std::nullopt;
+    FileBytes file;
     // One byte past the limit tells that the limit cut the file.
     const std::size_t limit = maxBytes == std::string::npos ? maxBytes : maxBytes + 1;
     std::size_t want = static_cast<std::size_t>(st.st_size) + 1;
     if (want > limit)
         want = limit;
     file.bytes.resize(want);
-    file.cut = false;
     std::size_t got = 0;
     for (;;) {
         if (got == file.bytes.size()) {
@@ -287,7 +287,7 @@ bool ReadFile(int fd, std::size_t maxBytes, FileBytes& file)
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            return false;
+            return std::nullopt;
         if (n == 0)
             break;
         got += static_cast<std::size_t>(n);
@@ -297,14 +297,6 @@ bool ReadFile(int fd, std::size_t maxBytes, FileBytes& file)
         file.bytes.resize(maxBytes);
         file.cut = true;
     }
-    return true;
-}
-
-std::optional<FileBytes> ReadFile(int fd, std::size_t maxBytes)
-{
-    FileBytes file;
-    if (!ReadFile(fd, maxBytes, file))
-        return std::nullopt;
     return file;
 }
 

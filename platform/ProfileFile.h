@@ -35,8 +35,6 @@ enum class Links { Followed, NotFollowed };
 std::optional<FileBytes> ReadFile(const std::string& path, std::size_t maxBytes, Links links);
 // The same for a file the caller opened (without blocking).
 std::optional<FileBytes> ReadFile(int fd, std::size_t maxBytes);
-// The same into `file`, whose storage is reused; false when nothing is read.
-bool ReadFile(int fd, std::size_t maxBytes, FileBytes& file);
 
 // Turns Unicode text into Shift-JIS (sjis::FromUtf16 for the settings file).
 using FromUnicode = AnsiString (*)(std::u16string_view);

@@ -1,4 +1,5 @@
 // Conversion between Unicode and the Shift-JIS bytes of an AnsiString.
+// Bytes below 0x80 are themselves both ways.
 //
 // Unicode to Shift-JIS writes a character that code page 932 cannot hold as a
 // decimal numeric character reference ("é" becomes "&#233;"). The way back
@@ -15,8 +16,6 @@ namespace sjis {
 
 AnsiString FromUtf16(std::u16string_view text);
 std::u16string ToUtf16(std::string_view ansi);
-// ToUtf16 appended to `out`.
-void AppendUtf16(std::string_view ansi, std::u16string& out);
 
 AnsiString FromUtf8(std::string_view utf8);
 std::string ToUtf8(std::string_view ansi);

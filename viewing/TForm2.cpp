@@ -4,7 +4,7 @@
 #include "platform/FormControls.h"
 #include "platform/Launcher.h"
 #include "platform/UiSetup.h"
-#include "viewing/Maker.h"
+#include "pages/Maker.h"
 
 #include <QFrame>
 #include <QLabel>

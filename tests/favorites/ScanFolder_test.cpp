@@ -59,11 +59,10 @@ TEST_F(ScanFolderTest, ListsTheFoldersFilesFirstThenEachSubFolderWithItsSubtree)
                                                      R + "/Tools/ x.url", R + "/Tools/Web/ y.url"}));
     EXPECT_EQ(list.At(0).fsPath, R + "/a.url");
     EXPECT_EQ(list.At(3).fsPath, R + "/Tools/Web/y.url");
-    EXPECT_TRUE(list.At(3).regularFile);
 }
 
-// Folders are listed side by side; the list is the same depth-first order
-// whatever folder was listed first, and every file is read through its own path.
+// However the file system lists a big tree, the list is one depth-first
+// order, and every entry keeps its own path.
 TEST_F(ScanFolderTest, ManyFoldersGiveOneDepthFirstOrderEveryTime)
 {
     std::vector<std::string> expected{R + "/ r.url"};
@@ -87,7 +86,7 @@ TEST_F(ScanFolderTest, ManyFoldersGiveOneDepthFirstOrderEveryTime)
         ASSERT_EQ(Texts(list), expected) << "run " << run;
         const favorites::ScanEntry& last = list.At(list.Count() - 1);
         EXPECT_EQ(last.fsPath, R + "/F23/G2/y.url");
-        EXPECT_EQ(last.url, std::optional<AnsiString>("http://F23/G2/y.url"));
+        EXPECT_EQ(last.url, std::nullopt);
     }
 }
 
@@ -297,15 +296,29 @@ TEST_F(ScanFolderTest, NamesBecomeShiftJisWhileFilesAreReadThroughTheirOwnPaths)
 
 TEST_F(ScanFolderTest, FolderAlreadyOnTheWayDownIsNotEnteredAgain)
 {
-    dir.writeFile("a.url", Shortcut("http://a/"));
+    const std::string fav = dir.makeDir("fav");
+    dir.writeFile("fav/a.url", Shortcut("http://a/"));
+    dir.writeFile("fav/Sub/b.url", Shortcut("http://b/"));
+    ASSERT_EQ(::symlink("..", (dir / "fav/Sub/up").c_str()), 0);
+    ASSERT_EQ(::symlink(".", (dir / "fav/Sub/self").c_str()), 0);
+    ASSERT_EQ(::symlink(fav.c_str(), (dir / "fav/loop").c_str()), 0);
+    // A link to a folder elsewhere is walked like a folder.
+    const std::string elsewhere = dir.makeDir("elsewhere");
+    dir.writeFile("elsewhere/c.url", Shortcut("http://c/"));
+    ASSERT_EQ(::symlink(elsewhere.c_str(), (dir / "fav/Sub/Other").c_str()), 0);
+    EXPECT_EQ(Scan(fav), (std::vector<std::string>{fav + "/ a.url", fav + "/Sub/ b.url",
+                                                   fav + "/Sub/Other/ c.url"}));
+}
+
+// A second way into a folder already walked is left out like a loop: which
+// name the folder's entries carry is the one the listing gave first.
+TEST_F(ScanFolderTest, LinkToAFolderAlreadyWalkedGivesItsEntriesOnce)
+{
     dir.writeFile("Sub/b.url", Shortcut("http://b/"));
-    ASSERT_EQ(::symlink("..", (dir / "Sub/up").c_str()), 0);
-    ASSERT_EQ(::symlink(".", (dir / "Sub/self").c_str()), 0);
-    ASSERT_EQ(::symlink(R.c_str(), (dir / "loop").c_str()), 0);
-    // A link to a folder that is not on the way down is walked like a folder.
     ASSERT_EQ(::symlink("Sub", (dir / "Other").c_str()), 0);
-    EXPECT_EQ(Scan(R), (std::vector<std::string>{R + "/ a.url", R + "/Other/ b.url",
-                                                 R + "/Sub/ b.url"}));
+    const std::vector<std::string> texts = Scan(R);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_TRUE(texts[0] == R + "/Sub/ b.url" || texts[0] == R + "/Other/ b.url") << texts[0];
 }
 
 TEST_F(ScanFolderTest, FolderThatCannotBeListedAddsNothingAndTheWalkGoesOn)
@@ -361,7 +374,9 @@ TEST_F(ScanFolderTest, FifoIsListedButNeverOpened)
     ::alarm(0);
 }
 
-TEST_F(ScanFolderTest, RegularFileIsOpenedOnceForItsAttributesAndItsUrl)
+// The scan lists names and reads attributes; each shortcut is opened only
+// when its entry is decoded.
+TEST_F(ScanFolderTest, ScanOpensNoFileAndDecodingReadsEachShortcut)
 {
     const std::string file = dir.writeFile("Tools/a.url", Shortcut("http://a/"));
     dir.writeFile("Tools/memo.txt", "memo");
@@ -369,26 +384,19 @@ TEST_F(ScanFolderTest, RegularFileIsOpenedOnceForItsAttributesAndItsUrl)
     {
         const OpenWatch watch(file);
         ScanFolder(R, list);
-        EXPECT_TRUE(watch.Opened());
+        EXPECT_FALSE(watch.Opened());
     }
     ASSERT_EQ(list.Count(), 2u);
-    EXPECT_TRUE(list.At(0).regularFile);
-    EXPECT_EQ(list.At(0).url, std::optional<AnsiString>("http://a/"));
-    EXPECT_EQ(list.At(1).url, std::optional<AnsiString>(""));
-
-    // Decoding takes what the scan read: the file is not opened again.
     const OpenWatch watch(file);
     const favorites::TShortcutEntry entry = favorites::DecodeEntry(list.At(0), R.size());
     EXPECT_EQ(entry.strURL, "http://a/");
     EXPECT_EQ(entry.fsPath, file);
-    EXPECT_FALSE(watch.Opened());
+    EXPECT_TRUE(watch.Opened());
+    EXPECT_EQ(favorites::DecodeEntry(list.At(1), R.size()).strURL, "");
 }
 
-TEST_F(ScanFolderTest, FileThatTheScanCannotOpenIsStillListedAndReadWhenDecoded)
+TEST_F(ScanFolderTest, HiddenFileIsLeftOutAndUnreadableFileListed)
 {
-    // A file that is hidden or system by the installed reader is not listed,
-    // whether or not it could be opened; one that cannot be opened by the
-    // scan is listed and read through its path when decoded.
     const std::string hidden = dir.writeFile("hidden.url", Shortcut("http://h/"));
     const std::string locked = dir.writeFile("locked.url", Shortcut("http://l/"));
     ScopedAttributes attributes;
@@ -401,6 +409,56 @@ TEST_F(ScanFolderTest, FileThatTheScanCannotOpenIsStillListedAndReadWhenDecoded)
     // Unreadable for a user; the superuser reads it anyway.
     EXPECT_EQ(entry.strURL, ::geteuid() == 0 ? "http://l/" : "");
     ::chmod(locked.c_str(), 0644);
+}
+
+// Links that fan out (two to the next folder, thirty levels deep) would
+// give 2^30 paths; each folder is walked once, under the first name met.
+TEST_F(ScanFolderTest, EachFolderIsWalkedOnceHoweverManyLinksLeadToIt)
+{
+    const std::string folders = dir.makeDir("folders");
+    const int kLevels = 31;
+    for (int level = 0; level < kLevels; ++level) {
+        const std::string name = "folders/F" + std::to_string(level);
+        dir.writeFile(name + "/x.url", Shortcut("http://x/"));
+        if (level + 1 < kLevels) {
+            const std::string next = folders + "/F" + std::to_string(level + 1);
+            ASSERT_EQ(::symlink(next.c_str(), (dir / name + "/a").c_str()), 0);
+            ASSERT_EQ(::symlink(next.c_str(), (dir / name + "/b").c_str()), 0);
+        }
+    }
+    ScanList list;
+    EXPECT_FALSE(ScanFolder(folders + "/F0", list));
+    ASSERT_EQ(list.Count(), static_cast<std::size_t>(kLevels));
+    std::set<std::string> paths;
+    for (std::size_t i = 0; i < list.Count(); ++i) {
+        const std::string& text = list.At(i).text;
+        EXPECT_EQ(text.substr(text.size() - 7), "/ x.url");
+        paths.insert(list.At(i).fsPath);
+    }
+    EXPECT_EQ(paths.size(), static_cast<std::size_t>(kLevels));
+}
+
+// A folder that cannot be listed for want of descriptors (or of memory, or
+// through an I/O error) is no folder that is simply not there: the walk
+// stops and says which folder and why.
+TEST_F(ScanFolderTest, FolderThatCannotBeListedForAnotherReasonStopsTheWalk)
+{
+    dir.writeFile("a.url", Shortcut("http://a/"));
+    dir.writeFile("Sub/b.url", Shortcut("http://b/"));
+    struct rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    // Room for exactly one more descriptor: the root's listing.
+    const int lowestFree = ::dup(0);
+    ASSERT_GE(lowestFree, 0);
+    ::close(lowestFree);
+    struct rlimit tight = saved;
+    tight.rlim_cur = static_cast<rlim_t>(lowestFree) + 1;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
+    ScanList list;
+    const syserr::Refusal refusal = ScanFolder(R, list);
+    ::setrlimit(RLIMIT_NOFILE, &saved);
+    EXPECT_EQ(refusal.error, EMFILE);
+    EXPECT_EQ(refusal.path, R + "/Sub");
 }
 
 TEST_F(ScanFolderTest, TwentyFiveFolderLevelsAreKeptWhole)

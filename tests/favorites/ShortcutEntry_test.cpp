@@ -189,7 +189,6 @@ TEST(DecodeEntry, UrlIsTheInternetShortcutsUrlKeyReadWhole)
         favorites::ScanList list;
         favorites::ScanFolder(dir.path(), list);
         ASSERT_EQ(list.Count(), 1u);
-        EXPECT_EQ(list.At(0).url, std::optional<AnsiString>(c.url));
         EXPECT_EQ(DecodeEntry(list.At(0), dir.path().size()).strURL, c.url);
     }
     EXPECT_EQ(longUrl.size(), 2000u);

@@ -7,7 +7,7 @@
 #include "platform/SystemError.h"
 #include "support/TempDir.h"
 #include "support/WorkedExample.h"
-#include "viewing/Maker.h"
+#include "pages/Maker.h"
 #include "support/ShiftJisText.h"
 
 #include <gtest/gtest.h>
@@ -136,9 +136,6 @@ TEST(Conversion, WorkedExampleInEveryLayout)
         testing_support::WriteWorkedExampleTree(run.dir / "fav");
         const RunResult result = run.Convert();
         ASSERT_EQ(result.kind, RunResult::Kind::Written) << layout;
-        EXPECT_EQ(result.entries, 4u);
-        EXPECT_EQ(result.links, 4u);
-        EXPECT_EQ(result.groups, 3u);
         EXPECT_EQ(run.Out("link.html"), testing_support::ExpectedListPage()) << layout;
         if (layout == 0) {
             EXPECT_EQ(run.OutCount(), 1u);
@@ -148,7 +145,7 @@ TEST(Conversion, WorkedExampleInEveryLayout)
             EXPECT_EQ(run.OutCount(), 3u);
         }
         EXPECT_EQ(run.observer.stages,
-                  (std::vector<RunStage>{RunStage::Scanning, RunStage::Converting, RunStage::Writing}));
+                  (std::vector<RunStage>{RunStage::Scanning, RunStage::Converting}));
         EXPECT_EQ(run.observer.progress, (std::vector<int>{25, 50, 75, 100}));
         EXPECT_EQ(run.list.Count(), 4u); // the scan list stays filled after the run
     }
@@ -200,7 +197,6 @@ TEST(Conversion, NoLinkWritesNothing)
             run.dir.writeFile("out/link.html", "old");
             const RunResult result = run.Convert();
             EXPECT_EQ(result.kind, RunResult::Kind::NoLinks) << c.what;
-            EXPECT_EQ(result.links, 0u);
             EXPECT_EQ(run.Out("link.html"), "old") << c.what;
             EXPECT_EQ(run.OutCount(), 1u) << c.what;
             EXPECT_EQ(run.observer.stages,
@@ -318,7 +314,6 @@ TEST(Conversion, StopRequestedMidRunWritesNothing)
     run.observer.stopAfter = 2;
     const RunResult result = run.Convert();
     EXPECT_EQ(result.kind, RunResult::Kind::Stopped);
-    EXPECT_EQ(result.entries, 2u);
     EXPECT_EQ(run.observer.progress, (std::vector<int>{25, 50}));
     EXPECT_EQ(run.OutCount(), 0u);
 }

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
 
 namespace {
 
@@ -56,14 +55,14 @@ TEST(ReplacePlaceholder, IgnoresDoubleByteBoundaries)
     EXPECT_EQ(pages::ReplacePlaceholder(text, "[@]", "X"), "\x81X");
 }
 
-TEST(EscapeOutside, EscapesOnlyQuoteAndAngleBrackets)
+TEST(EscapeHtml, EscapesOnlyQuoteAndAngleBrackets)
 {
-    EXPECT_EQ(pages::EscapeOutside("<b>\"x\"</b>"), "&lt;b&gt;&quot;x&quot;&lt;/b&gt;");
-    EXPECT_EQ(pages::EscapeOutside("Q&A 'x' &amp;"), "Q&A 'x' &amp;");
-    EXPECT_EQ(pages::EscapeOutside(S("表ソ能")), S("表ソ能"));
+    EXPECT_EQ(pages::EscapeHtml("<b>\"x\"</b>"), "&lt;b&gt;&quot;x&quot;&lt;/b&gt;");
+    EXPECT_EQ(pages::EscapeHtml("Q&A 'x' &amp;"), "Q&A 'x' &amp;");
+    EXPECT_EQ(pages::EscapeHtml(S("表ソ能")), S("表ソ能"));
     // Escaping twice changes nothing more.
-    const AnsiString once = pages::EscapeOutside("a\"<>b");
-    EXPECT_EQ(pages::EscapeOutside(once), once);
+    const AnsiString once = pages::EscapeHtml("a\"<>b");
+    EXPECT_EQ(pages::EscapeHtml(once), once);
 }
 
 TEST(Fragments, WorkedExamples)
@@ -145,67 +144,6 @@ TEST(Fragments, PlaceholdersInsideValues)
         s.detail.strTARGET = c.target;
         EXPECT_EQ(pages::MakeLinkLine(s, c.title, c.url), AnsiString(c.expected) + "<BR>\r\n")
             << c.title << " " << c.url << " " << c.target;
-    }
-}
-
-// Link lines of many pages, each line filled in pass after pass by hand:
-// whatever the format and the values, the lines are the same.
-TEST(Fragments, LinkLinesOfAPageAreThoseFilledInPassByPass)
-{
-    const char* const formatPieces[] = {
-        "[@URL]", "[@TITLE]", "[@TARGET]", "[@", "[@T", "[@TI", "[@TA", "[@U", "[", "]",
-        "URL]",   "TITLE]",   "TARGET]",   "LE]", "RGET]", "@",  "<A>", "x", " ", "\r\n",
-    };
-    const char* const valuePieces[] = {
-        "", "a", "[", "[@", "TITLE]", "URL]", "[@TARGET]", "[@URL]", "\"", "<", ">", "&", "T", "LE]",
-    };
-    std::mt19937 random(5);
-    const auto pick = [&random](const auto& pieces, int most) {
-        std::string text;
-        const int count = static_cast<int>(random() % (most + 1));
-        for (int i = 0; i < count; ++i)
-            text += pieces[random() % (sizeof pieces / sizeof pieces[0])];
-        return text;
-    };
-    SettingsRecord s = Defaults();
-    for (int page = 0; page < 3000; ++page) {
-        s.detail.strLFORMAT = pick(formatPieces, 8);
-        s.detail.strTARGET = pick(valuePieces, 2);
-        pages::LinkLines lines(s);
-        AnsiString text, expected;
-        for (int line = 0; line < 4; ++line) {
-            const std::string title = pick(valuePieces, 3), url = pick(valuePieces, 3);
-            AnsiString byHand = pages::ReplacePlaceholder(s.detail.strLFORMAT, pages::kUrl,
-                                                          pages::EscapeOutside(url));
-            byHand = pages::ReplacePlaceholder(byHand, pages::kTitle, pages::EscapeOutside(title));
-            byHand = pages::ReplacePlaceholder(byHand, pages::kTarget, s.detail.strTARGET);
-            byHand += "<BR>\r\n";
-            ASSERT_EQ(pages::MakeLinkLine(s, title, url), byHand)
-                << s.detail.strLFORMAT << " | " << title << " | " << url;
-            lines.Append(text, title, url);
-            expected += byHand;
-        }
-        ASSERT_EQ(text, expected) << s.detail.strLFORMAT;
-    }
-}
-
-TEST(EscapeOutside, FindsTheThreeWhereverTheyStand)
-{
-    for (std::size_t length = 0; length < 40; ++length) {
-        for (std::size_t at = 0; at < length; ++at) {
-            for (const char c : {'"', '<', '>'}) {
-                std::string value(length, '\x95'); // the lead byte of 表, 0x5C after it
-                for (std::size_t i = 1; i < length; i += 2)
-                    value[i] = '\x5C';
-                value[at] = c;
-                std::string expected = value.substr(0, at);
-                expected += c == '"' ? "&quot;" : c == '<' ? "&lt;" : "&gt;";
-                expected += value.substr(at + 1);
-                ASSERT_EQ(pages::EscapeOutside(value), expected) << length << " " << at;
-            }
-        }
-        const std::string plain(length, '=');
-        ASSERT_EQ(pages::EscapeOutside(plain), plain);
     }
 }
 

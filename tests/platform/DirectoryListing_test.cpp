@@ -6,22 +6,23 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <map>
+#include <cerrno>
+#include <set>
 
 using testing_support::TempDir;
 
 namespace {
 
-std::map<std::string, dirlist::Kind> ListAll(dirlist::Listing& listing)
+std::set<std::string> ListAll(dirlist::Listing& listing)
 {
-    std::map<std::string, dirlist::Kind> entries;
-    dirlist::Entry entry;
-    while (listing.Next(entry))
-        entries.emplace(std::string(entry.name), entry.kind);
-    return entries;
+    std::set<std::string> names;
+    std::string_view name;
+    while (listing.Next(name))
+        names.emplace(name);
+    return names;
 }
 
-TEST(DirectoryListing, GivesEveryEntryWithTheTypeTheFolderRecords)
+TEST(DirectoryListing, GivesEveryNameAndEndsWithoutError)
 {
     TempDir dir;
     dir.writeFile("file.url", "x");
@@ -30,18 +31,9 @@ TEST(DirectoryListing, GivesEveryEntryWithTheTypeTheFolderRecords)
     ASSERT_EQ(::symlink("folder", (dir / "link").c_str()), 0);
 
     dirlist::Listing listing(dir.path());
-    ASSERT_TRUE(listing.ok());
-    const std::map<std::string, dirlist::Kind> entries = ListAll(listing);
-    ASSERT_EQ(entries.size(), 6u);
-    EXPECT_EQ(entries.count("."), 1u);
-    EXPECT_EQ(entries.count(".."), 1u);
-    // Some file systems record no types; then every entry is Unknown.
-    if (entries.at("file.url") != dirlist::Kind::Unknown) {
-        EXPECT_EQ(entries.at("file.url"), dirlist::Kind::RegularFile);
-        EXPECT_EQ(entries.at("folder"), dirlist::Kind::Folder);
-        EXPECT_EQ(entries.at("pipe"), dirlist::Kind::Special);
-    }
-    EXPECT_EQ(entries.at("link"), dirlist::Kind::Unknown);
+    EXPECT_EQ(ListAll(listing),
+              (std::set<std::string>{".", "..", "file.url", "folder", "pipe", "link"}));
+    EXPECT_EQ(listing.error(), 0);
 }
 
 TEST(DirectoryListing, KnowsTheIdentityOfTheListedFolder)
@@ -53,23 +45,30 @@ TEST(DirectoryListing, KnowsTheIdentityOfTheListedFolder)
     ASSERT_EQ(::stat(folder.c_str(), &st), 0);
     for (const std::string& path : {folder, dir / "link"}) {
         dirlist::Listing listing(path);
-        ASSERT_TRUE(listing.ok());
+        ASSERT_EQ(listing.error(), 0);
         EXPECT_EQ(listing.device(), st.st_dev);
         EXPECT_EQ(listing.inode(), st.st_ino);
     }
 }
 
-TEST(DirectoryListing, PathThatIsNoListableFolderGivesNothing)
+TEST(DirectoryListing, PathThatIsNoListableFolderGivesNothingAndSaysWhy)
 {
     TempDir dir;
     const std::string file = dir.writeFile("file.url", "x");
-    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0644), 0);
-    for (const std::string& path : {dir / "missing", file, dir / "pipe", std::string()}) {
-        SCOPED_TRACE(path);
-        dirlist::Listing listing(path);
-        EXPECT_FALSE(listing.ok());
-        dirlist::Entry entry;
-        EXPECT_FALSE(listing.Next(entry));
+    const struct {
+        std::string path;
+        int error;
+    } cases[] = {
+        {dir / "missing", ENOENT},
+        {file, ENOTDIR},
+        {std::string(), ENOENT},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        dirlist::Listing listing(c.path);
+        EXPECT_EQ(listing.error(), c.error);
+        std::string_view name;
+        EXPECT_FALSE(listing.Next(name));
     }
 }
 

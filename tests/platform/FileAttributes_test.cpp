@@ -7,6 +7,8 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <cstring>
+
 using testing_support::TempDir;
 
 namespace {
@@ -33,6 +35,36 @@ TEST(FileAttributes, SambaDosAttributesAreRead)
         GTEST_SKIP() << "no user extended attributes on this file system";
     const std::uint32_t attrs = fileattr::GetFileAttributes(file);
     EXPECT_EQ(attrs & (fileattr::kHidden | fileattr::kSystem | fileattr::kArchive), 0x26u);
+}
+
+// Where the file system keeps DOS attributes, they are the attributes, the
+// read-only bit included, whatever the Unix mode says.
+TEST(FileAttributes, KnownDosAttributesGiveTheReadOnlyBitToo)
+{
+    TempDir dir;
+    const struct {
+        const char* name;
+        bool folder;
+        const char* dos; // nullptr: none kept
+        mode_t mode;
+        std::uint32_t expected;
+    } cases[] = {
+        {"ro-system-folder", true, "0x5", 0755, 0x15},  // owner may write, DOS says read-only
+        {"system-folder", true, "0x4", 0555, 0x14},     // owner may not write, DOS says writable
+        {"plain-folder", true, nullptr, 0555, 0x11},    // no DOS attributes: the mode tells
+        {"ro-file", false, "0x21", 0644, 0x21},
+        {"file", false, "0x20", 0444, 0x20},
+        {"mode-ro-file", false, nullptr, 0444, 0x01},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = c.folder ? dir.makeDir(c.name) : dir.writeFile(c.name, "x");
+        if (c.dos && ::setxattr(path.c_str(), "user.DOSATTRIB", c.dos, std::strlen(c.dos), 0) != 0)
+            GTEST_SKIP() << "no user extended attributes on this file system";
+        ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+        EXPECT_EQ(fileattr::GetFileAttributes(path), c.expected);
+        ::chmod(path.c_str(), 0755);
+    }
 }
 
 std::uint32_t EverythingSystem(const std::string&)

@@ -3,7 +3,7 @@
 #include "support/TempDir.h"
 
 #include "platform/ShiftJis.h"
-#include "viewing/Maker.h"
+#include "pages/Maker.h"
 
 #include <filesystem>
 #include <fstream>

@@ -4,7 +4,7 @@
 #include "platform/Launcher.h"
 #include "platform/UiSetup.h"
 #include "support/Forms.h"
-#include "viewing/Maker.h"
+#include "pages/Maker.h"
 #include "viewing/TForm2.h"
 
 #include <QApplication>
