@@ -3,6 +3,7 @@
 #include "platform/ShiftJis.h"
 
 #include <unicode/ucnv.h>
+#include <unicode/ucnv_cb.h>
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
@@ -28,6 +29,24 @@ void AppendPercentEncoded(UChar32 c, AnsiString& out)
 struct ConverterCloser {
     void operator()(UConverter* c) const { ucnv_close(c); }
 };
+
+// Windows reads every ASCII byte outside a base64 run as itself ("~" and the
+// backslash as well, which UTF-7 would encode); any other byte is no UTF-7.
+void KeepAscii(const void*, UConverterToUnicodeArgs* args, const char* codeUnits, int32_t length,
+               UConverterCallbackReason reason, UErrorCode* err)
+{
+    if (reason != UCNV_ILLEGAL && reason != UCNV_IRREGULAR && reason != UCNV_UNASSIGNED)
+        return;
+    std::u16string chars;
+    for (int32_t i = 0; i < length; ++i) {
+        const auto byte = static_cast<unsigned char>(codeUnits[i]);
+        if (byte >= 0x80)
+            return; // the error stands
+        chars.push_back(byte);
+    }
+    *err = U_ZERO_ERROR;
+    ucnv_cbToUWriteUChars(args, chars.data(), static_cast<int32_t>(chars.size()), 0, err);
+}
 
 } // namespace
 
@@ -66,7 +85,7 @@ std::optional<AnsiString> FromUtf7(std::string_view utf7)
     const std::unique_ptr<UConverter, ConverterCloser> conv(ucnv_open("UTF-7", &err));
     if (U_FAILURE(err))
         return std::nullopt;
-    ucnv_setToUCallBack(conv.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &err);
+    ucnv_setToUCallBack(conv.get(), KeepAscii, nullptr, nullptr, nullptr, &err);
     // UTF-7 never gives more UTF-16 units than it has bytes.
     std::u16string text(utf7.size() + 1, u'\0');
     const int32_t n = ucnv_toUChars(conv.get(), text.data(), static_cast<int32_t>(text.size()),
