@@ -412,8 +412,8 @@ std::string WithValue(std::string_view bytes, std::string_view section, std::str
         switch (encoding) {
         case Encoding::Ansi:
             return AnsiString(bytes.substr(line.begin, line.end - line.begin));
-        case Encoding::Utf8:
-            return sjis::FromUtf8(bytes.substr(line.begin, line.end - line.begin));
+        case Encoding::Utf8: // as the reader decodes it
+            return sjis::FromUtf16(Utf8ToUtf16(bytes.substr(line.begin, line.end - line.begin)));
         default:
             return sjis::FromUtf16(units.Text(line.begin, line.end));
         }

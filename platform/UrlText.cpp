@@ -81,13 +81,20 @@ AnsiString FromUnicode(std::u16string_view url)
 
 std::optional<AnsiString> FromUtf7(std::string_view utf7)
 {
-    UErrorCode err = U_ZERO_ERROR;
-    const std::unique_ptr<UConverter, ConverterCloser> conv(ucnv_open("UTF-7", &err));
-    if (U_FAILURE(err))
+    // Converters are not thread-safe; each thread keeps its own.
+    thread_local const std::unique_ptr<UConverter, ConverterCloser> conv = [] {
+        UErrorCode err = U_ZERO_ERROR;
+        std::unique_ptr<UConverter, ConverterCloser> c(ucnv_open("UTF-7", &err));
+        if (c)
+            ucnv_setToUCallBack(c.get(), KeepAscii, nullptr, nullptr, nullptr, &err);
+        return c;
+    }();
+    if (!conv)
         return std::nullopt;
-    ucnv_setToUCallBack(conv.get(), KeepAscii, nullptr, nullptr, nullptr, &err);
+    ucnv_resetToUnicode(conv.get());
     // UTF-7 never gives more UTF-16 units than it has bytes.
     std::u16string text(utf7.size() + 1, u'\0');
+    UErrorCode err = U_ZERO_ERROR;
     const int32_t n = ucnv_toUChars(conv.get(), text.data(), static_cast<int32_t>(text.size()),
                                     utf7.data(), static_cast<int32_t>(utf7.size()), &err);
     if (U_FAILURE(err))

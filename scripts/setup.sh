@@ -11,6 +11,7 @@ packages=(
   fonts-ipafont-gothic
   xdg-utils
   time
+  clang libclang-rt-14-dev
 )
 
 missing=()
