@@ -10,6 +10,9 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+#include <iterator>
+
 using favorites::DecodeEntry;
 using favorites::FolderChanged;
 using favorites::FolderPath;
@@ -217,6 +220,25 @@ std::string Utf16(std::u16string_view text, bool bigEndian)
     return out;
 }
 
+// The link list page that a run makes of the Favorites folder "fav" of `dir`
+// (layout 0, into "out").
+std::string ConvertedListPage(const TempDir& dir)
+{
+    dir.makeDir("out");
+    settings::SettingsRecord s;
+    s.detail = settings::DetailedSettings::Defaults();
+    s.txtOKINI = sjis::FromFileName(dir / "fav");
+    s.txtLINKDIR = sjis::FromFileName(dir / "out");
+    s.txtLINKFILE = "link.html";
+    s.txtLINKIDXFILE = "linkidx.html";
+    s.txtFRAME = "frame.html";
+    favorites::ScanList list;
+    pages::RunObserver observer;
+    const pages::RunResult result = pages::Convert(s, list, observer);
+    EXPECT_EQ(result.kind, pages::RunResult::Kind::Written);
+    return testing_support::ReadFile(dir / "out/link.html");
+}
+
 // The usual file that Internet Explorer writes, around a given URL section.
 std::string WindowsShortcut(const std::string& urlSection)
 {
@@ -285,6 +307,20 @@ TEST(ShortcutUrl, Variants)
         dir.writeFile("s.url", c.bytes);
         EXPECT_EQ(DecodeEntry(EntryOf(dir.path(), "", "s.url"), dir.path().size()).strURL, c.url);
     }
+    // And in the page, each as the link of its own shortcut.
+    TempDir pages;
+    char name[16];
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        std::snprintf(name, sizeof name, "fav/v%02zu.url", i);
+        pages.writeFile(name, cases[i].bytes);
+    }
+    const std::string page = ConvertedListPage(pages);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        std::snprintf(name, sizeof name, "v%02zu", i);
+        EXPECT_NE(page.find("<A HREF=\"" + cases[i].url + "\" TARGET=\"_blank\">" + name + "</A>"),
+                  std::string::npos);
+    }
 }
 
 TEST(ShortcutUrl, LimitNeverGivesACutUrl)
@@ -331,22 +367,11 @@ TEST(ShortcutUrl, LinkToAShortcutIsNotFollowed)
 TEST(ShortcutUrl, PageLinksToTheUnicodeAddressPercentEncoded)
 {
     TempDir dir;
-    dir.makeDir("out");
     dir.writeFile("fav/cafe.url", "[InternetShortcut]\r\nURL=http://example.com/caf\?/\?\r\n"
                                   "[InternetShortcut.W]\r\nURL=http://example.com/caf+AOk-/+2D3eAA-\r\n");
     dir.writeFile("fav/utf8.url", "[InternetShortcut]\r\nURL=http://example.com/é/😀?q=表\r\n");
     dir.writeFile("fav/sjis.url", Shortcut(testing_support::S("http://example.com/表?q=ソ")));
-    settings::SettingsRecord s;
-    s.detail = settings::DetailedSettings::Defaults();
-    s.txtOKINI = sjis::FromFileName(dir / "fav");
-    s.txtLINKDIR = sjis::FromFileName(dir / "out");
-    s.txtLINKFILE = "link.html";
-    s.txtLINKIDXFILE = "linkidx.html";
-    s.txtFRAME = "frame.html";
-    favorites::ScanList list;
-    pages::RunObserver observer;
-    ASSERT_EQ(pages::Convert(s, list, observer).kind, pages::RunResult::Kind::Written);
-    const std::string page = testing_support::ReadFile(dir / "out/link.html");
+    const std::string page = ConvertedListPage(dir);
     EXPECT_NE(page.find("<A HREF=\"http://example.com/caf%C3%A9/%F0%9F%98%80\" TARGET=\"_blank\">cafe</A>"),
               std::string::npos);
     EXPECT_NE(page.find("<A HREF=\"http://example.com/%C3%A9/%F0%9F%98%80?q=\x95\x5C\""),

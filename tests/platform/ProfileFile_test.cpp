@@ -298,11 +298,10 @@ TEST(ProfileWrite, ReplacesTheFileAndFailsWhenItCannot)
     EXPECT_FALSE(profile::WriteString("ITEMS", "a", "1", dir / "no/such/folder.ini"));
     dir.makeDir("folder.ini");
     EXPECT_FALSE(profile::WriteString("ITEMS", "a", "1", dir / "folder.ini"));
-    if (::geteuid() != 0) { // root may write a read-only file
-        ::chmod(file.c_str(), 0444);
-        EXPECT_FALSE(profile::WriteString("ITEMS", "a", "9", file));
-        EXPECT_EQ(ReadFile(file), "[ITEMS]\r\na=3\r\nb=2\r\n");
-    }
+    // A read-only settings file stays as it is (for root too).
+    ::chmod(file.c_str(), 0444);
+    EXPECT_FALSE(profile::WriteString("ITEMS", "a", "9", file));
+    EXPECT_EQ(ReadFile(file), "[ITEMS]\r\na=3\r\nb=2\r\n");
 }
 
 TEST(ProfileWrite, UnicodeSettingsFileKeepsItsOtherLines)
