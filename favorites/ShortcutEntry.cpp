@@ -51,8 +51,14 @@ AnsiString ShortcutUrl(std::string_view bytes, bool cut)
     // Windows writes "?" into the ANSI URL for each character that the code
     // page cannot hold, and the true URL, UTF-7 encoded, beside it.
     if (const auto wide = profile::Lookup(text, "InternetShortcut.W", "URL"); wide && !wide->empty()) {
-        if (auto unicode = urltext::FromUtf7(*wide); unicode && unicode != url)
-            return std::move(*unicode);
+        if (auto unicode = urltext::FromUtf7(*wide)) {
+            // What UTF-7 encodes is read as the line itself is: a NUL ends
+            // it; a line break is no part of a URL (a browser drops it).
+            unicode->resize(std::min(unicode->size(), unicode->find('\0')));
+            std::erase_if(*unicode, [](char c) { return c == '\r' || c == '\n'; });
+            if (!unicode->empty() && unicode != url)
+                return std::move(*unicode);
+        }
     }
     return url ? std::move(*url) : AnsiString();
 }

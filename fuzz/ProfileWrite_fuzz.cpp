@@ -41,7 +41,9 @@ std::string Value(const std::string& raw, bool ascii)
     std::string value;
     for (std::size_t i = 0; i < raw.size(); ++i) {
         const auto c = static_cast<unsigned char>(raw[i]);
-        if (c >= 0x21 && c < 0x7F && c != '"' && c != '\'')
+        // In a Unicode file a reference ("&#233;") is written as its
+        // character, so a Unicode file gets no "&".
+        if (c >= 0x21 && c < 0x7F && c != '"' && c != '\'' && !(ascii && c == '&'))
             value += static_cast<char>(c);
         else if (!ascii && ansi::IsLeadByte(c) && i + 1 < raw.size()) {
             const auto t = static_cast<unsigned char>(raw[i + 1]);
