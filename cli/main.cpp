@@ -4,6 +4,7 @@
 // engine without asking, and never writes the settings file.
 #include "cli/Terminal.h"
 
+#include "favorites/Collation.h"
 #include "favorites/ScanList.h"
 #include "pages/Conversion.h"
 #include "pages/Texts.h"
@@ -191,6 +192,12 @@ int Run(const Options& options)
     terminal::ProgressBar progress(!options.quiet && ::isatty(STDERR_FILENO));
     const pages::RunResult result = pages::Convert(record, list, progress);
     progress.Finish();
+    if (list.sortedByRootCollation()) {
+        // A locale name that ICU cannot open: the list is in the root
+        // collation's order, and the user is told once.
+        Error(sjis::FromUtf8("警告: ロケール \"" + favorites::CollationLocale()
+                             + "\" の照合順序を開けないため、標準の照合順序で並べました"));
+    }
 
     switch (result.kind) {
     case pages::RunResult::Kind::NoLinks:

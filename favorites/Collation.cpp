@@ -71,19 +71,19 @@ void Collator::AppendSortKey(std::u16string_view text, std::string& key) const
     const std::size_t start = key.size();
     const auto length = static_cast<int32_t>(text.size());
     // The key is at most a few bytes per character; asked again when it is longer.
-    std::size_t room = 3 * text.size() + 16;
+    std::size_t capacity = 3 * text.size() + 16;
     for (;;) {
-        key.resize(start + room);
+        key.resize(start + capacity);
         const int32_t needed = ucol_getSortKey(m_collator, text.data(), length,
                                                reinterpret_cast<uint8_t*>(key.data() + start),
-                                               static_cast<int32_t>(room));
+                                               static_cast<int32_t>(capacity));
         if (needed <= 0)
             throw std::bad_alloc();
-        if (static_cast<std::size_t>(needed) <= room) {
+        if (static_cast<std::size_t>(needed) <= capacity) {
             key.resize(start + static_cast<std::size_t>(needed));
             return;
         }
-        room = static_cast<std::size_t>(needed);
+        capacity = static_cast<std::size_t>(needed);
     }
 }
 

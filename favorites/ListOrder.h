@@ -10,33 +10,15 @@
 // sub-folders follow in the collation order of their names followed by "/".
 #pragma once
 
-#include "favorites/Collation.h"
+#include "favorites/ScanList.h"
 
-#include <string>
-#include <string_view>
+#include <vector>
 
 namespace favorites {
 
-class ListOrder {
-public:
-    // Opens the user's collation.
-    ListOrder() = default;
-
-    // The key of a scan list text: texts stand in the list as their keys
-    // compare byte by byte.
-    std::string Key(std::string_view text);
-
-    // True when the user's collation could not be opened and the root
-    // collation orders the list instead.
-    bool usesRootCollation() const { return m_collator.usesRoot(); }
-
-private:
-    void AppendPieceKey(std::string_view piece, std::string& key) const;
-
-    Collator m_collator;
-    // Texts come folder by folder: the key of the last folder's pieces is kept.
-    std::string m_folder;
-    std::string m_folderKey;
-};
+// Puts `entries` into the list order; entries with equal texts keep the
+// order they came in. Returns true when the user's collation could not be
+// opened and the root collation ordered them instead.
+bool SortInListOrder(std::vector<ScanEntry>& entries);
 
 } // namespace favorites

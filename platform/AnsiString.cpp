@@ -47,23 +47,36 @@ AnsiString Trim(std::string_view s)
     return AnsiString(s.substr(b, e - b));
 }
 
-AnsiString ReplaceAllFromStart(std::string_view s, std::string_view from, std::string_view to,
-                               bool characterWise)
+namespace {
+
+enum class Match { Bytes, Characters };
+
+AnsiString Replace(std::string_view s, std::string_view from, std::string_view to, Match match)
 {
     AnsiString text(s);
     if (from.empty())
         return text;
-    // The rule is "replace the first match, then search again from the start".
-    // For the pairs this is used with (CR LF and the backtick pair) a
-    // replacement can never complete a match with its neighbours, so resuming
-    // at the replaced place finds exactly what a search from the start would.
-    std::size_t pos = 0;
-    for (;;) {
-        pos = characterWise ? FindChar(text, from, pos) : text.find(from, pos);
+    // Searching on after each inserted text finds what a search from the
+    // start would for the pairs this serves (CR LF and the backtick pair):
+    // no inserted text completes a match with its neighbours.
+    for (std::size_t pos = 0;; pos += to.size()) {
+        pos = match == Match::Characters ? FindChar(text, from, pos) : text.find(from, pos);
         if (pos == AnsiString::npos)
             return text;
         text.replace(pos, from.size(), to);
     }
+}
+
+} // namespace
+
+AnsiString ReplaceAll(std::string_view s, std::string_view from, std::string_view to)
+{
+    return Replace(s, from, to, Match::Bytes);
+}
+
+AnsiString ReplaceAllChars(std::string_view s, std::string_view from, std::string_view to)
+{
+    return Replace(s, from, to, Match::Characters);
 }
 
 AnsiString CutWhole(std::string_view s, std::size_t maxBytes)

@@ -41,10 +41,11 @@ bool EndsWithChar(std::string_view s, char c);
 // Removes every byte of value 0x20 or less from both ends.
 AnsiString Trim(std::string_view s);
 
-// Replaces every occurrence of `from` (character-wise, searching again from the
-// start after each replacement) by `to`.
-AnsiString ReplaceAllFromStart(std::string_view s, std::string_view from, std::string_view to,
-                               bool characterWise);
+// Replaces every occurrence of `from` by `to`, left to right, comparing bytes.
+AnsiString ReplaceAll(std::string_view s, std::string_view from, std::string_view to);
+
+// The same, but `from` is found only where a character starts.
+AnsiString ReplaceAllChars(std::string_view s, std::string_view from, std::string_view to);
 
 // Cuts `s` to at most `maxBytes` bytes without leaving part of a double-byte
 // character or of a numeric character reference ("&#233;") behind.

@@ -58,12 +58,12 @@ void MakeFolders(const std::string& path)
 
 AnsiString EncodeLineBreaks(std::string_view text)
 {
-    return ansi::ReplaceAllFromStart(NormaliseLineBreaks(text), "\r\n", "``", false);
+    return ansi::ReplaceAll(NormaliseLineBreaks(text), "\r\n", "``");
 }
 
 AnsiString DecodeLineBreaks(std::string_view text)
 {
-    return ansi::ReplaceAllFromStart(text, "``", "\r\n", true);
+    return ansi::ReplaceAllChars(text, "``", "\r\n");
 }
 
 int ParseFormat(std::string_view text)

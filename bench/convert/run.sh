@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Times zelk-convert on Favorites trees of 10,000 and 100,000 shortcuts side
 # by side with the floor (bench/floor.c: list every folder, read every file
-# once) and reports the ratios and the peak memory of each. The trees are
+# once) and with a typical script (script_baseline.py: the standard INI
+# parser for each shortcut), and reports the ratios and the peak memory. The trees are
 # those of the scan benchmark (zelk_bench_scan make).
 #
 #   bench/convert/run.sh [COUNT...]        (default: 10000 100000)
@@ -20,10 +21,12 @@ floor="$build/bench/zelk_bench_floor"
 
 [ $# -gt 0 ] || set -- 10000 100000
 printf '%9s %6s %9s %9s %6s %10s %10s\n' shortcuts layout floor-s convert-s ratio floor-MiB convert-MiB
+script="$(dirname "$0")/script_baseline.py"
 for count in "$@"; do
   tree="$work/Favorites-$count"
   "$make_tree" make "$tree" "$count"
   read -r floor_s floor_kib < <(measure "$floor" "$tree")
+  read -r script_s _ < <(measure python3 "$script" "$tree" "$work/script.html")
   for layout in 0 1 2; do
     out="$work/out"
     rm -rf "$out" && mkdir "$out"
@@ -32,6 +35,9 @@ for count in "$@"; do
     awk -v n="$count" -v l="$layout" -v f="$floor_s" -v c="$convert_s" -v fm="$floor_kib" -v cm="$convert_kib" \
       'BEGIN { printf "%9d %6d %9.3f %9.3f %6.2f %10.1f %10.1f\n", n, l, f, c, c / f, fm / 1024, cm / 1024 }'
   done
+  awk -v n="$count" -v s="$script_s" -v c="$convert_s" \
+    'BEGIN { printf "%9d script %.3f s: zelk-convert (last layout) %.1f times faster\n", n, s, s / c }'
   rm -rf "$tree" "$work/out"
 done
-echo "target: zelk-convert within 1.5 times the floor on 100,000 shortcuts"
+echo "targets: zelk-convert within 2.0 times the floor and at least 5 times faster than the script"
+echo "on 100,000 shortcuts, at most 80 MiB at its peak"

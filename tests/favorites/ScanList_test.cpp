@@ -231,3 +231,21 @@ TEST(CollationLocale, IsTheUsersWithJapaneseForCAndPosix)
 }
 
 } // namespace
+
+namespace {
+
+// A locale name that ICU refuses still gives a list: in the root
+// collation's order, and the list says so.
+TEST(ScanList, LocaleThatCannotBeOpenedFallsBackToTheRootCollation)
+{
+    const std::vector<std::string> texts{"R/ b.url", "R/ A.url", "R/Sub/ c.url"};
+    for (const std::string& locale : {std::string(300, 'x') + "_YY.UTF-8", std::string("C")}) {
+        ScopedCollation collation(locale);
+        ScanList list;
+        AddAll(list, texts);
+        EXPECT_EQ(Texts(list), (std::vector<std::string>{"R/ A.url", "R/ b.url", "R/Sub/ c.url"}));
+        EXPECT_EQ(list.sortedByRootCollation(), locale != "C") << locale.size();
+    }
+}
+
+} // namespace

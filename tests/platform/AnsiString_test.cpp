@@ -35,13 +35,16 @@ TEST(AnsiString, TrimRemovesBytesUpToBlankOnly)
     EXPECT_EQ(ansi::Trim("   "), "");
 }
 
-TEST(AnsiString, ReplaceFromStartIsCharacterWiseWhenAsked)
+TEST(AnsiString, ReplaceAllComparesBytesAndReplaceAllCharsCharacters)
 {
+    EXPECT_EQ(ansi::ReplaceAll("a\r\n\r\nb\r\n", "\r\n", "``"), "a````b``");
+    EXPECT_EQ(ansi::ReplaceAll("\x83`x", "``", "\r\n"), "\x83`x");
+    EXPECT_EQ(ansi::ReplaceAll("\x83``", "``", "\r\n"), "\x83\r\n");
     // A character whose second byte is 0x60 (the backtick) before a real pair.
     const AnsiString lead = "\x83\x60"; // ヂ
-    EXPECT_EQ(ansi::ReplaceAllFromStart(lead + "`" + "x", "``", "\r\n", true), lead + "`x");
-    EXPECT_EQ(ansi::ReplaceAllFromStart("a```b", "``", "\r\n", true), "a\r\n`b");
-    EXPECT_EQ(ansi::ReplaceAllFromStart("````", "``", "\r\n", true), "\r\n\r\n");
+    EXPECT_EQ(ansi::ReplaceAllChars(lead + "`" + "x", "``", "\r\n"), lead + "`x");
+    EXPECT_EQ(ansi::ReplaceAllChars("a```b", "``", "\r\n"), "a\r\n`b");
+    EXPECT_EQ(ansi::ReplaceAllChars("````", "``", "\r\n"), "\r\n\r\n");
 }
 
 TEST(AnsiString, CutWholeDropsStraddlingCharacters)
