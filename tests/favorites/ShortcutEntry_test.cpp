@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -356,6 +358,29 @@ TEST(ShortcutUrl, LimitNeverGivesACutUrl)
         dir.writeFile("big.url", c.bytes);
         EXPECT_EQ(DecodeEntry(EntryOf(dir.path(), "", "big.url"), dir.path().size()).strURL, c.url);
     }
+}
+
+TEST(ShortcutUrl, NothingButARegularFileIsEverOpened)
+{
+    ::alarm(30); // an open that blocks on the FIFO ends the test run
+    TempDir dir;
+    const std::string fifo = dir / "pipe.url";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    ASSERT_EQ(::symlink("pipe.url", (dir / "link.url").c_str()), 0);
+    ASSERT_EQ(::symlink("/dev/zero", (dir / "device.url").c_str()), 0);
+    dir.makeDir("folder.url");
+    // The kernel reports every open of the FIFO.
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, fifo.c_str(), IN_OPEN), 0);
+    for (const char* name : {"pipe.url", "link.url", "device.url", "folder.url", "gone.url"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(DecodeEntry(EntryOf(dir.path(), "", name), dir.path().size()).strURL, "");
+    }
+    alignas(struct inotify_event) char events[4096];
+    EXPECT_LE(::read(watch, events, sizeof events), 0);
+    ::close(watch);
+    ::alarm(0);
 }
 
 TEST(ShortcutUrl, LinkToAShortcutIsNotFollowed)

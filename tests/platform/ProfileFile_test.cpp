@@ -128,6 +128,9 @@ TEST(ProfileRead, CaseTable)
     }
 }
 
+// UTF-16 in either byte order and UTF-8, each by its byte order mark. (Wine
+// reads UTF-16 BE like this; Windows itself gives the defaults for it, and
+// reads a UTF-8 mark as part of the first line.)
 TEST(ProfileRead, UnicodeFilesByTheirByteOrderMark)
 {
     const std::u16string text = u"[s]\r\nk=表é\r\n";
