@@ -5,6 +5,7 @@
 # Prints the executions of each target. A crash or a broken property stops
 # the script with a failure; the input that caused it is kept in
 # build-fuzz/crashes/. What the runs add to the corpora stays in build-fuzz/.
+# ZELK_FUZZ_SEED fixes the fuzzers' random seed (the test command's runs).
 #
 #   bench/run_fuzz.sh [SECONDS]
 set -euo pipefail
@@ -34,7 +35,7 @@ for name in "${targets[@]}"; do
   corpus="$build/corpus/$name"
   log="$build/fuzz_$name.log"
   mkdir -p "$corpus"
-  if "$build/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=20 -print_final_stats=1 \
+  if "$build/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=20 -seed="${ZELK_FUZZ_SEED:-0}" -print_final_stats=1 \
        -artifact_prefix="$build/crashes/$name-" "$corpus" "$root/fuzz/corpus/$name" >"$log" 2>&1; then
     runs="$(awk '/stat::number_of_executed_units/ { print $2 }' "$log")"
     printf '%-20s %12s executions in %ss\n' "$name" "$runs" "$seconds"

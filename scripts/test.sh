@@ -9,4 +9,4 @@ build="${ZELK_BUILD_DIR:-$root/build}"
 cd "$build"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)"
 # The fuzz targets, a few seconds each from their seed corpora.
-"$root/bench/run_fuzz.sh" "${ZELK_FUZZ_SECONDS:-5}"
+ZELK_FUZZ_SEED="${ZELK_FUZZ_SEED:-1}" "$root/bench/run_fuzz.sh" "${ZELK_FUZZ_SECONDS:-5}"
