@@ -191,8 +191,10 @@ std::u16string Utf8ToUtf16(std::string_view utf8)
     return text;
 }
 
-// A line of the section `section` and the file's other parts, found on the
-// lines of a file whose text each line's `content` gives.
+// The bytes of a file with `keyLine` put in: in place of the line of `key` in
+// the first section `section`, or else after the last line of that section
+// that is not blank, or else at the end of the file after `header`. The file
+// is split into `lines`, and `content` gives the text of each.
 template <typename Content>
 std::string Edit(std::string_view bytes, const Units& units, const std::vector<Line>& lines,
                  const Content& content, std::string_view section, std::string_view key,
