@@ -1,10 +1,11 @@
 #include "app/TForm1.h"
 
-#include "app/Pictures.h"
 #include "favorites/ScanList.h"
 #include "folderpicker/FolderCommand.h"
 #include "folderpicker/FolderDialog.h"
+#include "pictures/Pictures.h"
 #include "platform/ErrorGuard.h"
+#include "platform/FormControls.h"
 #include "platform/MessageBox.h"
 #include "platform/Places.h"
 #include "platform/ShiftJis.h"
@@ -34,34 +35,6 @@ using ui::Text;
 constexpr int kClientWidth = 493;
 constexpr int kClientHeight = 238;
 const QColor kSilver(0xC0, 0xC0, 0xC0);
-
-template <typename W>
-W* Place(W* widget, int x, int y, int w, int h)
-{
-    widget->setGeometry(x, y, w, h);
-    return widget;
-}
-
-QLabel* MakeLabel(QWidget* parent, const char* text, int x, int y, int w, int h)
-{
-    auto* label = Place(new QLabel(Text(text), parent), x, y, w, h);
-    label->setContentsMargins(0, 0, 0, 0);
-    return label;
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* text, int x, int y, int w, int h)
-{
-    auto* button = Place(new QPushButton(Text(text), parent), x, y, w, h);
-    button->setAutoDefault(false);
-    return button;
-}
-
-QLineEdit* MakeEdit(QWidget* parent, const QString& text, int x, int y, int w, int h)
-{
-    auto* edit = Place(new QLineEdit(text, parent), x, y, w, h);
-    edit->setTextMargins(1, 0, 1, 0);
-    return edit;
-}
 
 void SetBase(QLineEdit* edit, const QColor& colour)
 {
@@ -105,88 +78,78 @@ TForm1::~TForm1()
 
 void TForm1::BuildControls()
 {
+    using form::Button;
+    using form::Edit;
+    using form::Label;
+    using form::Place;
+
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
     client->setFixedSize(kClientWidth, kClientHeight);
     setCentralWidget(client);
 
-    Bevel1 = Place(new QFrame(client), 0, 0, 493, 2);
+    Bevel1 = Place(new QFrame(client), "Bevel1", 0, 0, 493, 2);
     Bevel1->setFrameShape(QFrame::HLine);
     Bevel1->setFrameShadow(QFrame::Sunken);
-    lblOKINI = MakeLabel(client, "お気に入りが格納されているﾌｫﾙﾀﾞ", 4, 8, 174, 12);
-    txtOKINI = MakeEdit(client, QStringLiteral("txtOKINI"), 4, 24, 277, 20);
-    cmdFAVORITEDIR = MakeButton(client, "参照(&O)", 288, 24, 45, 21);
+    lblOKINI = Label(client, "lblOKINI", "お気に入りが格納されているﾌｫﾙﾀﾞ", 4, 8, 174, 12);
+    txtOKINI = Edit(client, "txtOKINI", QString(), 4, 24, 277, 20);
+    // Three buttons are a few pixels wider than designed, so that their
+    // captions keep clear of the borders in the IPA fonts.
+    cmdFAVORITEDIR = Button(client, "cmdFAVORITEDIR", "参照(&O)", 288, 24, 52, 21);
 
-    Panel1 = Place(new QFrame(client), 4, 48, 485, 185);
+    Panel1 = Place(new QFrame(client), "Panel1", 4, 48, 485, 185);
     Panel1->setFrameShape(QFrame::Panel);
     Panel1->setFrameShadow(QFrame::Raised);
-    Label1 = MakeLabel(Panel1, "ﾌｫｰﾏｯﾄを選択して、保存先とﾌｧｲﾙ名を指定してください。", 16, 8, 287, 12);
+    Label1 = Label(Panel1, "Label1", "ﾌｫｰﾏｯﾄを選択して、保存先とﾌｧｲﾙ名を指定してください。",
+                   16, 8, 287, 12);
 
-    GroupFORMAT = Place(new QGroupBox(Text("ﾌｫｰﾏｯﾄ"), Panel1), 8, 24, 229, 125);
-    Image1 = Place(new QLabel(GroupFORMAT), 16, 16, 28, 30);
-    Image2 = Place(new QLabel(GroupFORMAT), 8, 52, 36, 30);
-    Image3 = Place(new QLabel(GroupFORMAT), 8, 88, 36, 30);
+    GroupFORMAT = form::GroupBox(Panel1, "GroupFORMAT", "ﾌｫｰﾏｯﾄ", 8, 24, 229, 125);
+    Image1 = Place(new QLabel(GroupFORMAT), "Image1", 16, 16, 28, 30);
+    Image2 = Place(new QLabel(GroupFORMAT), "Image2", 8, 52, 36, 30);
+    Image3 = Place(new QLabel(GroupFORMAT), "Image3", 8, 88, 36, 30);
     Image1->setPixmap(pictures::Layout(0));
     Image2->setPixmap(pictures::Layout(1));
     Image3->setPixmap(pictures::Layout(2));
-    optFORMAT1 = Place(new QRadioButton(Text("一覧形式"), GroupFORMAT), 52, 24, 97, 17);
-    optFORMAT2 = Place(new QRadioButton(Text("左右分割　（目次＋一覧形式）"), GroupFORMAT), 52, 60, 173, 17);
-    optFORMAT3 = Place(new QRadioButton(Text("上下分割　（目次＋一覧形式）"), GroupFORMAT), 52, 96, 173, 17);
+    optFORMAT1 = Place(new QRadioButton(Text("一覧形式"), GroupFORMAT), "optFORMAT1",
+                       52, 24, 97, 17);
+    optFORMAT2 = Place(new QRadioButton(Text("左右分割　（目次＋一覧形式）"), GroupFORMAT),
+                       "optFORMAT2", 52, 60, 173, 17);
+    optFORMAT3 = Place(new QRadioButton(Text("上下分割　（目次＋一覧形式）"), GroupFORMAT),
+                       "optFORMAT3", 52, 96, 173, 17);
     optFORMAT1->setChecked(true);
 
-    GroupFILE = Place(new QGroupBox(Text("保存先とﾌｧｲﾙ名"), Panel1), 244, 24, 233, 125);
-    Label4 = MakeLabel(GroupFILE, "保存先", 8, 20, 36, 12);
-    txtLINKDIR = MakeEdit(GroupFILE, ui::ToQt(places::DefaultOutputFolder()), 48, 16, 125, 20);
-    cmdSAVEDIR = MakeButton(GroupFILE, "参照(&S)", 180, 16, 45, 21);
-    Label2 = MakeLabel(GroupFILE, "目次", 8, 44, 24, 12);
-    txtLINKIDXFILE = MakeEdit(GroupFILE, QStringLiteral("linkidx.html"), 48, 40, 125, 20);
-    Label3 = MakeLabel(GroupFILE, "一覧", 8, 68, 24, 12);
-    txtLINKFILE = MakeEdit(GroupFILE, QStringLiteral("link.html"), 48, 64, 125, 20);
-    Label5 = MakeLabel(GroupFILE, "ﾌﾚｰﾑ", 8, 92, 30, 12);
-    txtFRAME = MakeEdit(GroupFILE, QStringLiteral("frame.html"), 48, 88, 125, 20);
+    GroupFILE = form::GroupBox(Panel1, "GroupFILE", "保存先とﾌｧｲﾙ名", 244, 24, 233, 125);
+    Label4 = Label(GroupFILE, "Label4", "保存先", 8, 20, 36, 12);
+    txtLINKDIR = Edit(GroupFILE, "txtLINKDIR", ui::ToQt(places::DefaultOutputFolder()),
+                      48, 16, 125, 20);
+    cmdSAVEDIR = Button(GroupFILE, "cmdSAVEDIR", "参照(&S)", 180, 16, 49, 21);
+    Label2 = Label(GroupFILE, "Label2", "目次", 8, 44, 24, 12);
+    txtLINKIDXFILE = Edit(GroupFILE, "txtLINKIDXFILE", QStringLiteral("linkidx.html"),
+                          48, 40, 125, 20);
+    Label3 = Label(GroupFILE, "Label3", "一覧", 8, 68, 24, 12);
+    txtLINKFILE = Edit(GroupFILE, "txtLINKFILE", QStringLiteral("link.html"), 48, 64, 125, 20);
+    Label5 = Label(GroupFILE, "Label5", "ﾌﾚｰﾑ", 8, 92, 30, 12);
+    txtFRAME = Edit(GroupFILE, "txtFRAME", QStringLiteral("frame.html"), 48, 88, 125, 20);
 
-    ProgressBar1 = Place(new QProgressBar(Panel1), 8, 160, 185, 13);
+    ProgressBar1 = Place(new QProgressBar(Panel1), "ProgressBar1", 8, 160, 185, 13);
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(false);
-    lblSTS = MakeLabel(Panel1, "", 196, 160, 41, 12);
+    lblSTS = Label(Panel1, "lblSTS", "", 196, 160, 41, 12);
     lblSTS->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    cmdDETAIL = MakeButton(Panel1, "詳細設定(&D)", 244, 156, 73, 21);
-    cmdEXEC = MakeButton(Panel1, "作成(&C)", 324, 156, 73, 21);
+    cmdDETAIL = Button(Panel1, "cmdDETAIL", "詳細設定(&D)", 244, 156, 75, 21);
+    cmdEXEC = Button(Panel1, "cmdEXEC", "作成(&C)", 324, 156, 73, 21);
     cmdEXEC->setDefault(true);
-    cmdEXIT = MakeButton(Panel1, "終了(&X)", 404, 156, 73, 21);
+    cmdEXIT = Button(Panel1, "cmdEXIT", "終了(&X)", 404, 156, 73, 21);
 
-    // Object names follow the control names, so tests and tools find them.
-    const std::pair<QObject*, const char*> names[] = {
-        {Bevel1, "Bevel1"}, {lblOKINI, "lblOKINI"}, {txtOKINI, "txtOKINI"},
-        {cmdFAVORITEDIR, "cmdFAVORITEDIR"}, {Panel1, "Panel1"}, {Label1, "Label1"},
-        {GroupFORMAT, "GroupFORMAT"}, {Image1, "Image1"}, {Image2, "Image2"}, {Image3, "Image3"},
-        {optFORMAT1, "optFORMAT1"}, {optFORMAT2, "optFORMAT2"}, {optFORMAT3, "optFORMAT3"},
-        {GroupFILE, "GroupFILE"}, {Label4, "Label4"}, {txtLINKDIR, "txtLINKDIR"},
-        {cmdSAVEDIR, "cmdSAVEDIR"}, {Label2, "Label2"}, {txtLINKIDXFILE, "txtLINKIDXFILE"},
-        {Label3, "Label3"}, {txtLINKFILE, "txtLINKFILE"}, {Label5, "Label5"},
-        {txtFRAME, "txtFRAME"}, {ProgressBar1, "ProgressBar1"}, {lblSTS, "lblSTS"},
-        {cmdDETAIL, "cmdDETAIL"}, {cmdEXEC, "cmdEXEC"}, {cmdEXIT, "cmdEXIT"},
-    };
-    for (const auto& [object, name] : names)
-        object->setObjectName(QString::fromLatin1(name));
-
-    // Every command runs inside the guard of the default error report.
-    const auto wire = [this](QPushButton* button, void (TForm1::*handler)()) {
-        connect(button, &QPushButton::clicked, this,
-                [this, handler] { errors::Guarded([this, handler] { (this->*handler)(); }); });
-    };
-    wire(cmdFAVORITEDIR, &TForm1::cmdFAVORITEDIRClick);
-    wire(cmdSAVEDIR, &TForm1::cmdSAVEDIRClick);
-    wire(cmdDETAIL, &TForm1::cmdDETAILClick);
-    wire(cmdEXEC, &TForm1::cmdEXECClick);
-    wire(cmdEXIT, &TForm1::cmdEXITClick);
-    for (QRadioButton* option : {optFORMAT1, optFORMAT2, optFORMAT3}) {
-        connect(option, &QRadioButton::toggled, this, [this](bool checked) {
-            if (checked)
-                errors::Guarded([this] { optFORMATClick(); });
-        });
-    }
+    form::OnClick(cmdFAVORITEDIR, this, &TForm1::cmdFAVORITEDIRClick);
+    form::OnClick(cmdSAVEDIR, this, &TForm1::cmdSAVEDIRClick);
+    form::OnClick(cmdDETAIL, this, &TForm1::cmdDETAILClick);
+    form::OnClick(cmdEXEC, this, &TForm1::cmdEXECClick);
+    form::OnClick(cmdEXIT, this, &TForm1::cmdEXITClick);
+    for (QRadioButton* option : {optFORMAT1, optFORMAT2, optFORMAT3})
+        form::OnSelected(option, this, &TForm1::optFORMATClick);
+    form::KeyboardGroup({optFORMAT1, optFORMAT2, optFORMAT3});
 }
 
 void TForm1::BuildMenu()
@@ -195,8 +158,7 @@ void TForm1::BuildMenu()
                              void (TForm1::*handler)()) {
         QAction* action = menu->addAction(Text(caption));
         action->setObjectName(QString::fromLatin1(name));
-        connect(action, &QAction::triggered, this,
-                [this, handler] { errors::Guarded([this, handler] { (this->*handler)(); }); });
+        form::OnSignal(action, &QAction::triggered, this, handler);
         return action;
     };
     const auto separator = [](QMenu* menu, const char* name, bool visible) {
@@ -239,13 +201,27 @@ QPoint TForm1::CentredPosition(const QSize& outer, const QRect& screen)
                   screen.top() + (screen.height() - outer.height()) / 2);
 }
 
+void TForm1::Centre()
+{
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(CentredPosition(frameGeometry().size().expandedTo(size()), screen->geometry()));
+}
+
+void TForm1::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    // The frame is there only once the window is shown with it: the window
+    // is centred again then, once, on its outer size.
+    if (!m_centredOnFrame && isVisible() && frameGeometry() != geometry()) {
+        m_centredOnFrame = true;
+        Centre();
+    }
+}
+
 void TForm1::FormCreate()
 {
     adjustSize();
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QSize frame = frameGeometry().size().expandedTo(size());
-        move(CentredPosition(frame, screen->geometry()));
-    }
+    Centre();
     lblSTS->setText(QString());
     LoadSettings();
 }

@@ -146,17 +146,22 @@ public slots:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void FormClose();
+    // Centres the window on the primary screen by its outer size.
+    void Centre();
     void BuildControls();
     void BuildMenu();
     void ShowInNotepad(const AnsiString& fileName);
     void RunConversion(const settings::SettingsRecord& record);
-    // Back to idle: normal pointer, progress 0, empty status, create command available.
+    // The run is over: normal pointer, create command available.
+    void SetAvailable();
+    // Back to idle: SetAvailable, progress 0, empty status.
     void SetIdle();
-    void FolderCommand(const char* instruction, QLineEdit* edit, bool favorites);
 
     bool m_running = false;
     bool m_closeRequested = false;
+    bool m_centredOnFrame = false;
 };

@@ -8,6 +8,7 @@
 #include "pages/Texts.h"
 #include "platform/ErrorGuard.h"
 #include "platform/MessageBox.h"
+#include "platform/SystemError.h"
 #include "platform/UiSetup.h"
 
 #include <QAction>
@@ -43,8 +44,10 @@ public:
     {
         if (stage == pages::RunStage::Scanning) {
             m_form.lblSTS->setText(ui::ToQt(texts::StatusScanning()));
-            // The scan lets no event run: paint the status now.
-            m_form.lblSTS->repaint();
+            // The window is painted whole before the scan: the confirmation
+            // box that just closed leaves no trace, and the status shows.
+            QCoreApplication::processEvents();
+            m_form.repaint();
         } else if (stage == pages::RunStage::Converting) {
             m_form.lblSTS->setText(ui::ToQt(texts::StatusConverting()));
             m_sinceEvents.start();
@@ -99,15 +102,19 @@ void TForm1::mnuEXECClick()
     cmdEXECClick();
 }
 
-void TForm1::SetIdle()
+void TForm1::SetAvailable()
 {
-    while (QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
-    ProgressBar1->setValue(0);
-    lblSTS->setText(QString());
+    errors::RestoreCursor();
     cmdEXEC->setEnabled(true);
     mnuEXEC->setEnabled(true);
     m_running = false;
+}
+
+void TForm1::SetIdle()
+{
+    SetAvailable();
+    ProgressBar1->setValue(0);
+    lblSTS->setText(QString());
 }
 
 void TForm1::RunConversion(const settings::SettingsRecord& record)
@@ -144,29 +151,25 @@ void TForm1::RunConversion(const settings::SettingsRecord& record)
         break;
     case pages::RunResult::Kind::CreateFailed:
         m_running = false;
-        errors::ShowSystemErrorReport();
+        errors::ShowSystemErrorReport(syserr::MessageText(result.error));
         SetIdle();
         break;
     case pages::RunResult::Kind::ReadFailed:
         m_running = false;
-        errors::ShowSystemErrorReport(result.error, result.failedPath);
+        errors::ShowSystemErrorReport(result.failedPath + "\r\n\r\n"
+                                      + syserr::MessageText(result.error));
         SetIdle();
         break;
-    case pages::RunResult::Kind::Written: {
+    case pages::RunResult::Kind::Written:
+        // The status and the full bar stay while the question is up.
         lblSTS->setText(ui::ToQt(texts::StatusDone()));
-        while (QApplication::overrideCursor())
-            QApplication::restoreOverrideCursor();
-        cmdEXEC->setEnabled(true);
-        mnuEXEC->setEnabled(true);
-        m_running = false;
+        SetAvailable();
         if (msgbox::Show(texts::Completed(),
                          texts::CompletedCaption(), Icon::Information, Buttons::OkCancel)
             == Answer::Ok)
             mnuBROWSClick();
-        lblSTS->setText(QString());
-        ProgressBar1->setValue(0);
+        SetIdle();
         break;
-    }
     }
     if (m_closeRequested)
         close();

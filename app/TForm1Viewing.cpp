@@ -3,13 +3,11 @@
 #include "app/TForm1.h"
 
 #include "platform/ErrorGuard.h"
-#include "platform/SystemError.h"
 #include "platform/UiSetup.h"
 #include "viewing/ResultPages.h"
 
 #include <QLineEdit>
 
-#include <cerrno>
 #include <exception>
 
 void TForm1::mnuBROWSClick()
@@ -19,7 +17,8 @@ void TForm1::mnuBROWSClick()
     // folder is a range error for the default error report.
     const AnsiString path = viewing::BrowserPagePath(record);
     try {
-        viewing::OpenInBrowser(path);
+        // A browser that cannot be started is reported with the system's reason.
+        errors::ReportLaunch(viewing::OpenInBrowser(path));
     } catch (const std::exception&) {
         errors::ShowSystemErrorReport();
     }
@@ -27,7 +26,7 @@ void TForm1::mnuBROWSClick()
 
 void TForm1::ShowInNotepad(const AnsiString& fileName)
 {
-    viewing::OpenInNotepad(viewing::NotepadPagePath(Record(), fileName));
+    errors::ReportLaunch(viewing::OpenInNotepad(viewing::NotepadPagePath(Record(), fileName)));
 }
 
 void TForm1::mnuMOKUJIDISPClick()
@@ -47,5 +46,5 @@ void TForm1::mnuFRAMEDISPClick()
 
 void TForm1::mnuHELPDISPClick()
 {
-    viewing::OpenHelp();
+    errors::ReportLaunch(viewing::OpenHelp());
 }

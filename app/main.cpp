@@ -1,6 +1,7 @@
 // zelk: start-up. The application gets its title, then the main window is
 // created (its creation loads the settings), then the about box and the
 // detailed settings dialog, hidden. Like the original, no command line is read.
+#include "app/NoDisplay.h"
 #include "app/TForm1.h"
 #include "platform/ErrorGuard.h"
 #include "platform/UiSetup.h"
@@ -8,12 +9,44 @@
 #include <QApplication>
 
 #include <clocale>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// While the application connects to its display: the toolkit's own warnings
+// are held back, and its fatal message (no platform could be started: the
+// display named is not there) becomes our one line and exit code 1.
+std::vector<std::string> g_heldMessages;
+
+void StartUpMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtFatalMsg) {
+        std::fputs(startup::NoDisplayMessage().c_str(), stderr);
+        std::_Exit(1);
+    }
+    g_heldMessages.push_back(message.toLocal8Bit().toStdString());
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     std::setlocale(LC_ALL, "");
+    if (startup::NoDisplay()) {
+        std::fputs(startup::NoDisplayMessage().c_str(), stderr);
+        return 1;
+    }
+    const QtMessageHandler previous = qInstallMessageHandler(StartUpMessages);
     QApplication app(argc, argv);
+    qInstallMessageHandler(previous);
+    for (const std::string& message : g_heldMessages)
+        std::fprintf(stderr, "%s\n", message.c_str());
+    g_heldMessages.clear();
+
     ui::SetUpApplication(app);
     // The title names the task bar entry and captions the default error
     // report (errors::ApplicationTitle); Qt's display name would also be

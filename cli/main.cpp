@@ -4,6 +4,8 @@
 // engine without asking, and never writes the settings file.
 #include "cli/Terminal.h"
 
+#include "bookmarks/BookmarkExport.h"
+#include "bookmarks/BookmarkFile.h"
 #include "favorites/Collation.h"
 #include "favorites/ScanList.h"
 #include "pages/Conversion.h"
@@ -50,13 +52,21 @@ const char* const kUsageText =
     "  --list-file NAME    一覧のファイル名\n"
     "  --index-file NAME   目次のファイル名\n"
     "  --frame-file NAME   フレームのファイル名\n"
+    "  --bookmarks FILE    お気に入りのフォルダの代わりにブラウザのブックマークファイル\n"
+    "                      (HTML 形式または Chromium の Bookmarks) を変換する\n"
+    "  --file-order        ブックマークをファイルの順に並べる (--bookmarks と一緒に)\n"
+    "  --export-bookmarks FILE\n"
+    "                      お気に入り (またはブックマークファイル) をブラウザが読み込める\n"
+    "                      ブックマークファイル (HTML 形式, UTF-8) に書き出す。--out を\n"
+    "                      指定しなければページは作成しない\n"
     "  --open              変換後、結果をブラウザで表示する\n"
     "  --quiet             進み具合と完了のメッセージを表示しない\n"
     "  --help              この説明を表示する\n"
     "  --version           バージョンを表示する\n"
     "\n"
     "終了コード: 0 作成した, 1 リンクが見つからない (何も書き込まない),\n"
-    "2 お気に入りまたは保存先のフォルダが不正, 3 ページファイルを作成できない,\n"
+    "2 お気に入りまたは保存先のフォルダが不正、ブックマークファイルが読めないか形式が違う,\n"
+    "3 ページファイル (書き出すブックマークファイル) を作成できない,\n"
     "64 コマンドラインの誤り, 70 そのほかのエラー\n";
 
 struct Options {
@@ -67,6 +77,9 @@ struct Options {
     std::optional<std::string> listFile;
     std::optional<std::string> indexFile;
     std::optional<std::string> frameFile;
+    std::optional<std::string> bookmarks;
+    std::optional<std::string> exportBookmarks;
+    bool fileOrder = false;
     bool open = false;
     bool quiet = false;
     bool help = false;
@@ -100,6 +113,7 @@ std::optional<int> Parse(int argc, char** argv, Options& options)
         {"--settings", &options.settingsFile}, {"--favorites", &options.favorites},
         {"--out", &options.out},               {"--list-file", &options.listFile},
         {"--index-file", &options.indexFile},  {"--frame-file", &options.frameFile},
+        {"--bookmarks", &options.bookmarks},   {"--export-bookmarks", &options.exportBookmarks},
     };
     std::optional<std::string> layout;
     for (int i = 1; i < argc; ++i) {
@@ -129,6 +143,8 @@ std::optional<int> Parse(int argc, char** argv, Options& options)
             return UsageError(arg + " は値をとりません。");
         if (arg == "--open")
             options.open = true;
+        else if (arg == "--file-order")
+            options.fileOrder = true;
         else if (arg == "--quiet")
             options.quiet = true;
         else if (arg == "--help")
@@ -143,6 +159,10 @@ std::optional<int> Parse(int argc, char** argv, Options& options)
             return UsageError("--layout は 0, 1, 2 のどれかです: " + *layout);
         options.layout = (*layout)[0] - '0';
     }
+    if (options.bookmarks && options.favorites)
+        return UsageError("--bookmarks と --favorites は一緒に指定できません。");
+    if (options.fileOrder && !options.bookmarks)
+        return UsageError("--file-order は --bookmarks と一緒に指定します。");
     return std::nullopt;
 }
 
@@ -150,6 +170,95 @@ bool IsFile(const std::string& path)
 {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+// The run with a bookmark file as its source, or with the tree exported: the
+// source becomes a scan list (the bookmark file read, or the Favorites
+// folder scanned), the pages are made of it unless only the export is asked
+// for (no --out), and the export is written last.
+int RunWithBookmarks(const Options& options, const settings::SettingsRecord& record)
+{
+    const bool pagesWanted = !options.exportBookmarks || options.out;
+    if (!options.bookmarks && !settings::FolderExists(record.txtOKINI)) {
+        Error(pages::texts::FavoritesFolderInvalid());
+        return kNotAFolder;
+    }
+    if (pagesWanted && !settings::FolderExists(record.txtLINKDIR)) {
+        Error(pages::texts::OutputFolderInvalid());
+        return kNotAFolder;
+    }
+
+    favorites::ScanList list(options.fileOrder ? favorites::ScanList::Order::AsAdded
+                                               : favorites::ScanList::Order::Sorted);
+    terminal::ProgressBar progress(!options.quiet && ::isatty(STDERR_FILENO));
+    progress.EnterStage(pages::RunStage::Scanning);
+    std::size_t rootLength = record.txtOKINI.size();
+    if (options.bookmarks) {
+        const AnsiString shown = sjis::FromFileName(*options.bookmarks);
+        const bookmarks::ReadResult read = bookmarks::ReadFile(*options.bookmarks);
+        progress.Finish();
+        if (read.kind == bookmarks::ReadResult::Kind::Unreadable) {
+            Error(shown + ": " + syserr::MessageText(read.error));
+            return kNotAFolder;
+        }
+        if (read.kind == bookmarks::ReadResult::Kind::NotBookmarks) {
+            Error(shown + sjis::FromUtf8(": ブックマークファイル (HTML 形式または Chromium の Bookmarks) ではありません。"));
+            return kNotAFolder;
+        }
+        bookmarks::AddToList(read.tree, shown, list);
+        rootLength = shown.size();
+    } else if (const syserr::Refusal refusal = favorites::ScanFolder(record.txtOKINI, list)) {
+        progress.Finish();
+        Error(sjis::FromFileName(refusal.path) + ": " + syserr::MessageText(refusal.error));
+        return kOtherFailure;
+    }
+
+    if (pagesWanted) {
+        const pages::RunResult result = pages::ConvertList(record, list, rootLength, progress);
+        progress.Finish();
+        switch (result.kind) {
+        case pages::RunResult::Kind::NoLinks:
+            Error(pages::texts::NoLinks());
+            return kNoLinks;
+        case pages::RunResult::Kind::CreateFailed:
+            Error(result.failedPath + ": " + syserr::MessageText(result.error));
+            return kCannotCreate;
+        case pages::RunResult::Kind::ReadFailed:
+            Error(result.failedPath + ": " + syserr::MessageText(result.error));
+            return kOtherFailure;
+        case pages::RunResult::Kind::Stopped:
+        case pages::RunResult::Kind::Written:
+            break;
+        }
+        if (!options.quiet) {
+            const AnsiString& done = pages::texts::Completed();
+            terminal::PrintLine(stderr, done.substr(0, done.find("\r\n")));
+        }
+    }
+
+    if (options.exportBookmarks) {
+        const AnsiString shown = sjis::FromFileName(*options.exportBookmarks);
+        const bookmarks::ExportResult exported =
+            bookmarks::Export(list, rootLength, *options.exportBookmarks);
+        switch (exported.kind) {
+        case bookmarks::ExportResult::Kind::NoLinks:
+            Error(pages::texts::NoLinks());
+            return kNoLinks;
+        case bookmarks::ExportResult::Kind::CreateFailed:
+            Error(shown + ": " + syserr::MessageText(exported.error));
+            return kCannotCreate;
+        case bookmarks::ExportResult::Kind::WriteFailed:
+            Error(shown + ": " + syserr::MessageText(exported.error));
+            return kOtherFailure;
+        case bookmarks::ExportResult::Kind::Written:
+            break;
+        }
+        if (!options.quiet)
+            terminal::PrintLine(stderr, sjis::FromUtf8("ブックマークファイルに書き出しました: ") + shown);
+    }
+    if (options.open && pagesWanted)
+        viewing::OpenInBrowser(viewing::BrowserPagePath(record));
+    return kWritten;
 }
 
 int Run(const Options& options)
@@ -177,6 +286,8 @@ int Run(const Options& options)
     if (options.frameFile)
         record.txtFRAME = text(*options.frameFile);
 
+    if (options.bookmarks || options.exportBookmarks)
+        return RunWithBookmarks(options, record);
     switch (pages::CheckFolders(record)) {
     case pages::FolderCheck::FavoritesFolderInvalid:
         Error(pages::texts::FavoritesFolderInvalid());
@@ -218,8 +329,12 @@ int Run(const Options& options)
         const AnsiString& done = pages::texts::Completed();
         terminal::PrintLine(stderr, done.substr(0, done.find("\r\n")));
     }
-    if (options.open)
-        viewing::OpenInBrowser(viewing::BrowserPagePath(record));
+    if (options.open) {
+        // A browser that cannot be started is told; the pages stay written.
+        const launcher::Result opened = viewing::OpenInBrowser(viewing::BrowserPagePath(record));
+        if (!opened)
+            Error(sjis::FromUtf8(opened.reason));
+    }
     return kWritten;
 }
 

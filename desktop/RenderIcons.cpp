@@ -1,7 +1,7 @@
 // zelk-icon-render: writes the program icon, as the program itself draws it,
 // into an icon theme tree: OUTDIR/<size>x<size>/apps/zelk.png for each size.
 // Runs at build time, without a display.
-#include "app/Pictures.h"
+#include "pictures/Pictures.h"
 
 #include <QDir>
 #include <QGuiApplication>

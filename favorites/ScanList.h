@@ -6,6 +6,7 @@
 #include "platform/Refusal.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,12 @@ struct ScanEntry {
     // The URL when the source itself gives it (a bookmark file); otherwise
     // decoding reads the shortcut file at fsPath.
     std::optional<AnsiString> url = std::nullopt;
+    // The title when the source gives it exactly (a bookmark, whose title may
+    // hold "/" or ".url"); otherwise it comes from the file name.
+    std::optional<AnsiString> title = std::nullopt;
+    // When the link was added, in seconds since 1970, when the source says;
+    // otherwise the shortcut file's modification time stands for it.
+    std::optional<std::int64_t> added = std::nullopt;
 };
 
 class ScanList {

@@ -89,7 +89,9 @@ void DecodeEntry(const ScanEntry& entry, std::size_t rootLength, TShortcutEntry&
     }
 
     const std::string_view name = std::string_view(result.strPATH).substr(nameStart);
-    if (const std::size_t ext = name.find(".url"); ext != std::string_view::npos)
+    if (entry.title)
+        result.strTITLE.assign(*entry.title);
+    else if (const std::size_t ext = name.find(".url"); ext != std::string_view::npos)
         result.strTITLE.assign(name.substr(0, ext)).append(name.substr(ext + 4));
     else
         result.strTITLE.assign(name);

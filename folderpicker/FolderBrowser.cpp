@@ -15,6 +15,13 @@
 
 namespace folderpicker {
 
+QString JapaneseTypes::type(const QFileInfo& info) const
+{
+    if (info.isDir())
+        return ui::Text("フォルダ");
+    return QFileIconProvider::type(info);
+}
+
 FolderBrowser::FolderBrowser(QWidget* owner, const QString& instruction,
                              std::optional<QString> root, bool statusLine)
     : QFileDialog(owner), m_root(std::move(root))
@@ -26,6 +33,7 @@ FolderBrowser::FolderBrowser(QWidget* owner, const QString& instruction,
     setFileMode(QFileDialog::Directory);
     setAcceptMode(QFileDialog::AcceptOpen);
     setWindowModality(Qt::ApplicationModal);
+    setIconProvider(&m_types);
     if (m_root) {
         // The side bar's places lie outside the root. It is hidden rather
         // than given other places, since the dialog keeps its places for

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QString>
 
 #include <optional>
@@ -12,6 +13,13 @@
 class QLabel;
 
 namespace folderpicker {
+
+// The toolkit's icons, with the type column's texts in Japanese (the
+// toolkit's translations leave "Folder" in English).
+class JapaneseTypes : public QFileIconProvider {
+public:
+    QString type(const QFileInfo& info) const override;
+};
 
 class FolderBrowser : public QFileDialog {
     Q_OBJECT
@@ -47,6 +55,7 @@ private:
     void CheckSelection();
     void AddTextLines(const QString& instruction, bool statusLine);
 
+    JapaneseTypes m_types;
     std::optional<QString> m_root;
     QString m_lastSelection;
     QLabel* m_status = nullptr;

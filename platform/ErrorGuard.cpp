@@ -38,15 +38,28 @@ void Guarded(const std::function<void()>& command)
 
 void ShowSystemErrorReport()
 {
-    ShowSystemErrorReport(syserr::LastError(), AnsiString());
+    ShowSystemErrorReport(syserr::MessageText(syserr::LastError()));
 }
 
-void ShowSystemErrorReport(int error, const AnsiString& path)
+void ShowSystemErrorReport(const AnsiString& text, QWidget* owner)
 {
-    AnsiString text = syserr::MessageText(error);
-    if (!path.empty())
-        text = path + "\r\n\r\n" + text;
-    msgbox::Show(text, sjis::FromUtf8("エラー"), msgbox::Icon::Error, msgbox::Buttons::Ok);
+    AnsiString message = text;
+    while (!message.empty()
+           && (static_cast<unsigned char>(message.back()) <= 0x20 || message.back() == '.'))
+        message.pop_back();
+    msgbox::Show(message, sjis::FromUtf8("エラー"), msgbox::Icon::Error, msgbox::Buttons::Ok,
+                 owner);
+    RestoreCursor();
+}
+
+void ReportLaunch(const launcher::Result& result, QWidget* owner)
+{
+    if (!result)
+        ShowSystemErrorReport(sjis::FromUtf8(result.reason), owner);
+}
+
+void RestoreCursor()
+{
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
 }

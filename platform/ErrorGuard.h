@@ -4,8 +4,11 @@
 
 #include "platform/AnsiString.h"
 #include "platform/Failure.h"
+#include "platform/Launcher.h"
 
 #include <functional>
+
+class QWidget;
 
 namespace errors {
 
@@ -19,8 +22,15 @@ void ShowDefaultErrorReport(const AnsiString& text);
 // The system error report: the system's text for the last recorded error,
 // caption "エラー", error icon, OK; then the normal pointer again.
 void ShowSystemErrorReport();
-// The same for `error`; a `path` given stands above the system's text.
-void ShowSystemErrorReport(int error, const AnsiString& path);
+// The same report with the system's own text for a refusal (trimmed at its end
+// of blanks, control characters and full stops, as the system's texts are).
+// The box's owner is the main window unless `owner` is given.
+void ShowSystemErrorReport(const AnsiString& text, QWidget* owner = nullptr);
+// The report for a program that could not be started; nothing when it was.
+void ReportLaunch(const launcher::Result& result, QWidget* owner = nullptr);
+
+// The normal pointer again, however many hourglasses were set.
+void RestoreCursor();
 
 // The application title, the caption of the default error report.
 AnsiString ApplicationTitle();

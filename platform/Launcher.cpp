@@ -4,7 +4,9 @@
 #include <glib.h>
 
 #include <cstdlib>
+#include <memory>
 #include <mutex>
+#include <vector>
 
 namespace launcher {
 namespace {
@@ -12,27 +14,123 @@ namespace {
 std::mutex g_mutex;
 Hook g_hook;
 
-void SpawnDetached(const Request& request)
+// GLib objects released at the end of their scope.
+struct GErrorFree {
+    void operator()(GError* e) const { g_error_free(e); }
+};
+struct GObjectUnref {
+    void operator()(gpointer o) const { g_object_unref(o); }
+};
+struct GFree {
+    void operator()(gpointer p) const { g_free(p); }
+};
+struct StrvFree {
+    void operator()(gchar** v) const { g_strfreev(v); }
+};
+using ErrorPtr = std::unique_ptr<GError, GErrorFree>;
+using AppInfoPtr = std::unique_ptr<GAppInfo, GObjectUnref>;
+using ContextPtr = std::unique_ptr<GAppLaunchContext, GObjectUnref>;
+using CharsPtr = std::unique_ptr<gchar, GFree>;
+using StrvPtr = std::unique_ptr<gchar*, StrvFree>;
+
+Result Started()
 {
-    std::vector<gchar*> argv;
-    argv.push_back(const_cast<gchar*>(request.program.c_str()));
-    for (const std::string& arg : request.args)
-        argv.push_back(const_cast<gchar*>(arg.c_str()));
-    argv.push_back(nullptr);
-    // Without G_SPAWN_DO_NOT_REAP_CHILD GLib reaps the child itself, so no
-    // process is left waiting for us; the outcome is not examined.
-    GError* error = nullptr;
-    g_spawn_async(nullptr, argv.data(), nullptr,
-                  static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDOUT_TO_DEV_NULL
-                                           | G_SPAWN_STDERR_TO_DEV_NULL),
-                  nullptr, nullptr, nullptr, &error);
-    if (error)
-        g_error_free(error);
+    return {};
 }
 
-} // namespace
+Result NotStarted(std::string reason)
+{
+    return {false, std::move(reason)};
+}
 
-void Start(const Request& request)
+Result NotStarted(GError* error)
+{
+    ErrorPtr owned(error);
+    return NotStarted(error && error->message ? error->message : "");
+}
+
+// Starts argv[0] (searched in PATH) with the rest as its arguments, detached:
+// GLib reaps it, nothing waits for it.
+Result Spawn(const std::vector<std::string>& args)
+{
+    std::vector<gchar*> argv;
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<gchar*>(arg.c_str()));
+    argv.push_back(nullptr);
+    GError* error = nullptr;
+    if (!g_spawn_async(nullptr, argv.data(), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr,
+                       nullptr, &error))
+        return NotStarted(error);
+    return Started();
+}
+
+bool InPath(const char* program)
+{
+    return CharsPtr(g_find_program_in_path(program)) != nullptr;
+}
+
+Result RealOpen(const std::string& uri)
+{
+    ContextPtr context(g_app_launch_context_new());
+    GError* error = nullptr;
+    if (g_app_info_launch_default_for_uri(uri.c_str(), context.get(), &error))
+        return Started();
+    // No application for this kind of address or file: xdg-open may know one.
+    if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_NOT_SUPPORTED)) {
+        g_error_free(error);
+        return Spawn({"xdg-open", uri});
+    }
+    return NotStarted(error);
+}
+
+// Opens the file in the editor that VISUAL or EDITOR names (else the system's
+// "editor"), its command split as a shell would, inside x-terminal-emulator.
+Result TerminalEditor(const std::string& path)
+{
+    std::string editor;
+    for (const char* name : {"VISUAL", "EDITOR"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) {
+            editor = value;
+            break;
+        }
+    }
+    if (editor.empty() && InPath("editor"))
+        editor = "editor";
+    if (editor.empty() || !InPath("x-terminal-emulator"))
+        return NotStarted("テキストファイルを開くアプリケーションがありません"
+                          "（既定のテキストエディタも、VISUAL または EDITOR の"
+                          "エディタを開く x-terminal-emulator もありません）");
+    gchar** words = nullptr;
+    GError* error = nullptr;
+    if (!g_shell_parse_argv(editor.c_str(), nullptr, &words, &error))
+        return NotStarted(error);
+    StrvPtr owned(words);
+    std::vector<std::string> args{"x-terminal-emulator", "-e"};
+    for (gchar** w = words; *w; ++w)
+        args.emplace_back(*w);
+    args.push_back(path);
+    return Spawn(args);
+}
+
+Result RealEdit(const std::string& path)
+{
+    if (AppInfoPtr app{g_app_info_get_default_for_type("text/plain", FALSE)}) {
+        GError* error = nullptr;
+        CharsPtr uri(g_filename_to_uri(path.c_str(), nullptr, &error));
+        if (!uri)
+            return NotStarted(error);
+        GList uris{};
+        uris.data = uri.get();
+        ContextPtr context(g_app_launch_context_new());
+        if (!g_app_info_launch_uris(app.get(), &uris, context.get(), &error))
+            return NotStarted(error);
+        return Started();
+    }
+    return TerminalEditor(path);
+}
+
+Result Dispatch(const Request& request)
 {
     Hook hook;
     {
@@ -40,38 +138,38 @@ void Start(const Request& request)
         hook = g_hook;
     }
     if (hook)
-        hook(request);
-    else
-        SpawnDetached(request);
+        return hook(request);
+    return request.verb == Verb::Open ? RealOpen(request.target) : RealEdit(request.target);
 }
 
-void Open(const std::string& target)
+} // namespace
+
+std::string AbsolutePath(const std::string& path)
 {
-    Start({"xdg-open", {target}});
+    if (!path.empty() && path.front() == '/')
+        return path;
+    CharsPtr current(g_get_current_dir());
+    CharsPtr absolute(g_build_filename(current.get(), path.c_str(), nullptr));
+    return absolute.get();
 }
 
-Request TextEditorRequest(const std::string& path)
+Result Open(const std::string& uri)
 {
-    if (GAppInfo* app = g_app_info_get_default_for_type("text/plain", FALSE)) {
-        const char* exe = g_app_info_get_executable(app);
-        Request request;
-        if (exe && *exe)
-            request = {exe, {path}};
-        g_object_unref(app);
-        if (!request.program.empty())
-            return request;
-    }
-    const char* editor = std::getenv("VISUAL");
-    if (!editor || !*editor)
-        editor = std::getenv("EDITOR");
-    if (!editor || !*editor)
-        editor = "editor";
-    return {"x-terminal-emulator", {"-e", editor, path}};
+    return Dispatch({Verb::Open, uri});
 }
 
-void OpenInTextEditor(const std::string& path)
+Result OpenFile(const std::string& path)
 {
-    Start(TextEditorRequest(path));
+    GError* error = nullptr;
+    CharsPtr uri(g_filename_to_uri(AbsolutePath(path).c_str(), nullptr, &error));
+    if (!uri)
+        return NotStarted(error);
+    return Open(uri.get());
+}
+
+Result Edit(const std::string& path)
+{
+    return Dispatch({Verb::Edit, AbsolutePath(path)});
 }
 
 Hook SetHook(Hook hook)

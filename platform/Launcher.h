@@ -1,35 +1,58 @@
-// Every program the system starts goes through this one launcher: started
-// detached, never through a shell (a path is one argument, so nothing in it
-// can change the command), its outcome not examined.
+// Every program the system starts goes through this one launcher. It asks the
+// desktop (GIO) for the application that opens a page, an address or a text
+// file and starts it detached; a path is always one argument, never a shell
+// command line, and always absolute or a URI, so nothing in it can be taken
+// for an option. Whether the program was started is told back; what it does
+// afterwards is its own affair.
 #pragma once
 
 #include <functional>
 #include <string>
-#include <vector>
 
 namespace launcher {
 
-struct Request {
-    std::string program;           // searched in PATH when it has no "/"
-    std::vector<std::string> args; // file-system bytes, one argument each
+enum class Verb {
+    Open, // the desktop's default application for a page, a web or mailto: address
+    Edit, // the desktop's default application for plain text
 };
 
-// Starts the program detached and returns at once.
-void Start(const Request& request);
+// What the launcher was asked to do.
+struct Request {
+    Verb verb;
+    // Open: a URI ("http:", "mailto:", "file:"); Edit: an absolute path
+    // (file-system bytes).
+    std::string target;
+};
 
-// "open": a page, a web or mailto: address, the help page; through xdg-open.
-void Open(const std::string& target);
+// Whether a program was started; when not, why, in the system's words.
+struct Result {
+    bool started = true;
+    std::string reason; // UTF-8; empty when started
+    explicit operator bool() const { return started; }
+};
 
-// Opens a file in the desktop's default application for plain text; without
-// one, in the editor named by VISUAL or EDITOR inside x-terminal-emulator.
-void OpenInTextEditor(const std::string& path);
+// "open": the desktop's default application for a URI
+// (g_app_info_launch_default_for_uri); xdg-open with the URI as its one
+// argument only when the desktop has no application for it.
+Result Open(const std::string& uri);
 
-// The command that OpenInTextEditor would start.
-Request TextEditorRequest(const std::string& path);
+// Open for a file: its "file:" URI. A relative path is taken from the current
+// folder.
+Result OpenFile(const std::string& path);
 
-// Tests replace the launcher and read what it was asked to start. An empty
-// function restores the real one. Returns the previous hook.
-using Hook = std::function<void(const Request&)>;
+// Opens a file in the desktop's default application for plain text, launched
+// by GIO (its Exec field codes, wrappers and Terminal=true honoured); without
+// one, the editor named by VISUAL or EDITOR (else "editor"), split as a shell
+// would, inside x-terminal-emulator when that exists. A relative path is taken
+// from the current folder.
+Result Edit(const std::string& path);
+
+// `path` as an absolute path: relative ones are taken from the current folder.
+std::string AbsolutePath(const std::string& path);
+
+// Tests replace the launcher: the hook receives every request and answers it.
+// An empty function restores the real launcher. Returns the previous hook.
+using Hook = std::function<Result(const Request&)>;
 Hook SetHook(Hook hook);
 
 } // namespace launcher

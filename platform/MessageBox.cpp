@@ -2,30 +2,33 @@
 
 #include "platform/UiSetup.h"
 
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
-
-#include <deque>
 
 namespace msgbox {
 namespace {
 
 QPointer<QWidget> g_mainWindow;
-std::deque<Answer> g_answers;
 std::vector<Shown> g_recorded;
 
 } // namespace
 
+int CaptionWidth(const QString& caption)
+{
+    QFont bold = ui::FormFont();
+    bold.setBold(true);
+    // Room for the window icon and three title bar buttons.
+    constexpr int kTitleBarAllowance = 120;
+    return QFontMetrics(bold).horizontalAdvance(caption) * 5 / 4 + kTitleBarAllowance;
+}
+
 Answer Show(const AnsiString& text, const AnsiString& caption, Icon icon, Buttons buttons,
             QWidget* owner)
 {
-    if (!g_answers.empty()) {
+    if (!modal::Answers().Empty())
         g_recorded.push_back({text, caption, icon, buttons});
-        const Answer answer = g_answers.front();
-        g_answers.pop_front();
-        return answer;
-    }
     QMessageBox box(owner ? owner : g_mainWindow.data());
     box.setWindowTitle(ui::ToQt(caption));
     QString body = ui::ToQt(text);
@@ -55,7 +58,14 @@ Answer Show(const AnsiString& text, const AnsiString& caption, Icon icon, Button
         box.setStandardButtons(QMessageBox::Ok);
         box.setEscapeButton(QMessageBox::Ok);
     }
-    const int result = box.exec();
+    // The box is at least as wide as its caption needs in the title bar
+    // (drawn in a bold face by most window managers), beside the window
+    // manager's icon and buttons.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(CaptionWidth(box.windowTitle()), 0, QSizePolicy::Minimum,
+                                      QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    const int result = modal::Exec(box);
     if (buttons == Buttons::Ok)
         return Answer::Ok;
     return result == QMessageBox::Ok ? Answer::Ok : Answer::Cancel;
@@ -71,14 +81,21 @@ QWidget* MainWindow()
     return g_mainWindow.data();
 }
 
-void SetNextAnswers(std::vector<Answer> answers)
+modal::Answer Press(Answer answer)
 {
-    g_answers.assign(answers.begin(), answers.end());
+    return [answer](QDialog& dialog) {
+        if (auto* box = qobject_cast<QMessageBox*>(&dialog))
+            if (QAbstractButton* button = box->button(answer == Answer::Ok ? QMessageBox::Ok
+                                                                           : QMessageBox::Cancel))
+                button->click();
+    };
 }
 
-void SetNextAnswer(Answer answer)
+void SetNextAnswers(const std::vector<Answer>& answers)
 {
-    g_answers.push_back(answer);
+    modal::Answers().Clear();
+    for (Answer answer : answers)
+        modal::Answers().Push(Press(answer));
 }
 
 const std::vector<Shown>& Recorded()
@@ -93,7 +110,7 @@ void ClearRecorded()
 
 bool Answering()
 {
-    return !g_answers.empty();
+    return !modal::Answers().Empty();
 }
 
 } // namespace msgbox

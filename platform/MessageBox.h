@@ -1,8 +1,10 @@
-// MessageBoxA: a modal box owned by the main window, with a test hook that
-// answers the next boxes and records what they showed.
+// MessageBoxA: a modal box owned by the main window. Tests answer it through
+// the one hook of every modal window (modal::Answers) and read what the
+// answered boxes showed.
 #pragma once
 
 #include "platform/AnsiString.h"
+#include "platform/ModalForm.h"
 
 #include <QString>
 
@@ -21,6 +23,9 @@ enum class Answer { Ok, Cancel };
 Answer Show(const AnsiString& text, const AnsiString& caption, Icon icon, Buttons buttons,
             QWidget* owner = nullptr);
 
+// The least width of a box whose title bar shows `caption` whole.
+int CaptionWidth(const QString& caption);
+
 // The window that owns every box; set by the main window.
 void SetMainWindow(QWidget* window);
 QWidget* MainWindow();
@@ -33,10 +38,13 @@ struct Shown {
     Buttons buttons;
 };
 
-// Tests: the next boxes are answered with these answers, in order, without
-// being shown; every box shown while answers are queued is recorded.
-void SetNextAnswers(std::vector<Answer> answers);
-void SetNextAnswer(Answer answer);
+// Tests: the answer that presses a box's OK or Cancel button, for
+// modal::Answers(). Given to a window that is no message box, it does nothing
+// (the window is then closed as by its close box).
+modal::Answer Press(Answer answer);
+// Replaces the queued answers of modal windows by these button presses, in order.
+void SetNextAnswers(const std::vector<Answer>& answers);
+// Every box that was answered through the hook, in order.
 const std::vector<Shown>& Recorded();
 void ClearRecorded();
 // True while answers are queued.

@@ -15,6 +15,29 @@ AnswerQueue<Answer>& Answers()
     return answers;
 }
 
+int Exec(QDialog& dialog)
+{
+    if (std::optional<Answer> answer = Answers().Take()) {
+        // Queued now, run by the modal loop that exec() starts once the
+        // dialog is shown.
+        QPointer<QDialog> shown(&dialog);
+        QTimer::singleShot(0, &dialog, [shown, answer = std::move(*answer)] {
+            answer(*shown);
+            if (shown && shown->isVisible())
+                shown->reject();
+        });
+    }
+    return dialog.exec();
+}
+
+QPoint ClientPosition(QPoint frameTarget, const QRect& ownFrame, const QRect& ownClient,
+                      const QRect& mainFrame, const QRect& mainClient)
+{
+    const QPoint own = ownClient.topLeft() - ownFrame.topLeft();
+    const QPoint offset = own.isNull() ? mainClient.topLeft() - mainFrame.topLeft() : own;
+    return frameTarget + offset;
+}
+
 } // namespace modal
 
 ModalForm::ModalForm(QWidget* mainWindow, const QString& caption, int clientWidth,
@@ -31,23 +54,20 @@ ModalForm::ModalForm(QWidget* mainWindow, const QString& caption, int clientWidt
 
 int ModalForm::ShowModal()
 {
-    if (std::optional<modal::Answer> answer = modal::Answers().Take()) {
-        // Queued now, run by the modal loop that exec() starts once the form
-        // is shown.
-        QPointer<ModalForm> self(this);
-        QTimer::singleShot(0, this, [self, answer = std::move(*answer)] {
-            answer(*self);
-            if (self && self->isVisible())
-                self->reject();
-        });
-    }
-    return exec();
+    return modal::Exec(*this);
 }
 
 void ModalForm::PlaceRelativeToMainWindow(int dx, int dy)
 {
-    if (m_mainWindow)
-        move(m_mainWindow->pos() + QPoint(dx, dy));
+    // The frame's own place: a form that was never shown has no frame yet,
+    // and a move would put its client area where its frame belongs.
+    if (!m_mainWindow)
+        return;
+    const QPoint target = m_mainWindow->frameGeometry().topLeft() + QPoint(dx, dy);
+    setGeometry(QRect(modal::ClientPosition(target, frameGeometry(), geometry(),
+                                            m_mainWindow->frameGeometry(),
+                                            m_mainWindow->geometry()),
+                      size()));
 }
 
 void ModalForm::showEvent(QShowEvent* event)

@@ -22,9 +22,21 @@ namespace modal {
 // its title bar's close box, so a test never hangs in a modal loop.
 using Answer = std::function<void(QDialog& form)>;
 
-// Tests: the next modal shows, of any form, take the answers pushed here, in
-// order.
+// Tests: the next modal shows, of any form or message box, take the answers
+// pushed here, in order.
 AnswerQueue<Answer>& Answers();
+
+// Runs `dialog` modally and returns its result. When an answer is queued, the
+// dialog takes it: the answer runs inside the modal loop once the dialog is
+// up, and a dialog it leaves open is then closed as by its close box.
+int Exec(QDialog& dialog);
+
+// Where a form's client area goes so that its outer frame's top-left corner
+// lands on `frameTarget`: the frame's offset is the form's own once it has
+// had a frame (`ownFrame` differs from `ownClient`), else that of the main
+// window, whose decorations a form that was never shown will get too.
+QPoint ClientPosition(QPoint frameTarget, const QRect& ownFrame, const QRect& ownClient,
+                      const QRect& mainFrame, const QRect& mainClient);
 
 } // namespace modal
 

@@ -7,10 +7,13 @@ packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev
   libicu-dev libglib2.0-dev
+  libxml2-dev libjson-glib-dev
   libgtest-dev libgmock-dev
   fonts-ipafont-gothic
   xdg-utils
+  chromium
   time
+  desktop-file-utils appstream
   clang libclang-rt-14-dev
 )
 

@@ -1,7 +1,6 @@
 #include "viewing/ResultPages.h"
 
 #include "pages/PageFiles.h"
-#include "platform/Launcher.h"
 #include "platform/Places.h"
 #include "platform/ShiftJis.h"
 
@@ -61,14 +60,14 @@ AnsiString NotepadPagePath(const settings::SettingsRecord& s, std::string_view f
     return pages::MakeOutputPath(s.txtLINKDIR, fileNameEdit);
 }
 
-void OpenInBrowser(const AnsiString& path)
+launcher::Result OpenInBrowser(const AnsiString& path)
 {
-    launcher::Open(sjis::ToFileName(path));
+    return launcher::OpenFile(sjis::ToFileName(path));
 }
 
-void OpenInNotepad(const AnsiString& path)
+launcher::Result OpenInNotepad(const AnsiString& path)
 {
-    launcher::OpenInTextEditor(sjis::ToFileName(path));
+    return launcher::Edit(sjis::ToFileName(path));
 }
 
 std::string FindHelpPage(const std::string& currentFolder, const std::string& executableFolder)
@@ -97,9 +96,9 @@ std::string HelpPagePath()
     return FindHelpPage(current, places::ExecutableFolder());
 }
 
-void OpenHelp()
+launcher::Result OpenHelp()
 {
-    launcher::Open(HelpPagePath());
+    return launcher::OpenFile(HelpPagePath());
 }
 
 } // namespace viewing

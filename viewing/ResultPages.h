@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/AnsiString.h"
+#include "platform/Launcher.h"
 #include "settings/SettingsRecord.h"
 
 #include <string>
@@ -25,9 +26,9 @@ AnsiString BrowserPagePath(const settings::SettingsRecord& s);
 AnsiString NotepadPagePath(const settings::SettingsRecord& s, std::string_view fileNameEdit);
 
 // Opens a page (a Shift-JIS path) in the default browser ("open").
-void OpenInBrowser(const AnsiString& path);
+launcher::Result OpenInBrowser(const AnsiString& path);
 // Opens a page in the desktop's text editor, the path as one argument.
-void OpenInNotepad(const AnsiString& path);
+launcher::Result OpenInNotepad(const AnsiString& path);
 
 // The help page "zelkman.html": in `currentFolder` when it is there;
 // otherwise the installed copy beside the executable or in the data folder
@@ -37,6 +38,6 @@ std::string FindHelpPage(const std::string& currentFolder, const std::string& ex
 // FindHelpPage for the process's current folder and executable.
 std::string HelpPagePath();
 // Opens the help page ("open").
-void OpenHelp();
+launcher::Result OpenHelp();
 
 } // namespace viewing

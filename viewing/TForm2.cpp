@@ -1,6 +1,7 @@
 #include "viewing/TForm2.h"
 
-#include "app/Pictures.h"
+#include "pictures/Pictures.h"
+#include "platform/ErrorGuard.h"
 #include "platform/FormControls.h"
 #include "platform/Launcher.h"
 #include "platform/UiSetup.h"
@@ -53,7 +54,9 @@ TForm2::TForm2(QWidget* mainWindow)
 
     // Tab order: cmdOK, Button1, Button2.
     cmdOK = form::Button(this, "cmdOK", "OK", 160, 87, 73, 21);
-    Button1 = form::Button(this, "Button1", "HOME PAGE", 8, 87, 73, 21);
+    // Wider than designed, and so 4 pixels further left, so that the caption
+    // keeps clear of the borders in the IPA fonts.
+    Button1 = form::Button(this, "Button1", "HOME PAGE", 4, 87, 81, 21);
     Button2 = form::Button(this, "Button2", "MAIL", 88, 87, 57, 21);
     cmdOK->setDefault(true);
     Button1->setToolTip(QString::fromLatin1(maker::kHomePage));
@@ -83,10 +86,11 @@ void TForm2::cmdOKClick()
 
 void TForm2::Button1Click()
 {
-    launcher::Open(maker::kHomePage);
+    // The box stays open; a browser that cannot start is reported over it.
+    errors::ReportLaunch(launcher::Open(maker::kHomePage), this);
 }
 
 void TForm2::Button2Click()
 {
-    launcher::Open(std::string("mailto:") + maker::kMail);
+    errors::ReportLaunch(launcher::Open(std::string("mailto:") + maker::kMail), this);
 }

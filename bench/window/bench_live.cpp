@@ -46,7 +46,7 @@ int main(int argc, char** argv)
     if (!home.isValid())
         return std::perror("temporary folder"), 1;
     const QString settingsPath = home.filePath(QStringLiteral("zelk.ini"));
-    launcher::SetHook([](const launcher::Request&) {});
+    launcher::SetHook([](const launcher::Request&) { return launcher::Result{}; });
 
     int result = 0;
     {

@@ -35,7 +35,7 @@ int main(int argc, char** argv)
         return std::perror("temporary folder"), 1;
 
     int launches = 0;
-    launcher::SetHook([&launches](const launcher::Request&) { ++launches; });
+    launcher::SetHook([&launches](const launcher::Request&) { ++launches; return launcher::Result{}; });
     {
         TForm1 form(home.filePath(QStringLiteral("zelk.ini")).toStdString());
         form.txtOKINI->setText(QString::fromLocal8Bit(argv[1]));

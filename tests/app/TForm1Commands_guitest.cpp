@@ -4,6 +4,7 @@
 // and the detailed settings dialog.
 #include "app/TForm1.h"
 
+#include "favorites/ScanList.h"
 #include "folderpicker/FolderDialog.h"
 #include "platform/Launcher.h"
 #include "platform/MessageBox.h"
@@ -36,6 +37,7 @@ private:
     TempDir* m_dir = nullptr;
     TForm1* m_form = nullptr;
     std::vector<launcher::Request> m_launched;
+    launcher::Result m_launchResult; // what the replaced launcher answers
 
     std::string ini() const { return *m_dir / "zelk.ini"; }
     std::string out(const char* name) const { return *m_dir / (std::string("out/") + name); }
@@ -85,7 +87,11 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(m_form));
         msgbox::ClearRecorded();
         m_launched.clear();
-        launcher::SetHook([this](const launcher::Request& r) { m_launched.push_back(r); });
+        m_launchResult = {};
+        launcher::SetHook([this](const launcher::Request& r) {
+            m_launched.push_back(r);
+            return m_launchResult;
+        });
     }
 
     void cleanup()
@@ -127,8 +133,8 @@ private slots:
         QCOMPARE(FileExists(out("frame.html")), layout != 0);
         if (open) {
             QCOMPARE(m_launched.size(), std::size_t(1));
-            QCOMPARE(m_launched[0].program, std::string("xdg-open"));
-            QCOMPARE(m_launched[0].args, std::vector<std::string>{out("frame.html")});
+            QVERIFY(m_launched[0].verb == launcher::Verb::Open);
+            QCOMPARE(m_launched[0].target, "file://" + out("frame.html"));
         } else {
             QVERIFY(m_launched.empty());
         }
@@ -152,6 +158,40 @@ private slots:
         m_form->cmdEXECClick();
         QCOMPARE(values, (std::vector<int>{10, 20, 30, 40, 50, 60, 69, 80, 89, 100, 0}));
         QCOMPARE(status.front(), ui::Text("変換中"));
+        expectIdle();
+    }
+
+    void theWindowIsPaintedWholeBeforeTheScan()
+    {
+        // Every control paints itself at the start of the scan, with the
+        // scanning status and the scan list still empty: the closed
+        // confirmation box leaves nothing behind.
+        makeFavorites(3);
+        struct PaintWatch : QObject {
+            TForm1* form;
+            std::vector<std::pair<QString, std::size_t>> lblSTSPaints;
+            int panelPaints = 0;
+            bool eventFilter(QObject* watched, QEvent* event) override
+            {
+                if (event->type() == QEvent::Paint) {
+                    if (watched == form->lblSTS)
+                        lblSTSPaints.emplace_back(form->lblSTS->text(), form->lstPATH->Count());
+                    else if (watched == form->Panel1 && form->lblSTS->text() == ui::Text("解析中"))
+                        ++panelPaints;
+                }
+                return false;
+            }
+        } watch;
+        watch.form = m_form;
+        m_form->lblSTS->installEventFilter(&watch);
+        m_form->Panel1->installEventFilter(&watch);
+        msgbox::SetNextAnswers({Answer::Ok, Answer::Cancel});
+        m_form->cmdEXECClick();
+        const auto scanning = std::find_if(watch.lblSTSPaints.begin(), watch.lblSTSPaints.end(),
+                                           [](const auto& p) { return p.first == ui::Text("解析中"); });
+        QVERIFY(scanning != watch.lblSTSPaints.end());
+        QCOMPARE(scanning->second, std::size_t(0));
+        QVERIFY(watch.panelPaints > 0);
         expectIdle();
     }
 
@@ -186,6 +226,11 @@ private slots:
                  favorites ? S("お気に入りが格納されているﾌｫﾙﾀﾞが不正です。") : S("保存先ﾌｫﾙﾀﾞが不正です。"));
         QCOMPARE(msgbox::Recorded()[1].caption, S("エラー"));
         QVERIFY(msgbox::Recorded()[1].icon == msgbox::Icon::Error);
+        // The edit has the window's focus, which it shows again once the
+        // window is active again after the closed box.
+        QCOMPARE(m_form->focusWidget(), edit);
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form));
         QVERIFY(edit->hasFocus());
         expectIdle();
     }
@@ -284,12 +329,50 @@ private slots:
         m_form->mnuMOKUJIDISP->trigger();
         m_form->mnuFRAMEDISP->trigger();
         QCOMPARE(m_launched.size(), std::size_t(5));
-        QCOMPARE(m_launched[0].args, std::vector<std::string>{"/srv/my pages/link.html"});
-        QCOMPARE(m_launched[1].args, std::vector<std::string>{"/srv/my pages/frame.html"});
+        QVERIFY(m_launched[0].verb == launcher::Verb::Open);
+        QCOMPARE(m_launched[0].target, std::string("file:///srv/my%20pages/link.html"));
+        QCOMPARE(m_launched[1].target, std::string("file:///srv/my%20pages/frame.html"));
         const std::string editorPaths[] = {"/srv/my pages/link.html", "/srv/my pages/linkidx.html",
                                            "/srv/my pages/frame.html"};
-        for (int i = 0; i < 3; ++i)
-            QCOMPARE(m_launched[2 + i].args.back(), editorPaths[i]);
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY(m_launched[2 + i].verb == launcher::Verb::Edit);
+            QCOMPARE(m_launched[2 + i].target, editorPaths[i]);
+        }
+        QVERIFY(msgbox::Recorded().empty());
+    }
+
+    void aRelativeOutputFolderReachesTheOpenerAsAnAbsolutePath()
+    {
+        // An output folder "-x" must not reach an opener as an option.
+        m_form->txtLINKDIR->setText(QStringLiteral("-x"));
+        m_form->mnuBROWS->trigger();
+        m_form->mnuLINEDISP->trigger();
+        QCOMPARE(m_launched.size(), std::size_t(2));
+        QVERIFY(m_launched[0].target.rfind("file:///", 0) == 0);
+        QVERIFY(QString::fromStdString(m_launched[0].target).endsWith("/-x/link.html"));
+        QCOMPARE(m_launched[1].target, launcher::AbsolutePath("-x/link.html"));
+        QVERIFY(m_launched[1].target.front() == '/');
+    }
+
+    void aProgramThatCannotStartIsReported_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::newRow("browser") << "mnuBROWS";
+        QTest::newRow("text editor") << "mnuLINEDISP";
+        QTest::newRow("help") << "mnuHELPDISP";
+    }
+    void aProgramThatCannotStartIsReported()
+    {
+        QFETCH(QString, item);
+        m_launchResult = {false, "Failed to execute child process “editor” (No such file or directory)\n"};
+        msgbox::SetNextAnswers({Answer::Ok});
+        m_form->findChild<QAction*>(item)->trigger();
+        QCOMPARE(m_launched.size(), std::size_t(1));
+        QCOMPARE(captions(), std::vector<AnsiString>{S("エラー")});
+        QCOMPARE(msgbox::Recorded()[0].text,
+                 S("Failed to execute child process “editor” (No such file or directory)"));
+        QVERIFY(msgbox::Recorded()[0].icon == msgbox::Icon::Error);
+        QVERIFY(msgbox::Recorded()[0].buttons == msgbox::Buttons::Ok);
     }
 
     void emptyOutputFolderGivesTheDefaultErrorReportAndNoLaunch()
@@ -308,8 +391,10 @@ private slots:
     {
         m_form->mnuHELPDISP->trigger();
         QCOMPARE(m_launched.size(), std::size_t(1));
-        QCOMPARE(m_launched[0].program, std::string("xdg-open"));
-        QVERIFY(QString::fromStdString(m_launched[0].args[0]).endsWith("zelkman.html"));
+        QVERIFY(m_launched[0].verb == launcher::Verb::Open);
+        QVERIFY(m_launched[0].target.rfind("file:///", 0) == 0);
+        QVERIFY(QString::fromStdString(m_launched[0].target).endsWith("/zelkman.html"));
+        QVERIFY(msgbox::Recorded().empty());
     }
 
     void folderCommandsFillTheirEdits()

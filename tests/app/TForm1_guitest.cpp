@@ -225,6 +225,98 @@ private slots:
         msgbox::ClearRecorded();
     }
 
+    void layoutButtonsTakeTheKeyboardAsOnWindows()
+    {
+        m_dir->writeFile("zelk.ini", "[ITEMS]\r\nFORMAT=1\r\n");
+        TForm1 form(ini());
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        // Tab reaches the group on its selected button.
+        form.cmdFAVORITEDIR->setFocus();
+        QTest::keyClick(form.cmdFAVORITEDIR, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), form.optFORMAT2);
+        QCOMPARE(form.optFORMAT1->focusPolicy(), Qt::ClickFocus);
+        QCOMPARE(form.optFORMAT3->focusPolicy(), Qt::ClickFocus);
+
+        // The arrows move round the group and select, with the layout's effects.
+        struct Step {
+            Qt::Key key;
+            QRadioButton* reached;
+            int layout;
+        };
+        const Step steps[] = {
+            {Qt::Key_Down, form.optFORMAT3, 2}, {Qt::Key_Right, form.optFORMAT1, 0},
+            {Qt::Key_Up, form.optFORMAT3, 2},   {Qt::Key_Left, form.optFORMAT2, 1},
+            {Qt::Key_Up, form.optFORMAT1, 0},
+        };
+        for (const Step& step : steps) {
+            QTest::keyClick(QApplication::focusWidget(), step.key);
+            QCOMPARE(QApplication::focusWidget(), step.reached);
+            QVERIFY(step.reached->isChecked());
+            QCOMPARE(form.nFORMAT, step.layout);
+            QCOMPARE(form.txtFRAME->isEnabled(), step.layout != 0);
+            QCOMPARE(form.mnuMOKUJIDISP->isEnabled(), step.layout != 0);
+        }
+        // Tab out of the group and back in lands on the selected button again.
+        QTest::keyClick(form.optFORMAT1, Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != form.optFORMAT2);
+        QVERIFY(QApplication::focusWidget() != form.optFORMAT3);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), form.optFORMAT1);
+        form.optFORMAT3->setChecked(true);
+        QCOMPARE(form.optFORMAT3->focusPolicy(), Qt::StrongFocus);
+        QCOMPARE(form.optFORMAT1->focusPolicy(), Qt::ClickFocus);
+    }
+
+    void buttonCaptionsKeepClearOfTheirBorders()
+    {
+        ui::SetUpApplication(*qApp);
+        TForm1 form(ini());
+        QCOMPARE(QFontInfo(form.cmdEXEC->font()).family(), QStringLiteral("IPAPGothic"));
+        for (QPushButton* button : {form.cmdFAVORITEDIR, form.cmdSAVEDIR, form.cmdDETAIL,
+                                    form.cmdEXEC, form.cmdEXIT}) {
+            QString caption = button->text();
+            caption.remove(QLatin1Char('&'));
+            const int width = button->fontMetrics().horizontalAdvance(caption);
+            QVERIFY2(width + 10 <= button->width(),
+                     qPrintable(button->objectName() + ": " + QString::number(width) + " in "
+                                + QString::number(button->width())));
+            // Within its parent.
+            QVERIFY(button->parentWidget()->rect().contains(button->geometry()));
+        }
+    }
+
+    void groupCaptionsSitOnTheFrameLine()
+    {
+        ui::SetUpApplication(*qApp);
+        TForm1 form(ini());
+        for (QGroupBox* group : {form.GroupFORMAT, form.GroupFILE}) {
+            const QImage image = group->grab().toImage();
+            const QRgb dark = group->palette().color(QPalette::Dark).rgb();
+            const QFontMetrics metrics(group->font());
+            const int line = metrics.height() / 2;
+            // The top line runs at half the caption's height, left of it...
+            QCOMPARE(image.pixel(4, line), dark);
+            QVERIFY(image.pixel(4, line + 2) != dark);
+            // ...and the caption's ink lies both above and below that line.
+            const QRgb window = group->palette().color(QPalette::Window).rgb();
+            const QRgb light = group->palette().color(QPalette::Light).rgb();
+            const int captionWidth = metrics.horizontalAdvance(group->title());
+            bool above = false, below = false;
+            for (int x = 9; x < 9 + captionWidth; ++x) {
+                for (int y = 0; y < metrics.height(); ++y) {
+                    const QRgb c = image.pixel(x, y);
+                    if (c != window && c != dark && c != light) {
+                        above = above || y < line;
+                        below = below || y > line;
+                    }
+                }
+            }
+            QVERIFY(above && below);
+        }
+    }
+
     void centringTruncatesTowardZero()
     {
         QCOMPARE(TForm1::CentredPosition(QSize(503, 300), QRect(0, 0, 1000, 800)), QPoint(248, 250));

@@ -267,15 +267,38 @@ TEST(ZelkConvert, OpenHandsTheResultPageToTheBrowserAsOneArgument)
                         "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > '" + record + ".tmp' && mv '"
                             + record + ".tmp' '" + record + "'\n");
         ::chmod((bin + "/xdg-open").c_str(), 0755);
+        // A desktop of its own with no application for pages, so that the
+        // page goes to xdg-open, as the file's URI.
+        const std::string desktop = t.dir.makeDir("desktop");
         const Outcome o = Convert({"--settings", t.ini, "--favorites", t.fav, "--out", out,
                                    "--layout", layout, "--open"},
-                                  {"PATH=" + bin + ":" + std::getenv("PATH")});
+                                  {"PATH=" + bin + ":" + std::getenv("PATH"),
+                                   "XDG_DATA_HOME=" + desktop, "XDG_DATA_DIRS=" + desktop,
+                                   "XDG_CONFIG_HOME=" + desktop, "XDG_CONFIG_DIRS=" + desktop});
         ASSERT_EQ(o.exitCode, 0) << o.err;
         for (int i = 0; i < 100 && !FileExists(record); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const std::string folderUri = "file://" + t.dir.path() + "/my%20pages";
         EXPECT_EQ(ReadFile(record),
-                  "1|" + out + (layout[0] == '0' ? "/link.html" : "/frame.html"));
+                  "1|" + folderUri + (layout[0] == '0' ? "/link.html" : "/frame.html"));
     }
+}
+
+TEST(ZelkConvert, OpenTellsWhenNoBrowserCanBeStarted)
+{
+    Tree t;
+    testing_support::WriteWorkedExampleTree(t.fav);
+    const std::string out = t.dir.makeDir("out");
+    const std::string desktop = t.dir.makeDir("desktop");
+    // Neither an application for pages nor xdg-open: the pages stay written,
+    // the reason is told.
+    const Outcome o = Convert({"--settings", t.ini, "--favorites", t.fav, "--out", out, "--open"},
+                              {"PATH=" + t.dir.makeDir("bin"), "XDG_DATA_HOME=" + desktop,
+                               "XDG_DATA_DIRS=" + desktop, "XDG_CONFIG_HOME=" + desktop,
+                               "XDG_CONFIG_DIRS=" + desktop});
+    EXPECT_EQ(o.exitCode, 0);
+    EXPECT_TRUE(FileExists(out + "/link.html"));
+    EXPECT_NE(o.err.find("xdg-open"), std::string::npos) << o.err;
 }
 
 TEST(ZelkConvert, HelpPageLiesBesideTheBuiltExecutable)

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSettings>
@@ -476,6 +477,25 @@ private slots:
                 QCOMPARE(edit.text(), editText);
             }
         }
+    }
+
+    void columnsReadInJapanese()
+    {
+        TFolderDialog dlg(&m_main);
+        dlg.SetStartDir(Ansi(m_folder.toStdString()));
+        QStringList headings;
+        QString folderType;
+        QVERIFY(!Run(dlg, [&](QFileDialog& browser) {
+            auto* model = browser.findChild<QFileSystemModel*>();
+            QVERIFY(model);
+            for (int column = 0; column < model->columnCount(); ++column)
+                headings << model->headerData(column, Qt::Horizontal).toString();
+            folderType = model->type(model->index(m_nested));
+            Cancel()(browser);
+        }));
+        QCOMPARE(headings, (QStringList{ui::Text("名前"), ui::Text("サイズ"), ui::Text("タイプ"),
+                                        ui::Text("更新日")}));
+        QCOMPARE(folderType, ui::Text("フォルダ"));
     }
 
     void instructions()

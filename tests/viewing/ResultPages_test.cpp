@@ -6,6 +6,7 @@
 #include "support/TempDir.h"
 #include "support/ShiftJisText.h"
 
+#include <glib.h>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -21,7 +22,10 @@ class RecordingLauncher {
 public:
     RecordingLauncher()
     {
-        m_previous = launcher::SetHook([this](const launcher::Request& r) { requests.push_back(r); });
+        m_previous = launcher::SetHook([this](const launcher::Request& r) {
+            requests.push_back(r);
+            return launcher::Result{};
+        });
     }
     ~RecordingLauncher() { launcher::SetHook(m_previous); }
     std::vector<launcher::Request> requests;
@@ -97,12 +101,12 @@ TEST(ViewingPaths, PathWithBlanksIsPassedWholeAsOneArgument)
     viewing::OpenInBrowser(viewing::BrowserPagePath(s));
     viewing::OpenInNotepad(viewing::NotepadPagePath(s, s.txtLINKFILE));
     ASSERT_EQ(launched.requests.size(), 2u);
-    const std::string path = "/my pages/お気に入り/my links.html"; // UTF-8 for the file system
-    EXPECT_EQ(launched.requests[0].program, "xdg-open");
-    EXPECT_EQ(launched.requests[0].args, std::vector<std::string>{path});
-    EXPECT_EQ(launched.requests[1].program, launcher::TextEditorRequest(path).program);
-    EXPECT_EQ(launched.requests[1].args.back(), path);
-    EXPECT_EQ(launched.requests[1].args, launcher::TextEditorRequest(path).args);
+    // The browser gets the file's URI, the editor the path as UTF-8 bytes.
+    EXPECT_EQ(launched.requests[0].verb, launcher::Verb::Open);
+    EXPECT_EQ(launched.requests[0].target,
+              "file:///my%20pages/%E3%81%8A%E6%B0%97%E3%81%AB%E5%85%A5%E3%82%8A/my%20links.html");
+    EXPECT_EQ(launched.requests[1].verb, launcher::Verb::Edit);
+    EXPECT_EQ(launched.requests[1].target, "/my pages/お気に入り/my links.html");
 }
 
 TEST(HelpPage, CurrentFolderFirstThenBesideTheProgramThenTheDataFolder)
@@ -134,8 +138,12 @@ TEST(HelpPage, OpenHelpOpensWhatHelpPagePathFinds)
     RecordingLauncher launched;
     viewing::OpenHelp();
     ASSERT_EQ(launched.requests.size(), 1u);
-    EXPECT_EQ(launched.requests[0].program, "xdg-open");
-    EXPECT_EQ(launched.requests[0].args, std::vector<std::string>{viewing::HelpPagePath()});
+    EXPECT_EQ(launched.requests[0].verb, launcher::Verb::Open);
+    const std::string page = launcher::AbsolutePath(viewing::HelpPagePath());
+    gchar* uri = g_filename_to_uri(page.c_str(), nullptr, nullptr);
+    ASSERT_NE(uri, nullptr);
+    EXPECT_EQ(launched.requests[0].target, uri);
+    g_free(uri);
 }
 
 } // namespace

@@ -24,6 +24,7 @@ class TForm2Test : public QObject {
 
     QWidget m_main;
     std::vector<launcher::Request> m_started;
+    launcher::Result m_result; // what the replaced launcher answers
 
     static void Show(TForm2& box, const std::function<void(TForm2&)>& answer)
     {
@@ -34,7 +35,10 @@ private slots:
     void initTestCase()
     {
         QVERIFY(testing_support::SetUpFormsAndMainWindow(m_main));
-        launcher::SetHook([this](const launcher::Request& r) { m_started.push_back(r); });
+        launcher::SetHook([this](const launcher::Request& r) {
+            m_started.push_back(r);
+            return m_result;
+        });
     }
     void cleanupTestCase()
     {
@@ -43,6 +47,7 @@ private slots:
     void init()
     {
         m_started.clear();
+        m_result = {};
         m_main.move(100, 200);
         QCOMPARE(m_main.pos(), QPoint(100, 200));
     }
@@ -64,7 +69,7 @@ private slots:
             const char* text;
             const char* hint;
         } buttons[] = {
-            {box.Button1, {8, 87, 73, 21}, "HOME PAGE", maker::kHomePage},
+            {box.Button1, {4, 87, 81, 21}, "HOME PAGE", maker::kHomePage},
             {box.Button2, {88, 87, 57, 21}, "MAIL", maker::kMail},
             {box.cmdOK, {160, 87, 73, 21}, "OK", ""},
         };
@@ -145,6 +150,57 @@ private slots:
         QVERIFY(m_started.empty());
     }
 
+    void buttonCaptionsKeepClearOfTheirBorders()
+    {
+        TForm2 box(&m_main);
+        QCOMPARE(QFontInfo(box.cmdOK->font()).family(), QStringLiteral("IPAPGothic"));
+        for (QPushButton* button : {box.Button1, box.Button2, box.cmdOK}) {
+            const int width = button->fontMetrics().horizontalAdvance(button->text());
+            QVERIFY2(width + 10 <= button->width(), qPrintable(button->objectName()));
+            QVERIFY(box.rect().contains(button->geometry()));
+        }
+        QVERIFY(box.Button1->geometry().right() < box.Button2->geometry().left());
+    }
+
+    void aBrowserThatCannotStartIsReportedOverTheBox()
+    {
+        m_result = {false, "No application is registered as handling this file"};
+        TForm2 box(&m_main);
+        QWidget* reportOwner = nullptr;
+        QString reportText;
+        Show(box, [&](TForm2& b) {
+            modal::Answers().Push([&](QDialog& report) {
+                reportOwner = report.parentWidget();
+                reportText = report.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->text();
+                report.reject();
+            });
+            QTest::mouseClick(b.Button1, Qt::LeftButton);
+            QVERIFY(b.isVisible());
+            b.cmdOK->click();
+        });
+        QCOMPARE(reportOwner, &box);
+        QCOMPARE(reportText, QStringLiteral("No application is registered as handling this file"));
+    }
+
+    void placementIsOfTheOuterFrameAlsoBeforeTheFirstShowing()
+    {
+        const QRect mainFrame(100, 200, 503, 284);
+        const QRect mainClient(104, 223, 493, 257);
+        // Never shown: no frame of its own yet; it will get the main window's.
+        QCOMPARE(modal::ClientPosition(QPoint(130, 240), QRect(0, 0, 242, 116),
+                                       QRect(0, 0, 242, 116), mainFrame, mainClient),
+                 QPoint(134, 263));
+        // Shown before: its own frame counts.
+        QCOMPARE(modal::ClientPosition(QPoint(130, 240), QRect(10, 10, 246, 136),
+                                       QRect(12, 28, 242, 116), mainFrame, mainClient),
+                 QPoint(132, 258));
+        // No frames at all (as here, on the offscreen platform).
+        QCOMPARE(modal::ClientPosition(QPoint(130, 240), QRect(0, 0, 242, 116),
+                                       QRect(0, 0, 242, 116), QRect(100, 200, 493, 238),
+                                       QRect(100, 200, 493, 238)),
+                 QPoint(130, 240));
+    }
+
     void links_data()
     {
         QTest::addColumn<QString>("button");
@@ -171,9 +227,8 @@ private slots:
             QTest::mouseClick(link, Qt::LeftButton);
             QVERIFY(b.isVisible());
             QCOMPARE(m_started.size(), std::size_t(1));
-            QCOMPARE(QString::fromStdString(m_started[0].program), QStringLiteral("xdg-open"));
-            QCOMPARE(m_started[0].args.size(), std::size_t(1));
-            QCOMPARE(QString::fromStdString(m_started[0].args[0]), target);
+            QVERIFY(m_started[0].verb == launcher::Verb::Open);
+            QCOMPARE(QString::fromStdString(m_started[0].target), target);
             b.cmdOK->click();
         });
     }

@@ -1,0 +1,22 @@
+// The Netscape bookmark file, which every browser exports and imports
+// (<!DOCTYPE NETSCAPE-Bookmark-file-1>): nested <DL><p> lists in which
+// <DT><H3>name</H3> names the folder whose <DL> follows and
+// <DT><A HREF="…">title</A> is a bookmark; <HR> separators and <DD>
+// descriptions are not bookmarks.
+#pragma once
+
+#include "bookmarks/BookmarkTree.h"
+
+#include <optional>
+#include <string_view>
+
+namespace bookmarks {
+
+// The tree of a Netscape bookmark file; nothing when the bytes are not one
+// (the document type names it). The file is read as browsers read this tag
+// soup, by libxml2's HTML parser: tags and attributes in any case, closing
+// tags missing, character references decoded. A file of valid UTF-8 is read
+// as UTF-8, any other in the encoding its META names.
+std::optional<Folder> ReadNetscape(std::string_view bytes);
+
+} // namespace bookmarks

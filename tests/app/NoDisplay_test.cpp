@@ -1,0 +1,99 @@
+// zelk without a display: one line that says so, in the user's language, and
+// exit code 1; never the toolkit's abort.
+#include "app/NoDisplay.h"
+
+#include <glib.h>
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct PlatformCase {
+    const char* platform;
+    const char* display;
+    const char* waylandDisplay;
+    bool noDisplay;
+};
+
+class NoDisplayRule : public ::testing::TestWithParam<PlatformCase> {};
+
+TEST_P(NoDisplayRule, NeedsAServerAndNoneNamed)
+{
+    const PlatformCase& c = GetParam();
+    EXPECT_EQ(startup::NoDisplay(c.platform, c.display, c.waylandDisplay), c.noDisplay)
+        << (c.platform ? c.platform : "(unset)");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NoDisplayRule,
+    ::testing::Values(PlatformCase{nullptr, nullptr, nullptr, true},
+                      PlatformCase{"", "", "", true},
+                      PlatformCase{nullptr, ":0", nullptr, false},
+                      PlatformCase{nullptr, nullptr, "wayland-0", false},
+                      PlatformCase{"xcb", nullptr, nullptr, true},
+                      PlatformCase{"wayland;xcb", nullptr, nullptr, true},
+                      PlatformCase{"wayland-egl", nullptr, nullptr, true},
+                      PlatformCase{"offscreen", nullptr, nullptr, false},
+                      PlatformCase{"minimal", nullptr, nullptr, false},
+                      PlatformCase{"wayland;offscreen", nullptr, nullptr, false},
+                      PlatformCase{"xcb", ":1", nullptr, false}));
+
+TEST(NoDisplayMessage, JapaneseExceptInTheCLocaleOrACharacterSetWithoutJapanese)
+{
+    const std::string english = "zelk: no display found; zelk-convert converts without one.\n";
+    const std::string japanese = "zelk: ディスプレイが見つかりません。"
+                                 "ディスプレイなしで変換するには zelk-convert を使ってください。\n";
+    EXPECT_EQ(startup::NoDisplayMessage("C", "ANSI_X3.4-1968"), english);
+    EXPECT_EQ(startup::NoDisplayMessage("POSIX", "ANSI_X3.4-1968"), english);
+    EXPECT_EQ(startup::NoDisplayMessage("C.UTF-8", "UTF-8"), english);
+    EXPECT_EQ(startup::NoDisplayMessage("ja_JP.UTF-8", "UTF-8"), japanese);
+    EXPECT_EQ(startup::NoDisplayMessage("en_US.UTF-8", "UTF-8"), japanese);
+    EXPECT_EQ(startup::NoDisplayMessage("ja_JP.eucJP", "EUC-JP"), english);
+}
+
+// Runs the real zelk with only these variables; its exit code and what it
+// wrote on its error output.
+struct ZelkRun {
+    int status = -1;
+    std::string errors;
+};
+ZelkRun RunZelk(std::vector<std::string> env)
+{
+    std::vector<gchar*> envp;
+    for (std::string& pair : env)
+        envp.push_back(pair.data());
+    envp.push_back(nullptr);
+    std::string program = ZELK_APP_PATH;
+    gchar* argv[] = {program.data(), nullptr};
+    gchar* err = nullptr;
+    gint wait = 0;
+    ZelkRun run;
+    if (!g_spawn_sync("/", argv, envp.data(), G_SPAWN_STDOUT_TO_DEV_NULL, nullptr, nullptr,
+                      nullptr, &err, &wait, nullptr))
+        return run;
+    run.errors = err ? err : "";
+    g_free(err);
+    run.status = WIFEXITED(wait) ? WEXITSTATUS(wait) : -1000 - (WIFSIGNALED(wait) ? WTERMSIG(wait) : 0);
+    return run;
+}
+
+TEST(NoDisplayStart, ZelkSaysSoInOneLineAndExitsWithOne)
+{
+    const ZelkRun run = RunZelk({"HOME=/nonexistent", "LANG=C"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.errors, "zelk: no display found; zelk-convert converts without one.\n");
+}
+
+TEST(NoDisplayStart, ADisplayThatIsNotThereIsTheSameLine)
+{
+    // A display that nobody serves: the toolkit cannot start its platform.
+    const ZelkRun run = RunZelk({"HOME=/nonexistent", "LANG=C", "DISPLAY=:4711", "QT_QPA_PLATFORM=xcb"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.errors, "zelk: no display found; zelk-convert converts without one.\n");
+}
+
+} // namespace

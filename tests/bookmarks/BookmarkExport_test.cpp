@@ -1,0 +1,167 @@
+// The export of a scan list as a Netscape bookmark file.
+#include "bookmarks/BookmarkExport.h"
+
+#include "bookmarks/BookmarkTesting.h"
+#include "favorites/ScanList.h"
+#include "support/ShiftJisText.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <ctime>
+
+namespace {
+
+using favorites::ScanList;
+using testing_support::ReadFile;
+using testing_support::ShortcutFile;
+using testing_support::TempDir;
+
+// Gives a file a modification time.
+void Touch(const std::string& path, std::time_t when)
+{
+    const timespec times[2] = {{when, 0}, {when, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+// The scan list of a Favorites folder.
+ScanList Scanned(const std::string& root)
+{
+    ScanList list;
+    EXPECT_FALSE(favorites::ScanFolder(sjis::FromFileName(root), list));
+    return list;
+}
+
+std::string Export(const ScanList& list, std::size_t rootLength, std::size_t* linksOut = nullptr)
+{
+    std::size_t links = 0;
+    std::string text = bookmarks::ExportText(list, rootLength, links);
+    if (linksOut)
+        *linksOut = links;
+    return text;
+}
+
+TEST(BookmarkExport, AFavoritesFolderAsTheFileEveryBrowserImports)
+{
+    TempDir dir;
+    const std::string fav = dir.makeDir("fav");
+    testing_support::WriteWorkedExampleTree(fav);
+    Touch(fav + "/Top.url", 1000000001);
+    Touch(fav + "/Links/News.url", 1000000002);
+    Touch(fav + "/Tools/Editor.url", 1000000003);
+    Touch(fav + "/Tools/Web/Mail.url", 1000000004);
+    // No URL: no link, and a folder of such files only is no folder.
+    dir.writeFile("fav/memo.txt", "not a shortcut");
+    dir.writeFile("fav/Empty/desktop.ini", "[.ShellClassInfo]\r\n");
+
+    std::size_t links = 0;
+    EXPECT_EQ(Export(Scanned(fav), fav.size(), &links),
+              "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n"
+              "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=UTF-8\">\n"
+              "<TITLE>Bookmarks</TITLE>\n"
+              "<H1>Bookmarks</H1>\n"
+              "<DL><p>\n"
+              "    <DT><A HREF=\"top.html\" ADD_DATE=\"1000000001\">Top</A>\n"
+              "    <DT><H3>Links</H3>\n"
+              "    <DL><p>\n"
+              "        <DT><A HREF=\"news.html\" ADD_DATE=\"1000000002\">News</A>\n"
+              "    </DL><p>\n"
+              "    <DT><H3>Tools</H3>\n"
+              "    <DL><p>\n"
+              "        <DT><A HREF=\"editor.html\" ADD_DATE=\"1000000003\">Editor</A>\n"
+              "        <DT><H3>Web</H3>\n"
+              "        <DL><p>\n"
+              "            <DT><A HREF=\"mail.html\" ADD_DATE=\"1000000004\">Mail</A>\n"
+              "        </DL><p>\n"
+              "    </DL><p>\n"
+              "</DL><p>\n");
+    EXPECT_EQ(links, 4u);
+}
+
+TEST(BookmarkExport, TextsInUtf8EscapedForHtml)
+{
+    TempDir dir;
+    const std::string fav = dir.makeDir("fav");
+    dir.writeFile("fav/Q&A \"x\" <b>.url", ShortcutFile("https://q.example/?a=1&b=\"2\""));
+    dir.writeFile("fav/R&D <1>/Café 日本.url", ShortcutFile("https://r.example/"));
+    const std::string text = Export(Scanned(fav), fav.size());
+    EXPECT_NE(text.find("<DT><A HREF=\"https://q.example/?a=1&amp;b=&quot;2&quot;\" ADD_DATE=\""),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\">Q&amp;A &quot;x&quot; &lt;b&gt;</A>\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("<DT><H3>R&amp;D &lt;1&gt;</H3>\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\">Café 日本</A>\n"), std::string::npos) << text;
+}
+
+TEST(BookmarkExport, ABookmarkFileExportedKeepsItsDatesAndWholeTitles)
+{
+    std::string longTitle(300, 'x');
+    const bookmarks::Folder tree = bookmarks_testing::Parsed(
+        "<!DOCTYPE NETSCAPE-Bookmark-file-1><DL><p><DT><A HREF=\"u1\" ADD_DATE=\"1234567890\">dated</A>"
+        "<DT><A HREF=\"u2\">undated</A><DT><A HREF=\"u3\">" + longTitle + "</A></DL>");
+    ScanList list(ScanList::Order::AsAdded);
+    bookmarks::AddToList(tree, "R", list);
+    const std::string text = Export(list, 1);
+    EXPECT_NE(text.find("<DT><A HREF=\"u1\" ADD_DATE=\"1234567890\">dated</A>\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("<DT><A HREF=\"u2\">undated</A>\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(">" + longTitle + "</A>\n"), std::string::npos) << text;
+
+    // Chromium counts microseconds from 1601.
+    ScanList chromium(ScanList::Order::AsAdded);
+    bookmarks::AddToList(bookmarks_testing::Parsed(testing_support::kChromiumBookmarks), "R", chromium);
+    EXPECT_NE(Export(chromium, 1).find("men%C3%BC?a=1&amp;b=2\" ADD_DATE=\"1700526400\">Café Menü</A>"),
+              std::string::npos);
+}
+
+TEST(BookmarkExport, ExportedAndReadBackGivesThePagesOfTheFavoritesFolder)
+{
+    std::vector<testing_support::ShortcutTree> trees;
+    for (const testing_support::BookmarkFixture& fixture : testing_support::BookmarkFixtures())
+        trees.push_back(fixture.favorites);
+    trees.push_back({{"Top.url", "top.html"}, {"Links/News.url", "news.html"},
+                     {" Sub/x.url", "x.html"}, {"A B/y.url", "y.html"}, {"A/B/z.url", "z.html"},
+                     {"R&D <1>/Q \"&\" A.url", "https://q.example/?a=1&b=2"}});
+    for (const testing_support::ShortcutTree& favorites : trees) {
+        TempDir dir;
+        const std::string fav = dir.makeDir("fav");
+        bookmarks_testing::WriteFavorites(favorites, fav);
+        const std::string text = Export(Scanned(fav), fav.size());
+        const bookmarks::Folder tree = bookmarks_testing::Parsed(text);
+        for (const int layout : {0, 1, 2}) {
+            const bookmarks_testing::Pages expected = bookmarks_testing::FavoritesPages(favorites, layout);
+            ASSERT_EQ(bookmarks_testing::LinkLines(expected.list), favorites.size());
+            EXPECT_TRUE(bookmarks_testing::TreePages(tree, layout) == expected) << text << "layout " << layout;
+        }
+    }
+}
+
+TEST(BookmarkExport, WrittenWholeOrNotAtAll)
+{
+    TempDir dir;
+    const std::string fav = dir.makeDir("fav");
+    testing_support::WriteWorkedExampleTree(fav);
+    const ScanList list = Scanned(fav);
+    const std::string target = dir.writeFile("bookmarks.html", "old");
+
+    bookmarks::ExportResult result = bookmarks::Export(list, fav.size(), target);
+    EXPECT_EQ(result.kind, bookmarks::ExportResult::Kind::Written);
+    EXPECT_EQ(ReadFile(target), Export(list, fav.size()));
+    EXPECT_EQ(testing_support::EntryCount(dir.path()), 2u); // no temporary file left
+
+    result = bookmarks::Export(list, fav.size(), dir / "missing/bookmarks.html");
+    EXPECT_EQ(result.kind, bookmarks::ExportResult::Kind::CreateFailed);
+    EXPECT_EQ(result.error, ENOENT);
+
+    // Nothing with a URL: nothing written.
+    const std::string other = dir.makeDir("other");
+    dir.writeFile("other/memo.txt", "no shortcut");
+    const std::string none = dir / "none.html";
+    result = bookmarks::Export(Scanned(other), other.size(), none);
+    EXPECT_EQ(result.kind, bookmarks::ExportResult::Kind::NoLinks);
+    EXPECT_FALSE(testing_support::FileExists(none));
+}
+
+} // namespace

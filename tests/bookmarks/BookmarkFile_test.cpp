@@ -1,0 +1,285 @@
+// Reading bookmark files: what each browser's export gives, the tag soup
+// that the Netscape format is, the Chromium JSON, and what is no bookmark
+// file at all.
+#include "bookmarks/BookmarkFile.h"
+
+#include "bookmarks/BookmarkTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace {
+
+using bookmarks_testing::FavoritesPages;
+using bookmarks_testing::Lines;
+using bookmarks_testing::Parsed;
+using bookmarks_testing::TreePages;
+using testing_support::TempDir;
+
+constexpr std::string_view kDoctype = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n"
+                                      "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=UTF-8\">\n";
+
+TEST(BookmarkFile, EveryBrowserExportGivesThePagesOfTheSameFavoritesTree)
+{
+    for (const testing_support::BookmarkFixture& fixture : testing_support::BookmarkFixtures()) {
+        const bookmarks::Folder tree = Parsed(fixture.file);
+        EXPECT_EQ(tree.LinkCount(), fixture.favorites.size()) << fixture.browser;
+        for (const int layout : {0, 1, 2}) {
+            const bookmarks_testing::Pages fromFavorites = FavoritesPages(fixture.favorites, layout);
+            ASSERT_EQ(fromFavorites.kind, pages::RunResult::Kind::Written);
+            ASSERT_EQ(bookmarks_testing::LinkLines(fromFavorites.list), fixture.favorites.size());
+            EXPECT_TRUE(TreePages(tree, layout) == fromFavorites) << fixture.browser << " layout " << layout;
+        }
+    }
+}
+
+TEST(BookmarkFile, EachExportReadInTheOrderOfTheFile)
+{
+    // A folder's own bookmarks first, then its folders: every folder one group.
+    EXPECT_EQ(Lines(Parsed(testing_support::kFirefoxExport)),
+              (std::vector<std::string>{
+                  "|Firefox|https://www.mozilla.org/ja/firefox/",
+                  "ニュース|Q&A '今日'|https://news.example.jp/list?cat=1&page=2",
+                  "ニュース|トップ|https://news.example.jp/",
+                  "Bookmarks Toolbar|Share|javascript:void(open('https://share.example/?u='+encodeURIComponent(location.href)))",
+                  "Bookmarks Toolbar/Tools|Editor|https://tools.example/editor",
+                  "Bookmarks Toolbar/Tools/Web|Mail|https://mail.example/",
+                  "Other Bookmarks|Other|https://other.example/",
+              }));
+    EXPECT_EQ(Lines(Parsed(testing_support::kChromeExport)),
+              (std::vector<std::string>{
+                  "|Loose|https://loose.example/",
+                  "Bookmarks bar|Rock & Roll '80s|https://search.example/?q=a&lang=ja",
+                  "Bookmarks bar|Title|javascript:(function(){alert(document.title)})()",
+                  "Bookmarks bar/日本語のフォルダ|ホーム|https://www.example.jp/",
+                  "Bookmarks bar/日本語のフォルダ/ソフト|表計算|https://soft.example.jp/dl?id=3&os=linux",
+                  "Archive|Old|https://old.example/",
+              }));
+    EXPECT_EQ(Lines(Parsed(testing_support::kEdgeExport)),
+              (std::vector<std::string>{
+                  "|MSN|https://msn.example/ja-jp",
+                  "お気に入りバー|Bing & more|https://www.bing.com/search?q=zelk&form=QBLH",
+                  "お気に入りバー/仕事|It's the wiki|https://intra.example/wiki?page=Main&action=view",
+                  "お気に入りバー/仕事|Hi|javascript:alert('hi')",
+              }));
+    // Characters outside Shift-JIS: in titles as references, in URLs
+    // percent-encoded as UTF-8.
+    const bookmarks::Folder chromium = Parsed(testing_support::kChromiumBookmarks);
+    ASSERT_EQ(chromium.folders().size(), 3u);
+    ASSERT_EQ(chromium.folders()[0]->links().size(), 1u);
+    EXPECT_EQ(chromium.folders()[0]->links()[0].title, "Caf&#233; Men&#252;");
+    EXPECT_EQ(chromium.folders()[0]->links()[0].url, "https://xn--caf-dma.example/men%C3%BC?a=1&b=2");
+    EXPECT_EQ(Lines(Parsed(testing_support::kChromiumBookmarks)),
+              (std::vector<std::string>{
+                  "Bookmarks bar|Café Menü|https://xn--caf-dma.example/men%C3%BC?a=1&b=2",
+                  "Bookmarks bar/日本語|天気 & 地図|https://weather.example.jp/?area=tokyo&days=7",
+                  "Other bookmarks|Ελληνικά|https://greek.example/",
+                  "Mobile bookmarks|Phone|javascript:void(0)",
+              }));
+}
+
+// The Netscape format as the tag soup it is: each case a list of the file
+// (after its document type) and the lines it gives, in the order of the file.
+TEST(BookmarkFile, NetscapeTagSoupIsReadAsBrowsersReadIt)
+{
+    struct Case {
+        const char* what;
+        std::string body;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"tags and attributes in any case",
+         "<dl><p><Dt><h3 Add_Date=\"1\">Lower</h3><dL><p><dt><a hReF=\"https://a.example/\">a</A></Dl></dl>",
+         {"Lower|a|https://a.example/"}},
+        {"closing tags missing: no </A>, no </DL> at the end",
+         "<DL><p><DT><H3>F</H3><DL><p><DT><A HREF=\"u1\">one\n<DT><A HREF=\"u2\">two\n</DL><p><DT><A HREF=\"u3\">three",
+         {"|three|u3", "F|one|u1", "F|two|u2"}},
+        {"the folder's list inside its <DT>, as Netscape wrote it",
+         "<DL><p><DT><H3>F</H3><DL><p><DT><A HREF=\"u1\">one</A></DL><p></DT><DT><A HREF=\"u2\">two</A></DT></DL>",
+         {"|two|u2", "F|one|u1"}},
+        {"character references in titles and URLs",
+         "<DL><p><DT><A HREF=\"https://x.example/?a=1&amp;b=2&#38;c=&#x33;\">Caf&eacute; &lt;b&gt; &#x41;&#66; &quot;q&quot;</A></DL>",
+         {"|Café <b> AB \"q\"|https://x.example/?a=1&b=2&c=3"}},
+        {"a folder name with references",
+         "<DL><p><DT><H3>R&amp;D &#39;24</H3><DL><p><DT><A HREF=\"u\">t</A></DL></DL>",
+         {"R&D '24|t|u"}},
+        {"separators, descriptions and a folder's description left out",
+         "<DL><p><DT><H3>F</H3>\n<DD>about F\n<DL><p><DT><A HREF=\"u1\">one</A>\n<DD>about one\n<HR><DT><A HREF=\"u2\">two</A></DL></DL>",
+         {"F|one|u1", "F|two|u2"}},
+        {"no URL, a blank one, a place: query in any case: no link; blanks around a URL removed",
+         "<DL><p><DT><A>none</A><DT><A HREF=\"\">empty</A><DT><A HREF=\"  \">blank</A>"
+         "<DT><A HREF=\"Place:sort=8\">query</A><DT><A HREF=\" https://b.example/ \n\">kept</A></DL>",
+         {"|kept|https://b.example/"}},
+        {"a bookmarklet and other schemes are links",
+         "<DL><p><DT><A HREF=\"javascript:alert(&quot;x&quot;)\">js</A><DT><A HREF=\"ftp://f.example/\">ftp</A>"
+         "<DT><A HREF=\"mailto:a@b.example\">mail</A></DL>",
+         {"|js|javascript:alert(\"x\")", "|ftp|ftp://f.example/", "|mail|mailto:a@b.example"}},
+        {"an empty folder and a folder without its list give nothing",
+         "<DL><p><DT><H3>Empty</H3><DL><p></DL><p><DT><H3>NoList</H3><DT><A HREF=\"u\">t</A></DL>",
+         {"|t|u"}},
+        {"two folders of one name in one folder are one",
+         "<DL><p><DT><H3>F</H3><DL><p><DT><A HREF=\"u1\">one</A></DL><DT><H3>X</H3><DL><p><DT><A HREF=\"u2\">two</A></DL>"
+         "<DT><H3>F</H3><DL><p><DT><A HREF=\"u3\">three</A></DL></DL>",
+         {"F|one|u1", "F|three|u3", "X|two|u2"}},
+        {"line breaks at the ends of a name removed with their blanks, other blanks kept; an empty title",
+         "<DL><p><DT><H3>\n  F  G \n</H3><DL><p><DT><A HREF=\"u1\">  two  spaces \n</A><DT><A HREF=\"u2\"></A>"
+         "<DT><H3> Sub</H3><DL><p><DT><A HREF=\"u3\">\tthree\t</A></DL></DL></DL>",
+         {"F  G|  two  spaces|u1", "F  G||u2", "F  G/ Sub|\tthree\t|u3"}},
+        {"the top heading of the file is no folder",
+         "<H1>Bookmarks Menu</H1><DL><p><DT><A HREF=\"u\">t</A></DL>",
+         {"|t|u"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Lines(Parsed(std::string(kDoctype) + c.body)), c.lines) << c.what;
+}
+
+TEST(BookmarkFile, DecodedTitlesAreEscapedAsAnyTitleInThePages)
+{
+    // A title is decoded, then escaped like a file name: "&" stays, markup
+    // cannot come in through a title, a folder name or a URL.
+    const bookmarks::Folder tree = Parsed(
+        std::string(kDoctype)
+        + "<DL><p><DT><H3>&lt;i&gt;F&quot;</H3><DL><p>"
+          "<DT><A HREF=\"https://x.example/?a=1&amp;b=&quot;&gt;&lt;script&gt;\">Q&amp;A &lt;script&gt;alert(1)&lt;/script&gt;</A>"
+          "</DL></DL>");
+    const std::string page = TreePages(tree, 0).list;
+    EXPECT_NE(page.find("<A NAME=\"&lt;i&gt;F&quot;\">&lt;i&gt;F&quot;</A>"), std::string::npos) << page;
+    EXPECT_NE(page.find("<A HREF=\"https://x.example/?a=1&b=&quot;&gt;&lt;script&gt;\" TARGET=\"_blank\">"
+                        "Q&A &lt;script&gt;alert(1)&lt;/script&gt;</A>"),
+              std::string::npos)
+        << page;
+    EXPECT_EQ(page.find("<script>"), std::string::npos);
+}
+
+TEST(BookmarkFile, AFolderOfManyBookmarksIsReadWhole)
+{
+    // libxml2 nests each <DT> left open in the one before: a long folder
+    // goes far deeper than the parser's usual limit.
+    std::string file(kDoctype);
+    file += "<DL><p>\n<DT><H3>Long</H3>\n<DL><p>\n";
+    for (int i = 0; i < 3000; ++i)
+        file += "    <DT><A HREF=\"https://x.example/" + std::to_string(i) + "\">t" + std::to_string(i) + "</A>\n";
+    file += "</DL><p>\n<DT><H3>After</H3>\n<DL><p>\n<DT><A HREF=\"https://after.example/\">after</A>\n</DL><p>\n</DL>\n";
+    const std::vector<std::string> lines = Lines(Parsed(file));
+    ASSERT_EQ(lines.size(), 3001u);
+    EXPECT_EQ(lines[2999], "Long|t2999|https://x.example/2999");
+    EXPECT_EQ(lines[3000], "After|after|https://after.example/");
+}
+
+TEST(BookmarkFile, EncodingUtf8WithoutMetaOrTheOneItsMetaNames)
+{
+    const std::string body = "<DL><p><DT><H3>日本語</H3><DL><p><DT><A HREF=\"u\">ページ</A></DL></DL>";
+    const std::vector<std::string> expected = {"日本語|ページ|u"};
+    EXPECT_EQ(Lines(Parsed("<!DOCTYPE NETSCAPE-Bookmark-file-1>\n" + body)), expected);
+    // What an old Japanese browser wrote: Shift_JIS, named by its META.
+    const std::string sjisFile =
+        "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n"
+        "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=Shift_JIS\">\n"
+        + sjis::FromUtf8(body);
+    ASSERT_FALSE(sjis::IsValidUtf8(sjisFile));
+    EXPECT_EQ(Lines(Parsed(sjisFile)), expected);
+}
+
+TEST(BookmarkFile, ChromiumRootsInTheirOrderEachNamedAsTheBrowserNamesIt)
+{
+    // Roots in any order in the file; one without a name; another root; nodes
+    // of other kinds and members that are no nodes.
+    const std::string json = R"({"version": 1, "roots": {
+        "synced": {"type": "folder", "name": "Mobile", "children": [{"type": "url", "name": "m", "url": "um"}]},
+        "workspace": {"type": "folder", "name": "Work", "children": [{"type": "url", "name": "w", "url": "uw"}]},
+        "other": {"type": "folder", "children": [
+            {"type": "url", "name": "o", "url": "uo"},
+            {"type": "separator", "name": "s", "url": "us"},
+            {"type": "url", "name": "no url"},
+            {"type": "url", "name": "place", "url": "place:x"},
+            {"type": "folder", "name": "a/b", "children": [{"type": "url", "name": "1/2 .url", "url": "uab"}]},
+            42, "text"]},
+        "bookmark_bar": {"type": "folder", "name": "Bar", "children": []},
+        "sync_transaction_version": "12"}})";
+    EXPECT_EQ(Lines(Parsed(json)), (std::vector<std::string>{
+                                       "other|o|uo",
+                                       "other/a／b|1/2 .url|uab",
+                                       "Mobile|m|um",
+                                       "Work|w|uw",
+                                   }));
+}
+
+TEST(BookmarkFile, WhatIsNeitherKindIsNoBookmarkFile)
+{
+    const std::string notBookmarks[] = {
+        "",
+        "just some text\n",
+        "<HTML><BODY><DL><DT><A HREF=\"u\">a link page</A></DL></BODY></HTML>",
+        "<!DOCTYPE html>\n<DL><p><DT><A HREF=\"u\">t</A></DL>",
+        "{}",
+        "{\"roots\": 5}",
+        "{\"roots\": {\"bookmark_bar\": {\"type\": \"folder\"}}",
+        "[{\"roots\": {}}]",
+        "\x89PNG\r\n\x1A\n\0\0\0\rIHDR",
+    };
+    for (const std::string& bytes : notBookmarks)
+        EXPECT_FALSE(bookmarks::Parse(bytes).has_value()) << bytes;
+
+    // Files of either kind without a bookmark are bookmark files, empty ones.
+    const std::string empty[] = {
+        "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<TITLE>Bookmarks</TITLE>\n<H1>Bookmarks</H1>\n<DL><p>\n</DL><p>\n",
+        "<!doctype netscape-bookmark-file-1><dl><p><dt><hr></dl>",
+        "\xEF\xBB\xBF  {\"roots\": {}}",
+        "{\"roots\": {\"bookmark_bar\": {\"type\": \"folder\", \"name\": \"Bar\", \"children\": []}}}",
+    };
+    for (const std::string& bytes : empty) {
+        const std::optional<bookmarks::Folder> tree = bookmarks::Parse(bytes);
+        ASSERT_TRUE(tree.has_value()) << bytes;
+        EXPECT_EQ(tree->LinkCount(), 0u) << bytes;
+    }
+}
+
+TEST(BookmarkFile, ReadFileTellsAnUnreadableFileFromOneOfNeitherKind)
+{
+    TempDir dir;
+    const std::string good = dir.writeFile("bookmarks.html", testing_support::kEdgeExport);
+    bookmarks::ReadResult read = bookmarks::ReadFile(good);
+    ASSERT_EQ(read.kind, bookmarks::ReadResult::Kind::Read);
+    EXPECT_EQ(read.tree.LinkCount(), 4u);
+
+    read = bookmarks::ReadFile(dir.writeFile("notes.txt", "shopping list\n"));
+    EXPECT_EQ(read.kind, bookmarks::ReadResult::Kind::NotBookmarks);
+
+    read = bookmarks::ReadFile(dir / "missing.html");
+    EXPECT_EQ(read.kind, bookmarks::ReadResult::Kind::Unreadable);
+    EXPECT_EQ(read.error, ENOENT);
+
+    read = bookmarks::ReadFile(dir.makeDir("folder"));
+    EXPECT_EQ(read.kind, bookmarks::ReadResult::Kind::Unreadable);
+    EXPECT_EQ(read.error, EISDIR);
+}
+
+TEST(BookmarkFile, AFileThatMayNotBeReadIsUnreadable)
+{
+    TempDir dir;
+    const std::string file = dir.writeFile("private.html", testing_support::kEdgeExport);
+    ASSERT_EQ(::chmod(file.c_str(), 0000), 0);
+    // As root every file may be read: the reading is done as nobody.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::getuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0
+                                || ::setresuid(65534, 65534, 65534) != 0))
+            ::_exit(100);
+        const bookmarks::ReadResult read = bookmarks::ReadFile(file);
+        ::_exit(read.kind == bookmarks::ReadResult::Kind::Unreadable && read.error == EACCES ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 100)
+        GTEST_SKIP() << "cannot give up root's rights here";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+} // namespace

@@ -1,0 +1,133 @@
+// Helpers shared by the tests of the bookmark files: the pages that a
+// Favorites tree or a bookmark file gives, and a bookmark tree told as lines.
+#pragma once
+
+#include "bookmarks/BookmarkFile.h"
+#include "bookmarks/BookmarkTree.h"
+#include "favorites/ScanList.h"
+#include "favorites/ShortcutEntry.h"
+#include "pages/Conversion.h"
+#include "platform/ShiftJis.h"
+#include "support/BookmarkFixtures.h"
+#include "support/TempDir.h"
+#include "support/WorkedExample.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace bookmarks_testing {
+
+// The three pages of a run (the ones the layout does not write are empty).
+struct Pages {
+    pages::RunResult::Kind kind = pages::RunResult::Kind::Written;
+    std::string list, index, frame;
+    bool operator==(const Pages& o) const
+    {
+        return kind == o.kind && list == o.list && index == o.index && frame == o.frame;
+    }
+};
+
+// The default settings, layout `layout`, output into `out`.
+inline settings::SettingsRecord Settings(int layout, const std::string& out)
+{
+    settings::SettingsRecord s;
+    s.detail = settings::DetailedSettings::Defaults();
+    s.nFORMAT = layout;
+    s.txtLINKDIR = sjis::FromFileName(out);
+    s.txtLINKFILE = "link.html";
+    s.txtLINKIDXFILE = "linkidx.html";
+    s.txtFRAME = "frame.html";
+    return s;
+}
+
+inline Pages Read(const testing_support::TempDir& dir, pages::RunResult::Kind kind)
+{
+    using testing_support::ReadFile;
+    return Pages{kind, ReadFile(dir / "out/link.html"), ReadFile(dir / "out/linkidx.html"),
+                 ReadFile(dir / "out/frame.html")};
+}
+
+// Writes the shortcut files of `tree` below `root` (paths in UTF-8).
+inline void WriteFavorites(const testing_support::ShortcutTree& tree, const std::string& root)
+{
+    for (const auto& [path, url] : tree) {
+        const std::string full = root + "/" + path;
+        std::filesystem::create_directories(std::filesystem::path(full).parent_path());
+        std::ofstream(full, std::ios::binary) << testing_support::ShortcutFile(url);
+    }
+}
+
+// The pages of a Favorites folder of the shortcut files of `tree`.
+inline Pages FavoritesPages(const testing_support::ShortcutTree& tree, int layout)
+{
+    testing_support::TempDir dir;
+    WriteFavorites(tree, dir.makeDir("fav"));
+    dir.makeDir("out");
+    settings::SettingsRecord s = Settings(layout, dir / "out");
+    s.txtOKINI = sjis::FromFileName(dir / "fav");
+    favorites::ScanList list;
+    pages::RunObserver quiet;
+    return Read(dir, pages::Convert(s, list, quiet).kind);
+}
+
+// The pages of the scan list that a bookmark tree gives.
+inline Pages TreePages(const bookmarks::Folder& tree, int layout,
+                       favorites::ScanList::Order order = favorites::ScanList::Order::Sorted)
+{
+    testing_support::TempDir dir;
+    dir.makeDir("out");
+    const settings::SettingsRecord s = Settings(layout, dir / "out");
+    favorites::ScanList list(order);
+    const AnsiString root = "bookmarks.html";
+    bookmarks::AddToList(tree, root, list);
+    pages::RunObserver quiet;
+    return Read(dir, pages::ConvertList(s, list, root.size(), quiet).kind);
+}
+
+// The tree of bookmark file bytes, which must be one.
+inline bookmarks::Folder Parsed(std::string_view bytes)
+{
+    std::optional<bookmarks::Folder> tree = bookmarks::Parse(bytes);
+    EXPECT_TRUE(tree.has_value());
+    return tree ? std::move(*tree) : bookmarks::Folder();
+}
+
+// The entries of a scan list as "folder/sub|title|url" lines in UTF-8, in
+// list order: what the pages show of each.
+inline std::vector<std::string> Lines(const favorites::ScanList& list, std::size_t rootLength)
+{
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < list.Count(); ++i) {
+        const favorites::TShortcutEntry e = favorites::DecodeEntry(list.At(i), rootLength);
+        std::string folder;
+        for (const AnsiString& level : e.folder.levels)
+            folder += (folder.empty() ? "" : "/") + sjis::ToUtf8(level);
+        lines.push_back(folder + "|" + sjis::ToUtf8(e.strTITLE) + "|" + sjis::ToUtf8(e.strURL));
+    }
+    return lines;
+}
+
+// The lines of a bookmark tree in the order of the file.
+inline std::vector<std::string> Lines(const bookmarks::Folder& tree)
+{
+    favorites::ScanList list(favorites::ScanList::Order::AsAdded);
+    bookmarks::AddToList(tree, "R", list);
+    return Lines(list, 1);
+}
+
+// How many link lines a link list page holds, the friend link not counted.
+inline std::size_t LinkLines(const std::string& listPage)
+{
+    std::size_t count = 0;
+    for (std::size_t at = listPage.find("TARGET=\"_blank\">"); at != std::string::npos;
+         at = listPage.find("TARGET=\"_blank\">", at + 1))
+        ++count;
+    return count == 0 ? 0 : count - 1;
+}
+
+} // namespace bookmarks_testing

@@ -1,0 +1,370 @@
+// zelk-convert with bookmark files: --bookmarks as the source, the export
+// with --export-bookmarks, their errors, and the export as a browser reads it.
+#include "platform/ShiftJis.h"
+#include "support/BookmarkFixtures.h"
+#include "support/TempDir.h"
+#include "support/WorkedExample.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using testing_support::EntryCount;
+using testing_support::FileExists;
+using testing_support::ReadFile;
+using testing_support::TempDir;
+
+struct Outcome {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs `argv` with standard output and error going to files, in the C.UTF-8
+// locale.
+Outcome Execute(const std::vector<std::string>& args)
+{
+    TempDir io;
+    const std::string outFile = io / "stdout";
+    const std::string errFile = io / "stderr";
+    std::vector<std::string> environment;
+    for (char** e = environ; *e; ++e) {
+        const std::string var = *e;
+        if (var.rfind("LC_", 0) != 0 && var.rfind("LANG", 0) != 0)
+            environment.push_back(var);
+    }
+    environment.push_back("LC_ALL=C.UTF-8");
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (std::string& v : environment)
+        envp.push_back(v.data());
+    envp.push_back(nullptr);
+
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int out = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(out, STDOUT_FILENO);
+        ::dup2(err, STDERR_FILENO);
+        ::execvpe(argv[0], argv.data(), envp.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    Outcome outcome;
+    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    outcome.out = ReadFile(outFile);
+    outcome.err = ReadFile(errFile);
+    return outcome;
+}
+
+Outcome Convert(std::vector<std::string> args)
+{
+    args.insert(args.begin(), ZELK_CONVERT_PATH);
+    return Execute(args);
+}
+
+// An empty settings file, output folders, and the files of a run.
+struct Workspace {
+    TempDir dir;
+    std::string ini = dir.writeFile("zelk.ini", "");
+
+    std::vector<std::string> Args(std::vector<std::string> more) const
+    {
+        more.insert(more.begin(), {"--settings", ini});
+        return more;
+    }
+    // The pages of an output folder, in the order written.
+    std::vector<std::string> Pages(const std::string& out) const
+    {
+        return {ReadFile(out + "/link.html"), ReadFile(out + "/linkidx.html"), ReadFile(out + "/frame.html")};
+    }
+    void WriteFavorites(const testing_support::ShortcutTree& tree, const std::string& root) const
+    {
+        for (const auto& [path, url] : tree) {
+            const std::filesystem::path full = root + "/" + path;
+            std::filesystem::create_directories(full.parent_path());
+            std::ofstream(full, std::ios::binary) << testing_support::ShortcutFile(url);
+        }
+    }
+};
+
+const std::string kDone = "変換が終了しました。\n";
+
+TEST(ZelkConvertBookmarks, EachBrowserExportGivesThePagesOfTheSameFavoritesFolder)
+{
+    for (const testing_support::BookmarkFixture& fixture : testing_support::BookmarkFixtures()) {
+        Workspace s;
+        const std::string fav = s.dir.makeDir("fav");
+        s.WriteFavorites(fixture.favorites, fav);
+        const std::string file = s.dir.writeFile("bookmarks", fixture.file);
+        for (const char* layout : {"0", "1", "2"}) {
+            const std::string fromFavorites = s.dir.makeDir(std::string("fav-out") + layout);
+            const std::string fromBookmarks = s.dir.makeDir(std::string("bm-out") + layout);
+            Outcome o = Convert(s.Args({"--favorites", fav, "--out", fromFavorites, "--layout", layout}));
+            ASSERT_EQ(o.exitCode, 0) << o.err;
+            o = Convert(s.Args({"--bookmarks", file, "--out", fromBookmarks, "--layout", layout}));
+            ASSERT_EQ(o.exitCode, 0) << fixture.browser << o.err;
+            EXPECT_EQ(o.err, kDone);
+            EXPECT_EQ(s.Pages(fromBookmarks), s.Pages(fromFavorites)) << fixture.browser << " layout " << layout;
+            EXPECT_EQ(EntryCount(fromBookmarks), layout[0] == '0' ? 1u : 3u);
+        }
+    }
+}
+
+TEST(ZelkConvertBookmarks, FileOrderKeepsTheOrderOfTheFile)
+{
+    Workspace s;
+    const std::string out = s.dir.makeDir("out");
+    const std::string file = s.dir.writeFile(
+        "b.html", "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n"
+                  "<DT><H3>Zoo</H3>\n<DL><p>\n<DT><A HREF=\"z2\">Zebra</A>\n<DT><A HREF=\"z1\">Ant</A>\n</DL><p>\n"
+                  "<DT><H3>Art</H3>\n<DL><p>\n<DT><A HREF=\"a1\">Paint</A>\n</DL><p>\n</DL><p>\n");
+    const auto order = [&](const std::vector<std::string>& more) {
+        std::vector<std::string> args = {"--bookmarks", file, "--out", out};
+        args.insert(args.end(), more.begin(), more.end());
+        const Outcome o = Convert(s.Args(args));
+        EXPECT_EQ(o.exitCode, 0) << o.err;
+        const std::string page = ReadFile(out + "/link.html");
+        std::vector<std::size_t> at;
+        for (const char* piece : {"NAME=\"Zoo\"", ">Zebra</A>", ">Ant</A>", "NAME=\"Art\"", ">Paint</A>"})
+            at.push_back(page.find(piece));
+        return at;
+    };
+    std::vector<std::size_t> at = order({"--file-order"});
+    EXPECT_TRUE(at[0] < at[1] && at[1] < at[2] && at[2] < at[3] && at[3] < at[4]);
+    at = order({});
+    EXPECT_TRUE(at[3] < at[4] && at[4] < at[0] && at[0] < at[2] && at[2] < at[1]);
+}
+
+TEST(ZelkConvertBookmarks, ErrorsAndTheirExitCodes)
+{
+    Workspace s;
+    const std::string out = s.dir.makeDir("out");
+    const std::string notes = s.dir.writeFile("notes.txt", "shopping list\n");
+    const std::string empty = s.dir.writeFile("empty.html",
+                                              "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n<HR>\n</DL><p>\n");
+    const std::string emptyJson = s.dir.writeFile("Bookmarks", "{\"roots\": {\"bookmark_bar\": "
+                                                               "{\"type\": \"folder\", \"name\": \"Bar\", \"children\": []}}}");
+    const std::string good = s.dir.writeFile("good.html", testing_support::kEdgeExport);
+    const std::string folder = s.dir.makeDir("a folder");
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string err;
+    };
+    const std::string noLinks = "zelk-convert: お気に入りが見つかりません。\n\nHTMLﾌｧｲﾙは作成されませんでした。\n";
+    const Case cases[] = {
+        {{"--bookmarks", notes, "--out", out}, 2,
+         "zelk-convert: " + notes + ": ブックマークファイル (HTML 形式または Chromium の Bookmarks) ではありません。\n"},
+        {{"--bookmarks", s.dir / "missing.html", "--out", out}, 2,
+         "zelk-convert: " + (s.dir / "missing.html") + ": No such file or directory\n"},
+        {{"--bookmarks", folder, "--out", out}, 2, "zelk-convert: " + folder + ": Is a directory\n"},
+        {{"--bookmarks", empty, "--out", out}, 1, noLinks},
+        {{"--bookmarks", emptyJson, "--out", out}, 1, noLinks},
+        {{"--bookmarks", empty, "--export-bookmarks", s.dir / "export.html"}, 1, noLinks},
+        {{"--bookmarks", good, "--out", s.dir / "no such folder"}, 2, "zelk-convert: 保存先ﾌｫﾙﾀﾞが不正です。\n"},
+        {{"--favorites", s.dir / "no such folder", "--export-bookmarks", s.dir / "export.html"}, 2,
+         "zelk-convert: お気に入りが格納されているﾌｫﾙﾀﾞが不正です。\n"},
+        {{"--bookmarks", good, "--export-bookmarks", s.dir / "no such folder/export.html"}, 3,
+         "zelk-convert: " + (s.dir / "no such folder/export.html") + ": No such file or directory\n"},
+    };
+    for (const Case& c : cases) {
+        const Outcome o = Convert(s.Args(c.args));
+        EXPECT_EQ(o.exitCode, c.exitCode) << c.args[1] << o.err;
+        EXPECT_EQ(o.err, c.err) << c.args[1];
+    }
+    EXPECT_EQ(EntryCount(out), 0u);
+    EXPECT_FALSE(FileExists(s.dir / "export.html"));
+
+    const std::vector<std::string> usage[] = {
+        {"--bookmarks", good, "--favorites", folder, "--out", out},
+        {"--file-order", "--out", out},
+        {"--bookmarks"},
+        {"--export-bookmarks"},
+        {"--file-order=yes", "--bookmarks", good},
+    };
+    for (const std::vector<std::string>& args : usage) {
+        const Outcome o = Convert(s.Args(args));
+        EXPECT_EQ(o.exitCode, 64) << args[0];
+        EXPECT_EQ(o.err.rfind("zelk-convert: ", 0), 0u) << o.err;
+    }
+}
+
+TEST(ZelkConvertBookmarks, ExportWithoutOutWritesOnlyTheExport)
+{
+    Workspace s;
+    const std::string fav = s.dir.makeDir("fav");
+    testing_support::WriteWorkedExampleTree(fav);
+    // The settings name an output folder: without --out it is not written.
+    const std::string saved = s.dir.makeDir("saved");
+    s.dir.writeFile("zelk.ini", "[ITEMS]\r\nSAVEDIR=" + saved + "\r\n");
+    const std::string exported = s.dir / "bookmarks.html";
+    Outcome o = Convert(s.Args({"--favorites", fav, "--export-bookmarks", exported}));
+    ASSERT_EQ(o.exitCode, 0) << o.err;
+    EXPECT_EQ(o.err, "ブックマークファイルに書き出しました: " + exported + "\n");
+    EXPECT_EQ(EntryCount(saved), 0u);
+    const std::string text = ReadFile(exported);
+    EXPECT_EQ(text.rfind("<!DOCTYPE NETSCAPE-Bookmark-file-1>\n", 0), 0u);
+    EXPECT_NE(text.find("<DT><A HREF=\"mail.html\" ADD_DATE=\""), std::string::npos);
+
+    // With --out both; --quiet says nothing.
+    const std::string out = s.dir.makeDir("out");
+    const std::string again = s.dir / "again.html";
+    o = Convert(s.Args({"--favorites", fav, "--out", out, "--export-bookmarks", again, "--quiet"}));
+    ASSERT_EQ(o.exitCode, 0) << o.err;
+    EXPECT_EQ(o.err, "");
+    EXPECT_EQ(ReadFile(out + "/link.html"), testing_support::ExpectedListPage());
+    EXPECT_EQ(ReadFile(again), text);
+}
+
+TEST(ZelkConvertBookmarks, ExportedAndReadBackGivesTheSamePages)
+{
+    Workspace s;
+    const std::string fav = s.dir.makeDir("fav");
+    s.WriteFavorites({{"Top.url", "top.html"},
+                      {"ニュース/Q&A '今日'.url", "https://news.example.jp/list?cat=1&page=2"},
+                      {" Sub/x.url", "x.html"},
+                      {"Tools/Web/Café.url", "https://xn--caf-dma.example/"},
+                      {"Tools/ソフト/表.url", "javascript:alert('表')"}},
+                     fav);
+    const std::string exported = s.dir / "bookmarks.html";
+    Outcome o = Convert(s.Args({"--favorites", fav, "--export-bookmarks", exported}));
+    ASSERT_EQ(o.exitCode, 0) << o.err;
+    for (const char* layout : {"0", "1", "2"}) {
+        const std::string direct = s.dir.makeDir(std::string("direct") + layout);
+        const std::string roundTrip = s.dir.makeDir(std::string("round") + layout);
+        o = Convert(s.Args({"--favorites", fav, "--out", direct, "--layout", layout}));
+        ASSERT_EQ(o.exitCode, 0) << o.err;
+        o = Convert(s.Args({"--bookmarks", exported, "--out", roundTrip, "--layout", layout}));
+        ASSERT_EQ(o.exitCode, 0) << o.err;
+        EXPECT_EQ(s.Pages(roundTrip), s.Pages(direct)) << "layout " << layout;
+    }
+    // A bookmark file exported again is the same file.
+    const std::string twice = s.dir / "twice.html";
+    o = Convert(s.Args({"--bookmarks", exported, "--export-bookmarks", twice}));
+    ASSERT_EQ(o.exitCode, 0) << o.err;
+    EXPECT_EQ(ReadFile(twice), ReadFile(exported));
+}
+
+// The folders and links of an HTML file as Chromium's DOM holds them, read by
+// a script appended to the file: one "folder/sub|title|href" line per link,
+// in document order, and the number of <A> in the whole document.
+const char* const kDomReader = R"js(
+<script>
+(function () {
+  const lines = [];
+  function walk(dl, path) {
+    for (const dt of dl.children) {
+      if (dt.tagName !== 'DT') continue;
+      const a = dt.querySelector(':scope > a');
+      if (a) lines.push(path.join('/') + '|' + a.textContent + '|' + a.getAttribute('href'));
+      const h3 = dt.querySelector(':scope > h3');
+      const sub = dt.querySelector(':scope > dl');
+      if (h3 && sub) walk(sub, path.concat([h3.textContent]));
+    }
+  }
+  walk(document.querySelector('body > dl'), []);
+  lines.push('count=' + document.querySelectorAll('a').length);
+  const out = document.createElement('pre');
+  out.id = 'zelk-dom';
+  out.textContent = lines.map(encodeURIComponent).join(' ');
+  document.body.appendChild(out);
+})();
+</script>
+)js";
+
+std::string PercentDecoded(const std::string& s)
+{
+    std::string out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '%' && i + 2 < s.size()) {
+            out += static_cast<char>(std::stoi(s.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+std::string FindChromium()
+{
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin:/bin";
+    for (std::size_t start = 0; start <= dirs.size();) {
+        const std::size_t end = std::min(dirs.find(':', start), dirs.size());
+        for (const char* name : {"chromium", "chromium-browser"}) {
+            const std::string candidate = dirs.substr(start, end - start) + "/" + name;
+            if (::access(candidate.c_str(), X_OK) == 0)
+                return candidate;
+        }
+        start = end + 1;
+    }
+    return std::string();
+}
+
+TEST(ZelkConvertBookmarks, ABrowserReadsTheExportWithItsFoldersAndLinks)
+{
+    const std::string chromium = FindChromium();
+    if (chromium.empty())
+        GTEST_SKIP() << "chromium is not installed (scripts/setup.sh installs it): the export is not "
+                        "checked in a browser";
+    Workspace s;
+    const std::string fav = s.dir.makeDir("fav");
+    s.WriteFavorites({{"Top.url", "https://top.example/"},
+                      {"ニュース/Q&A \"今日\" <1>.url", "https://news.example.jp/list?cat=1&page=2"},
+                      {"Tools/Editor.url", "https://tools.example/editor"},
+                      {"Tools/Web/Mail.url", "https://mail.example/"},
+                      {"Tools/Web/Café.url", "javascript:alert('x')"},
+                      {"Links/News.url", "https://news.example/"}},
+                     fav);
+    const std::string exported = s.dir / "bookmarks.html";
+    const Outcome o = Convert(s.Args({"--favorites", fav, "--export-bookmarks", exported}));
+    ASSERT_EQ(o.exitCode, 0) << o.err;
+    const std::string page = s.dir.writeFile("check.html", ReadFile(exported) + kDomReader);
+
+    const Outcome dom = Execute({"timeout", "120", chromium, "--headless", "--no-sandbox", "--disable-gpu",
+                                 "--disable-dev-shm-usage", "--no-first-run",
+                                 "--user-data-dir=" + (s.dir / "profile"), "--dump-dom", "file://" + page});
+    ASSERT_EQ(dom.exitCode, 0) << dom.err;
+    const std::string open = "<pre id=\"zelk-dom\">";
+    const std::size_t start = dom.out.find(open);
+    ASSERT_NE(start, std::string::npos) << dom.out;
+    const std::size_t end = dom.out.find("</pre>", start);
+    std::vector<std::string> lines;
+    const std::string text = dom.out.substr(start + open.size(), end - start - open.size());
+    for (std::size_t at = 0; at <= text.size();) {
+        const std::size_t space = std::min(text.find(' ', at), text.size());
+        lines.push_back(PercentDecoded(text.substr(at, space - at)));
+        at = space + 1;
+    }
+    // The list order of the Favorites folder, each link under its folder.
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "|Top|https://top.example/",
+                         "Links|News|https://news.example/",
+                         "Tools|Editor|https://tools.example/editor",
+                         "Tools/Web|Café|javascript:alert('x')",
+                         "Tools/Web|Mail|https://mail.example/",
+                         "ニュース|Q&A \"今日\" <1>|https://news.example.jp/list?cat=1&page=2",
+                         "count=6",
+                     }));
+}
+
+} // namespace
