@@ -1,8 +1,8 @@
 #include "favorites/ShortcutEntry.h"
 
 #include "platform/ProfileFile.h"
-
-#include <sys/stat.h>
+#include "platform/ShiftJis.h"
+#include "platform/UrlText.h"
 
 #include <algorithm>
 
@@ -12,17 +12,64 @@ namespace {
 constexpr std::size_t kTitleBytes = 255;
 constexpr std::size_t kShortcutBytes = 1 << 20; // of a shortcut file, at most this is examined
 
-// The URL of a shortcut file; empty when there is none. Only a regular file is
-// opened: a FIFO or a device is never touched.
-AnsiString ReadUrl(const ScanEntry& entry)
+bool HasByteAbove7F(std::string_view bytes)
 {
-    struct stat st {};
-    if (::stat(entry.fsPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return AnsiString();
-    return profile::GetString("InternetShortcut", "URL", "", entry.fsPath, kShortcutBytes);
+    for (const char c : bytes)
+        if (static_cast<unsigned char>(c) > 0x7F)
+            return true;
+    return false;
 }
 
 } // namespace
+
+AnsiString ShortcutUrl(std::string_view bytes, bool cut)
+{
+    profile::Encoding encoding = profile::DetectEncoding(bytes, nullptr);
+    const bool utf16 =
+        encoding == profile::Encoding::Utf16Le || encoding == profile::Encoding::Utf16Be;
+    // A file cut short by the limit ends with its last complete line; in
+    // single bytes this is known before the encoding is.
+    AnsiString whole;
+    if (cut && !utf16) {
+        whole = profile::CompleteLines(bytes);
+        bytes = whole;
+    }
+    // Written by Linux tools and some browsers: UTF-8 without a byte order mark.
+    if (encoding == profile::Encoding::Ansi && HasByteAbove7F(bytes) && sjis::IsValidUtf8(bytes))
+        encoding = profile::Encoding::Utf8;
+    // Shift-JIS bytes are the text as they stand.
+    AnsiString decoded;
+    std::string_view text = bytes;
+    if (encoding != profile::Encoding::Ansi) {
+        decoded = profile::Decode(bytes, encoding, urltext::FromUnicode);
+        if (cut && utf16)
+            decoded = profile::CompleteLines(decoded);
+        text = decoded;
+    }
+
+    std::optional<AnsiString> url = profile::Lookup(text, "InternetShortcut", "URL");
+    // Windows writes "?" into the ANSI URL for each character that the code
+    // page cannot hold, and the true URL, UTF-7 encoded, beside it.
+    if (const auto wide = profile::Lookup(text, "InternetShortcut.W", "URL"); wide && !wide->empty()) {
+        if (auto unicode = urltext::FromUtf7(*wide)) {
+            // What UTF-7 encodes is read as the line itself is: a NUL ends
+            // it; a line break is no part of a URL (a browser drops it).
+            unicode->resize(std::min(unicode->size(), unicode->find('\0')));
+            std::erase_if(*unicode, [](char c) { return c == '\r' || c == '\n'; });
+            if (!unicode->empty() && unicode != url)
+                return std::move(*unicode);
+        }
+    }
+    return url ? std::move(*url) : AnsiString();
+}
+
+AnsiString ReadShortcutUrl(const std::string& path)
+{
+    // A symbolic link is not followed: the listing saw a file, and what stands
+    // there now may lead to a FIFO or a device.
+    const auto file = profile::ReadFile(path, kShortcutBytes, profile::Links::NotFollowed);
+    return file ? ShortcutUrl(file->bytes, file->cut) : AnsiString();
+}
 
 void DecodeEntry(const ScanEntry& entry, std::size_t rootLength, TShortcutEntry& result)
 {
@@ -54,7 +101,7 @@ void DecodeEntry(const ScanEntry& entry, std::size_t rootLength, TShortcutEntry&
     if (entry.url)
         result.strURL = *entry.url;
     else
-        result.strURL = ReadUrl(entry);
+        result.strURL = ReadShortcutUrl(entry.fsPath);
     result.fsPath = entry.fsPath;
 
     // The folder names below the Favorites folder, after the root and its "/".

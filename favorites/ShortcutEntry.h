@@ -6,6 +6,8 @@
 #include "platform/AnsiString.h"
 
 #include <cstddef>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace favorites {
@@ -32,6 +34,19 @@ TShortcutEntry DecodeEntry(const ScanEntry& entry, std::size_t rootLength);
 // The same into `result`, whose texts keep their storage: a run decodes every
 // entry into one.
 void DecodeEntry(const ScanEntry& entry, std::size_t rootLength, TShortcutEntry& result);
+
+// The URL of the Internet shortcut file at `path` (exactly as the file system
+// gave it): empty when it is no regular file (a symbolic link included) or has
+// none. Only a file's first 1 MiB is examined, and only its complete lines.
+AnsiString ReadShortcutUrl(const std::string& path);
+
+// The URL in the bytes of a shortcut file. The Unicode URL of
+// [InternetShortcut.W] (UTF-7), when present and different, is the URL;
+// otherwise the URL of [InternetShortcut]. A file with a byte order mark, or
+// valid UTF-8 holding a byte above 0x7F, is Unicode. Characters that
+// Shift-JIS cannot hold are percent-encoded as UTF-8. `cut`: the bytes are the
+// start of a longer file, whose incomplete last line is not read.
+AnsiString ShortcutUrl(std::string_view bytes, bool cut);
 
 // True (and `previous` replaced) when the entry's folder path differs.
 bool FolderChanged(const TShortcutEntry& entry, FolderPath& previous);

@@ -3,20 +3,23 @@
 #include "platform/AtomicFile.h"
 #include "platform/ShiftJis.h"
 
+#include <unicode/ustring.h>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <vector>
 
 namespace profile {
 namespace {
 
+// Blanks around names and values: space, tab, vertical tab, form feed and
+// Ctrl-Z (the DOS end-of-file mark that old editors leave after the text).
 bool IsBlank(char c)
 {
-    return c == ' ' || c == '\t' || c == '\v' || c == '\f';
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\x1A';
 }
 
 std::string_view TrimBlanks(std::string_view s)
@@ -28,12 +31,16 @@ std::string_view TrimBlanks(std::string_view s)
     return s;
 }
 
+// A NUL ends a name or a value, as the C strings of the Windows functions end.
+std::string_view UpToNul(std::string_view s)
+{
+    return s.substr(0, s.find('\0'));
+}
+
 bool EqualNoCase(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size())
         return false;
-    if (a == b) // mostly written as asked for
-        return true;
     for (std::size_t i = 0; i < a.size(); ++i) {
         char x = a[i], y = b[i];
         if (x >= 'a' && x <= 'z')
@@ -46,189 +53,335 @@ bool EqualNoCase(std::string_view a, std::string_view b)
     return true;
 }
 
-// One line of a profile text: where it starts, its content, where the next begins.
+// One line of a file: where it starts, where its line break starts, and where
+// the next line starts (byte offsets).
 struct Line {
     std::size_t begin;
-    std::string_view content;
+    std::size_t end;
     std::size_t next;
 };
 
-std::vector<Line> SplitLines(std::string_view text)
+// The code units of a file's bytes after its byte order mark: single bytes,
+// or 16-bit units in the file's order. A last odd byte of UTF-16 is no unit.
+class Units {
+public:
+    Units(std::string_view bytes, Encoding encoding, std::size_t markSize)
+        : m_bytes(bytes),
+          m_width(encoding == Encoding::Utf16Le || encoding == Encoding::Utf16Be ? 2 : 1),
+          m_bigEndian(encoding == Encoding::Utf16Be), m_begin(markSize),
+          m_end(markSize + (bytes.size() - markSize) / m_width * m_width)
+    {
+    }
+
+    std::size_t width() const { return m_width; }
+    std::size_t begin() const { return m_begin; }
+    std::size_t end() const { return m_end; }
+    char16_t At(std::size_t offset) const
+    {
+        const auto byte = [this](std::size_t i) { return static_cast<unsigned char>(m_bytes[i]); };
+        if (m_width == 1)
+            return byte(offset);
+        return static_cast<char16_t>(m_bigEndian ? (byte(offset) << 8) | byte(offset + 1)
+                                                 : byte(offset) | (byte(offset + 1) << 8));
+    }
+    std::u16string Text(std::size_t from, std::size_t to) const
+    {
+        std::u16string text;
+        text.reserve((to - from) / m_width);
+        for (std::size_t i = from; i < to; i += m_width)
+            text.push_back(At(i));
+        return text;
+    }
+
+private:
+    std::string_view m_bytes;
+    std::size_t m_width;
+    bool m_bigEndian;
+    std::size_t m_begin;
+    std::size_t m_end;
+};
+
+// Calls `f` with each line of a file; lines end in CR LF, LF or CR. Stops
+// when `f` returns false.
+template <typename F>
+void ForEachLine(const Units& units, F&& f)
 {
-    std::vector<Line> lines;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
+    const std::size_t w = units.width();
+    const auto isBreak = [&](std::size_t i) { return units.At(i) == u'\r' || units.At(i) == u'\n'; };
+    std::size_t pos = units.begin();
+    while (pos < units.end()) {
         std::size_t end = pos;
-        while (end < text.size() && text[end] != '\r' && text[end] != '\n')
-            ++end;
+        while (end < units.end() && !isBreak(end))
+            end += w;
         std::size_t next = end;
-        if (next < text.size()) {
-            if (text[next] == '\r' && next + 1 < text.size() && text[next + 1] == '\n')
-                next += 2;
+        if (next < units.end()) {
+            if (units.At(next) == u'\r' && next + w < units.end() && units.At(next + w) == u'\n')
+                next += 2 * w;
             else
-                next += 1;
+                next += w;
         }
-        lines.push_back({pos, text.substr(pos, end - pos), next});
+        if (!f(Line{pos, end, next}))
+            return;
         pos = next;
     }
+}
+
+std::vector<Line> SplitLines(const Units& units)
+{
+    std::vector<Line> lines;
+    ForEachLine(units, [&lines](const Line& line) {
+        lines.push_back(line);
+        return true;
+    });
     return lines;
 }
 
-// The section name of a header line, or nothing when the line is no header.
-std::optional<std::string_view> SectionName(std::string_view line)
+// What a line of a profile text is: a section header, a key with its value,
+// or anything else (blank, comment, a line without "=").
+struct Parsed {
+    enum class Kind { Other, Section, Key } kind = Kind::Other;
+    std::string_view name;
+    std::string_view value; // of a key, as it stands after "="
+};
+
+Parsed Parse(std::string_view line)
 {
-    std::string_view s = line;
-    while (!s.empty() && IsBlank(s.front()))
+    std::string_view s = TrimBlanks(line);
+    if (!s.empty() && s.front() == '[') {
+        // The name ends at the first "]" (a whole character), or at the line
+        // break when there is none.
         s.remove_prefix(1);
-    if (s.empty() || s.front() != '[')
-        return std::nullopt;
-    s.remove_prefix(1);
-    const std::size_t close = s.find(']');
-    if (close != std::string_view::npos)
-        s = s.substr(0, close);
-    return TrimBlanks(s);
-}
-
-// The key of a key line, or nothing for a comment or a line without "=".
-std::optional<std::string_view> KeyOf(std::string_view line, std::string_view* value)
-{
-    const std::size_t eq = line.find('=');
+        if (const std::size_t close = ansi::FindChar(s, "]"); close != std::string_view::npos)
+            s = s.substr(0, close);
+        return {Parsed::Kind::Section, UpToNul(TrimBlanks(s)), {}};
+    }
+    const std::size_t eq = s.find('=');
     if (eq == std::string_view::npos)
-        return std::nullopt;
-    std::string_view key = TrimBlanks(line.substr(0, eq));
+        return {};
+    const std::string_view key = UpToNul(TrimBlanks(s.substr(0, eq)));
     if (!key.empty() && key.front() == ';')
-        return std::nullopt;
-    if (value)
-        *value = line.substr(eq + 1);
-    return key;
+        return {};
+    return {Parsed::Kind::Key, key, s.substr(eq + 1)};
 }
 
-std::string_view Unquote(std::string_view value)
+// A key's value as the reader gives it: blanks around it removed, cut at a
+// NUL, one pair of matching quotes removed, and a lead byte that has lost its
+// second byte dropped.
+AnsiString ValueOf(std::string_view raw)
 {
-    value = TrimBlanks(value);
+    std::string_view value = UpToNul(TrimBlanks(raw));
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'')
         && value.back() == value.front())
         value = value.substr(1, value.size() - 2);
-    return value;
+    const std::size_t last = ansi::LastCharPos(value);
+    if (last != std::string_view::npos && last + 1 == value.size()
+        && ansi::IsLeadByte(static_cast<unsigned char>(value[last])))
+        value.remove_suffix(1);
+    return AnsiString(value);
 }
 
-// Range of lines [first, last) that belong to the first section named `section`.
-bool FindSection(const std::vector<Line>& lines, std::string_view section, std::size_t* first,
-                 std::size_t* last)
+std::u16string Utf8ToUtf16(std::string_view utf8)
 {
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        auto name = SectionName(lines[i].content);
-        if (!name || !EqualNoCase(*name, section))
-            continue;
-        std::size_t j = i + 1;
-        while (j < lines.size() && !SectionName(lines[j].content))
-            ++j;
-        *first = i + 1;
-        *last = j;
-        return true;
-    }
-    return false;
-}
-
-AnsiString Utf16LeToAnsi(std::string_view bytes)
-{
-    std::u16string text;
-    text.reserve(bytes.size() / 2);
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
-        text.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i])
-                                             | (static_cast<unsigned char>(bytes[i + 1]) << 8)));
-    return sjis::FromUtf16(text);
-}
-
-AnsiString WithValues(AnsiString text, std::string_view section,
-                      const std::vector<std::pair<AnsiString, AnsiString>>& keys)
-{
-    for (const auto& [key, value] : keys)
-        text = WithValue(text, section, key, value);
+    std::u16string text(utf8.size() + 1, u'\0');
+    int32_t length = 0;
+    UErrorCode err = U_ZERO_ERROR;
+    u_strFromUTF8WithSub(text.data(), static_cast<int32_t>(text.size()), &length, utf8.data(),
+                         static_cast<int32_t>(utf8.size()), 0xFFFD, nullptr, &err);
+    text.resize(U_SUCCESS(err) ? static_cast<std::size_t>(length) : 0);
     return text;
+}
+
+// The bytes of a file with `keyLine` put in: in place of the line of `key` in
+// the first section `section`, or else after the last line of that section
+// that is not blank, or else at the end of the file after `header`. The file
+// is split into `lines`, and `content` gives the text of each.
+template <typename Content>
+std::string Edit(std::string_view bytes, const Units& units, const std::vector<Line>& lines,
+                 const Content& content, std::string_view section, std::string_view key,
+                 const std::string& keyLine, const std::string& lineBreak,
+                 const std::string& header)
+{
+    const std::string_view body = bytes.substr(0, units.end());
+    std::size_t first = lines.size();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const AnsiString text = content(lines[i]);
+        const Parsed p = Parse(text);
+        if (p.kind == Parsed::Kind::Section && EqualNoCase(p.name, section)) {
+            first = i;
+            break;
+        }
+    }
+    std::string out;
+    if (first == lines.size()) {
+        out.assign(body);
+        if (!lines.empty() && lines.back().next == lines.back().end)
+            out += lineBreak;
+        out += header;
+        out += keyLine;
+        return out;
+    }
+    std::size_t after = first; // the last line of the section that is not blank
+    for (std::size_t i = first + 1; i < lines.size(); ++i) {
+        const AnsiString text = content(lines[i]);
+        const Parsed p = Parse(text);
+        if (p.kind == Parsed::Kind::Section)
+            break;
+        if (p.kind == Parsed::Kind::Key && EqualNoCase(p.name, key)) {
+            out.assign(body.substr(0, lines[i].begin));
+            out += keyLine;
+            out.append(body.substr(lines[i].next));
+            return out;
+        }
+        if (!TrimBlanks(text).empty())
+            after = i;
+    }
+    const Line& at = lines[after];
+    out.assign(body.substr(0, at.next));
+    if (at.next == at.end) // the line had no line break
+        out += lineBreak;
+    out += keyLine;
+    out.append(body.substr(at.next));
+    return out;
 }
 
 } // namespace
 
-std::optional<AnsiString> Lookup(std::string_view text, std::string_view section,
-                                 std::string_view key)
+Encoding DetectEncoding(std::string_view bytes, std::size_t* markSize)
 {
-    // One pass, line by line: the first section of the name counts and ends
-    // at the next section header of any name.
-    bool inSection = false;
-    // The next CR and the next LF, each looked for again once passed.
-    std::size_t cr = text.find('\r'), lf = text.find('\n');
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        if (cr < pos)
-            cr = text.find('\r', pos);
-        if (lf < pos)
-            lf = text.find('\n', pos);
-        const std::size_t end = std::min({cr, lf, text.size()});
-        const std::string_view line = text.substr(pos, end - pos);
-        if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
-            pos = end + 2;
-        else
-            pos = end + 1;
-        if (const auto name = SectionName(line)) {
-            if (inSection)
-                return std::nullopt;
-            inSection = EqualNoCase(*name, section);
-        } else if (inSection) {
-            std::string_view value;
-            const auto k = KeyOf(line, &value);
-            if (k && EqualNoCase(*k, key))
-                return AnsiString(Unquote(value));
-        }
+    const auto starts = [bytes](std::string_view mark) { return bytes.substr(0, mark.size()) == mark; };
+    Encoding encoding = Encoding::Ansi;
+    std::size_t size = 0;
+    if (starts("\xEF\xBB\xBF")) {
+        encoding = Encoding::Utf8;
+        size = 3;
+    } else if (starts("\xFF\xFE")) {
+        encoding = Encoding::Utf16Le;
+        size = 2;
+    } else if (starts("\xFE\xFF")) {
+        encoding = Encoding::Utf16Be;
+        size = 2;
     }
-    return std::nullopt;
+    if (markSize)
+        *markSize = size;
+    return encoding;
 }
 
-std::optional<AnsiString> LoadText(const std::string& path, std::size_t maxBytes)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        return std::nullopt;
-    AnsiString text;
-    const bool ok = ReadText(fd, text, maxBytes);
-    ::close(fd);
-    if (!ok)
-        return std::nullopt;
-    return text;
-}
-
-bool ReadText(int fd, AnsiString& text, std::size_t maxBytes)
+std::optional<FileBytes> ReadFile(int fd, std::size_t maxBytes)
 {
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-        return false;
-    std::size_t want = static_cast<std::size_t>(st.st_size);
-    if (want > maxBytes)
-        want = maxBytes;
-    text.resize(want);
+        return std::nullopt;
+    FileBytes file;
+    // One byte past the limit tells that the limit cut the file.
+    const std::size_t limit = maxBytes == std::string::npos ? maxBytes : maxBytes + 1;
+    std::size_t want = static_cast<std::size_t>(st.st_size) + 1;
+    if (want > limit)
+        want = limit;
+    file.bytes.resize(want);
     std::size_t got = 0;
-    while (got < want) {
-        const ssize_t n = ::read(fd, text.data() + got, want - got);
+    for (;;) {
+        if (got == file.bytes.size()) {
+            if (got >= limit)
+                break;
+            file.bytes.resize(std::min(limit, got + got / 2 + 4096));
+        }
+        const ssize_t n = ::read(fd, file.bytes.data() + got, file.bytes.size() - got);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
+        if (n < 0)
+            return std::nullopt;
+        if (n == 0)
             break;
         got += static_cast<std::size_t>(n);
     }
-    text.resize(got);
-    if (text.size() >= 2 && static_cast<unsigned char>(text[0]) == 0xFF
-        && static_cast<unsigned char>(text[1]) == 0xFE)
-        text = Utf16LeToAnsi(std::string_view(text).substr(2));
-    else if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0)
-        text = sjis::FromUtf8(std::string_view(text).substr(3));
-    return true;
+    file.bytes.resize(got);
+    if (got > maxBytes) {
+        file.bytes.resize(maxBytes);
+        file.cut = true;
+    }
+    return file;
+}
+
+std::optional<FileBytes> ReadFile(const std::string& path, std::size_t maxBytes, Links links)
+{
+    // The file is first only named (O_PATH opens no FIFO and no device) and
+    // its type asked; a regular file is then opened through that very name.
+    const int nofollow = links == Links::NotFollowed ? O_NOFOLLOW : 0;
+    const int named = ::open(path.c_str(), O_PATH | O_CLOEXEC | nofollow);
+    if (named < 0)
+        return std::nullopt;
+    struct stat st {};
+    if (::fstat(named, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(named);
+        return std::nullopt;
+    }
+    constexpr int kRead = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+    int fd = ::open(("/proc/self/fd/" + std::to_string(named)).c_str(), kRead);
+    if (fd < 0 && errno == ENOENT) // no /proc: by the path, never blocking
+        fd = ::open(path.c_str(), kRead | nofollow);
+    ::close(named);
+    if (fd < 0)
+        return std::nullopt;
+    std::optional<FileBytes> file = ReadFile(fd, maxBytes);
+    ::close(fd);
+    return file;
+}
+
+AnsiString Decode(std::string_view bytes, Encoding encoding, FromUnicode fromUnicode)
+{
+    std::size_t mark = 0;
+    if (DetectEncoding(bytes, &mark) != encoding)
+        mark = 0;
+    switch (encoding) {
+    case Encoding::Ansi:
+        return AnsiString(bytes);
+    case Encoding::Utf8:
+        return fromUnicode(Utf8ToUtf16(bytes.substr(mark)));
+    case Encoding::Utf16Le:
+    case Encoding::Utf16Be: {
+        const Units units(bytes, encoding, mark);
+        return fromUnicode(units.Text(units.begin(), units.end()));
+    }
+    }
+    return AnsiString(bytes);
+}
+
+AnsiString CompleteLines(std::string_view text)
+{
+    const std::size_t last = text.find_last_of("\r\n");
+    return last == std::string_view::npos ? AnsiString() : AnsiString(text.substr(0, last + 1));
+}
+
+std::optional<AnsiString> Lookup(std::string_view text, std::string_view section,
+                                 std::string_view key)
+{
+    // The first section of the name counts; it ends at the next header.
+    bool inSection = false;
+    std::optional<AnsiString> value;
+    ForEachLine(Units(text, Encoding::Ansi, 0), [&](const Line& line) {
+        const Parsed p = Parse(text.substr(line.begin, line.end - line.begin));
+        if (p.kind == Parsed::Kind::Section) {
+            if (inSection)
+                return false;
+            inSection = EqualNoCase(p.name, section);
+        } else if (inSection && p.kind == Parsed::Kind::Key && EqualNoCase(p.name, key)) {
+            value = ValueOf(p.value);
+            return false;
+        }
+        return true;
+    });
+    return value;
 }
 
 AnsiString GetString(std::string_view section, std::string_view key, std::string_view def,
-                     const std::string& path, std::size_t maxBytes)
+                     const std::string& path)
 {
-    if (auto text = LoadText(path, maxBytes)) {
-        if (auto value = Lookup(*text, section, key))
+    // The settings file is found where the user put it: a symbolic link to it
+    // is followed.
+    if (const auto file = ReadFile(path, std::string::npos, Links::Followed)) {
+        const AnsiString text =
+            Decode(file->bytes, DetectEncoding(file->bytes, nullptr), sjis::FromUtf16);
+        if (auto value = Lookup(text, section, key))
             return *value;
     }
     while (!def.empty() && def.back() == ' ')
@@ -236,41 +389,40 @@ AnsiString GetString(std::string_view section, std::string_view key, std::string
     return AnsiString(def);
 }
 
-AnsiString WithValue(std::string_view text, std::string_view section, std::string_view key,
-                     std::string_view value)
+std::string WithValue(std::string_view bytes, std::string_view section, std::string_view key,
+                      std::string_view value)
 {
-    const AnsiString keyLine = AnsiString(key) + "=" + AnsiString(value) + "\r\n";
-    const std::vector<Line> lines = SplitLines(text);
-    std::size_t first = 0, last = 0;
-    AnsiString out;
-    if (!FindSection(lines, section, &first, &last)) {
-        out.assign(text);
-        if (!out.empty() && out.back() != '\n' && out.back() != '\r')
-            out += "\r\n";
-        out += "[" + AnsiString(section) + "]\r\n" + keyLine;
-        return out;
-    }
-    for (std::size_t i = first; i < last; ++i) {
-        auto k = KeyOf(lines[i].content, nullptr);
-        if (k && EqualNoCase(*k, key)) {
-            out.assign(text.substr(0, lines[i].begin));
-            out += keyLine;
-            out.append(text.substr(lines[i].next));
-            return out;
+    std::size_t mark = 0;
+    const Encoding encoding = DetectEncoding(bytes, &mark);
+    const Units units(bytes, encoding, mark);
+    const std::vector<Line> lines = SplitLines(units);
+
+    // Only what is written is converted into the file's encoding.
+    const auto encode = [encoding](std::string_view ansi) {
+        if (encoding == Encoding::Ansi)
+            return std::string(ansi);
+        if (encoding == Encoding::Utf8)
+            return sjis::ToUtf8(ansi);
+        std::string out;
+        for (const char16_t c : sjis::ToUtf16(ansi)) {
+            const char high = static_cast<char>(c >> 8), low = static_cast<char>(c & 0xFF);
+            out += encoding == Encoding::Utf16Be ? std::string{high, low} : std::string{low, high};
         }
-    }
-    // A new key goes after the last non-empty line of the section.
-    std::size_t after = first - 1;
-    for (std::size_t i = first; i < last; ++i)
-        if (!TrimBlanks(lines[i].content).empty())
-            after = i;
-    const Line& at = lines[after];
-    out.assign(text.substr(0, at.next));
-    if (at.next == at.begin + at.content.size()) // the line had no line break
-        out += "\r\n";
-    out += keyLine;
-    out.append(text.substr(at.next));
-    return out;
+        return out;
+    };
+    const auto content = [&](const Line& line) -> AnsiString {
+        switch (encoding) {
+        case Encoding::Ansi:
+            return AnsiString(bytes.substr(line.begin, line.end - line.begin));
+        case Encoding::Utf8: // as the reader decodes it
+            return sjis::FromUtf16(Utf8ToUtf16(bytes.substr(line.begin, line.end - line.begin)));
+        default:
+            return sjis::FromUtf16(units.Text(line.begin, line.end));
+        }
+    };
+    return Edit(bytes, units, lines, content, section, key,
+                encode(AnsiString(key) + "=" + AnsiString(value) + "\r\n"), encode("\r\n"),
+                encode("[" + AnsiString(section) + "]\r\n"));
 }
 
 bool WriteString(std::string_view section, std::string_view key, std::string_view value,
@@ -279,55 +431,23 @@ bool WriteString(std::string_view section, std::string_view key, std::string_vie
     return WriteStrings(section, {{AnsiString(key), AnsiString(value)}}, path);
 }
 
-bool WriteStrings(std::string_view section, const std::vector<std::pair<AnsiString, AnsiString>>& keys,
+bool WriteStrings(std::string_view section,
+                  const std::vector<std::pair<AnsiString, AnsiString>>& keys,
                   const std::string& path)
 {
-    // Read the raw bytes: a file in UTF-16 or UTF-8 is written back in its own form.
-    std::string raw;
-    {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-        if (fd >= 0) {
-            struct stat st {};
-            if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-                ::close(fd);
-                return false;
-            }
-            char buf[65536];
-            for (;;) {
-                const ssize_t n = ::read(fd, buf, sizeof buf);
-                if (n < 0 && errno == EINTR)
-                    continue;
-                if (n < 0) {
-                    ::close(fd);
-                    return false;
-                }
-                if (n == 0)
-                    break;
-                raw.append(buf, static_cast<std::size_t>(n));
-            }
-            ::close(fd);
-        } else if (errno != ENOENT) {
+    std::string bytes;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) {
+        auto file = ReadFile(path, std::string::npos, Links::Followed);
+        if (!file)
             return false;
-        }
+        bytes = std::move(file->bytes);
+    } else if (errno != ENOENT) {
+        return false;
     }
-    std::string result;
-    if (raw.size() >= 2 && static_cast<unsigned char>(raw[0]) == 0xFF
-        && static_cast<unsigned char>(raw[1]) == 0xFE) {
-        const std::u16string text = sjis::ToUtf16(
-            WithValues(Utf16LeToAnsi(std::string_view(raw).substr(2)), section, keys));
-        result = "\xFF\xFE";
-        for (char16_t c : text) {
-            result.push_back(static_cast<char>(c & 0xFF));
-            result.push_back(static_cast<char>(c >> 8));
-        }
-    } else if (raw.size() >= 3 && raw.compare(0, 3, "\xEF\xBB\xBF") == 0) {
-        result = "\xEF\xBB\xBF"
-                 + sjis::ToUtf8(
-                     WithValues(sjis::FromUtf8(std::string_view(raw).substr(3)), section, keys));
-    } else {
-        result = WithValues(raw, section, keys);
-    }
-    return atomicfile::Replace(path, result).ok();
+    for (const auto& [key, value] : keys)
+        bytes = WithValue(bytes, section, key, value);
+    return atomicfile::Replace(path, bytes).ok();
 }
 
 } // namespace profile

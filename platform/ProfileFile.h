@@ -14,27 +14,48 @@
 
 namespace profile {
 
-// Looks `key` up in `section` of an already loaded profile text (Shift-JIS
-// bytes, any line ends). Gives nothing when the section or key is missing.
+// How a profile file's bytes are stored, told by its byte order mark.
+enum class Encoding { Ansi, Utf8, Utf16Le, Utf16Be };
+
+// The encoding of a file's bytes and the size of its byte order mark.
+Encoding DetectEncoding(std::string_view bytes, std::size_t* markSize);
+
+// The bytes of a file, and whether a size limit cut them short.
+struct FileBytes {
+    std::string bytes;
+    bool cut = false;
+};
+
+// Whether the last part of a path may be a symbolic link.
+enum class Links { Followed, NotFollowed };
+
+// The bytes of a regular file, at most `maxBytes` of them. Opening never
+// blocks and nothing but a regular file is read: nothing for anything else,
+// for a symbolic link when links are not followed, or when it cannot be read.
+std::optional<FileBytes> ReadFile(const std::string& path, std::size_t maxBytes, Links links);
+// The same for a file the caller opened (without blocking).
+std::optional<FileBytes> ReadFile(int fd, std::size_t maxBytes);
+
+// Turns Unicode text into Shift-JIS (sjis::FromUtf16 for the settings file).
+using FromUnicode = AnsiString (*)(std::u16string_view);
+
+// The text of a file's bytes (its byte order mark, if any, included) in
+// Shift-JIS: ANSI bytes as they stand, Unicode converted by `fromUnicode`.
+AnsiString Decode(std::string_view bytes, Encoding encoding, FromUnicode fromUnicode);
+
+// What is left of a text that a size limit cut short: its complete lines.
+AnsiString CompleteLines(std::string_view text);
+
+// Looks `key` up in `section` of a profile text (Shift-JIS bytes, any line
+// ends). Nothing when the section or key is missing.
 std::optional<AnsiString> Lookup(std::string_view text, std::string_view section,
                                  std::string_view key);
 
-// Reads a profile file's bytes, converting a UTF-16 LE or UTF-8 file (marked by
-// its byte order mark) to Shift-JIS. `maxBytes` limits how much is examined.
-// Only regular files are read, and opening never blocks. Nothing when the file
-// cannot be read.
-std::optional<AnsiString> LoadText(const std::string& path,
-                                   std::size_t maxBytes = std::string::npos);
-
-// LoadText on a file opened by the caller (opened without blocking): its text
-// into `text`, whose storage is reused. False, without reading, when it is no
-// regular file.
-bool ReadText(int fd, AnsiString& text, std::size_t maxBytes = std::string::npos);
-
-// GetPrivateProfileStringA: the value, or `def` with its trailing spaces
-// removed when the file, the section or the key is missing. Values are whole.
+// GetPrivateProfileStringA on the settings file: the value, or `def` with its
+// trailing spaces removed when the file, the section or the key is missing.
+// Values are whole.
 AnsiString GetString(std::string_view section, std::string_view key, std::string_view def,
-                     const std::string& path, std::size_t maxBytes = std::string::npos);
+                     const std::string& path);
 
 // WritePrivateProfileStringA: `key=value` replaced where it stands, or added at
 // the end of its section, or the section added at the end of the file. The
@@ -48,8 +69,10 @@ bool WriteStrings(std::string_view section,
                   const std::vector<std::pair<AnsiString, AnsiString>>& keys,
                   const std::string& path);
 
-// The edit that WriteString applies, on a text in memory.
-AnsiString WithValue(std::string_view text, std::string_view section, std::string_view key,
-                     std::string_view value);
+// The edit that WriteString applies, on a file's bytes in memory. A file in
+// UTF-16 or UTF-8 (by its byte order mark) stays in its encoding, and only
+// the line written is converted: every other line keeps its bytes.
+std::string WithValue(std::string_view bytes, std::string_view section, std::string_view key,
+                      std::string_view value);
 
 } // namespace profile

@@ -14,6 +14,7 @@ packages=(
   chromium
   time
   desktop-file-utils appstream
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -1,10 +1,19 @@
 #include "favorites/ShortcutEntry.h"
+#include "pages/Conversion.h"
+#include "support/ShiftJisText.h"
 #include "platform/ShiftJis.h"
 #include "support/TempDir.h"
 
 #include "favorites/FavoritesTesting.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <iterator>
 
 using favorites::DecodeEntry;
 using favorites::FolderChanged;
@@ -201,6 +210,204 @@ TEST(DecodeEntry, FileThatCannotBeReadGivesAnEmptyUrl)
         EXPECT_EQ(entry.strURL, "");
         EXPECT_EQ(entry.strTITLE, std::string(name).substr(0, std::string(name).size() - 4));
     }
+}
+
+std::string Utf16(std::u16string_view text, bool bigEndian)
+{
+    std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t c : text) {
+        const char high = static_cast<char>(c >> 8), low = static_cast<char>(c & 0xFF);
+        out += bigEndian ? std::string{high, low} : std::string{low, high};
+    }
+    return out;
+}
+
+// The link list page that a run makes of the Favorites folder "fav" of `dir`
+// (layout 0, into "out").
+std::string ConvertedListPage(const TempDir& dir)
+{
+    dir.makeDir("out");
+    settings::SettingsRecord s;
+    s.detail = settings::DetailedSettings::Defaults();
+    s.txtOKINI = sjis::FromFileName(dir / "fav");
+    s.txtLINKDIR = sjis::FromFileName(dir / "out");
+    s.txtLINKFILE = "link.html";
+    s.txtLINKIDXFILE = "linkidx.html";
+    s.txtFRAME = "frame.html";
+    favorites::ScanList list;
+    pages::RunObserver observer;
+    const pages::RunResult result = pages::Convert(s, list, observer);
+    EXPECT_EQ(result.kind, pages::RunResult::Kind::Written);
+    return testing_support::ReadFile(dir / "out/link.html");
+}
+
+// The usual file that Internet Explorer writes, around a given URL section.
+std::string WindowsShortcut(const std::string& urlSection)
+{
+    return "[DEFAULT]\r\nBASEURL=http://www.example.co.jp/\r\n" + urlSection
+           + "IDList=\r\nHotKey=0\r\nIconFile=http://www.example.co.jp/favicon.ico\r\n"
+             "IconIndex=1\r\nModified=20F06BA06D07BD014D\r\n"
+             "[{000214A0-0000-0000-C000-000000000046}]\r\nProp3=19,2\r\n";
+}
+
+// Shortcut files as Windows and other programs write them, and the URL that
+// goes into the page for each.
+TEST(ShortcutUrl, Variants)
+{
+    using testing_support::S;
+    // Greek letters are Shift-JIS characters; the emoji is not.
+    const std::string greek = S("http://example.gr/αβγ/") + "%F0%9F%98%80";
+    const std::string japanese = S("http://例え.jp/caf") + "%C3%A9";
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::string url;
+    } cases[] = {
+        {"the usual Windows file",
+         WindowsShortcut("[InternetShortcut]\r\nURL=http://www.example.co.jp/\r\n"),
+         "http://www.example.co.jp/"},
+        {"Shift-JIS URL", WindowsShortcut("[InternetShortcut]\r\nURL=" + S("http://例.jp/表") + "\r\n"),
+         S("http://例.jp/表")},
+        {"Unicode URL beside its ANSI twin",
+         WindowsShortcut("[InternetShortcut]\r\nURL=http://example.gr/\?\?\?/\?\?\r\n"
+                         "[InternetShortcut.A]\r\nURL=http://example.gr/\?\?\?/\?\?\r\n"
+                         "[InternetShortcut.W]\r\nURL=http://example.gr/+A7EDsgOz-/+2D3eAA-\r\n"),
+         greek},
+        {"Unicode URL with Japanese",
+         "[InternetShortcut]\r\nURL=" + S("http://例え.jp/caf") + "?\r\n"
+         "[InternetShortcut.W]\r\nURL=http://+T4swSA.jp/caf+AOk-\r\n",
+         japanese},
+        {"Unicode URL only", "[InternetShortcut.W]\r\nURL=http://example.gr/+A7EDsgOz-/+2D3eAA-\r\n",
+         greek},
+        {"Unicode URL equal to the ANSI one",
+         "[InternetShortcut]\r\nURL=http://a/\r\n[InternetShortcut.W]\r\nURL=http://a/\r\n", "http://a/"},
+        {"Unicode URL that is no UTF-7",
+         "[InternetShortcut]\r\nURL=http://a/\r\n[InternetShortcut.W]\r\nURL=http://+\xFF\r\n", "http://a/"},
+        {"Unicode URL with a NUL and a line break",
+         "[InternetShortcut]\r\nURL=http://a/\r\n[InternetShortcut.W]\r\nURL=http://b/+AA0ACg-x+AAA-evil\r\n",
+         "http://b/x"},
+        {"Unicode URL that is only a NUL",
+         "[InternetShortcut]\r\nURL=http://a/\r\n[InternetShortcut.W]\r\nURL=+AAA-\r\n", "http://a/"},
+        {"empty Unicode URL", "[InternetShortcut]\r\nURL=http://a/\r\n[InternetShortcut.W]\r\nURL=\r\n",
+         "http://a/"},
+        {"UTF-8 without a byte order mark", "[InternetShortcut]\r\nURL=http://例え.jp/café\r\n", japanese},
+        {"UTF-8 without a mark, emoji", "[InternetShortcut]\nURL=http://example.gr/αβγ/😀\n", greek},
+        {"not UTF-8: Shift-JIS", "[InternetShortcut]\r\nURL=http://x/" + S("表") + "\r\n",
+         S("http://x/表")},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF[InternetShortcut]\r\nURL=http://例え.jp/café\r\n", japanese},
+        {"UTF-16 LE", Utf16(u"[InternetShortcut]\r\nURL=http://例え.jp/café\r\n", false), japanese},
+        {"UTF-16 BE", Utf16(u"[InternetShortcut]\r\nURL=http://example.gr/αβγ/😀\r\n", true), greek},
+        {"UTF-16 with a reference as text",
+         Utf16(u"[InternetShortcut]\r\nURL=http://x/?q=&#233;\r\n", false), "http://x/?q=&#233;"},
+        {"lone lead byte at the end", "[InternetShortcut]\r\nURL=http://x/\x82\r\nIconIndex=1\r\n",
+         "http://x/"},
+        {"NUL ends the URL", std::string("[InternetShortcut]\r\nURL=http://x/\0evil\r\n", 40),
+         "http://x/"},
+        {"Ctrl-Z after the URL", "[InternetShortcut]\r\nURL=http://x/\x1A", "http://x/"},
+        {"bare URL line first", "[InternetShortcut]\r\nURL\r\nURL=http://x/\r\n", "http://x/"},
+        {"header without ]", "[InternetShortcut\r\nURL=http://x/\r\n", "http://x/"},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(favorites::ShortcutUrl(c.bytes, false), c.url);
+        dir.writeFile("s.url", c.bytes);
+        EXPECT_EQ(DecodeEntry(EntryOf(dir.path(), "", "s.url"), dir.path().size()).strURL, c.url);
+    }
+    // And in the page, each as the link of its own shortcut.
+    TempDir pages;
+    char name[16];
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        std::snprintf(name, sizeof name, "fav/v%02zu.url", i);
+        pages.writeFile(name, cases[i].bytes);
+    }
+    const std::string page = ConvertedListPage(pages);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        std::snprintf(name, sizeof name, "v%02zu", i);
+        EXPECT_NE(page.find("<A HREF=\"" + cases[i].url + "\" TARGET=\"_blank\">" + name + "</A>"),
+                  std::string::npos);
+    }
+}
+
+TEST(ShortcutUrl, LimitNeverGivesACutUrl)
+{
+    constexpr std::size_t kLimit = 1 << 20;
+    const std::string head = "[InternetShortcut]\r\n;" + std::string(kLimit - 40, 'x') + "\r\n";
+    const std::string url = "http://example.com/straddles/the/limit";
+    TempDir dir;
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::string url;
+    } cases[] = {
+        {"URL line across the limit", head + "URL=" + url + "\r\n", ""},
+        {"URL line ends at the limit",
+         head + "URL=" + url.substr(0, kLimit - head.size() - 6) + "\r\nIconIndex=1\r\n",
+         url.substr(0, kLimit - head.size() - 6)},
+        {"UTF-8 cut inside a character",
+         "[InternetShortcut]\r\nURL=http://例.jp/\r\n;" + std::string(kLimit - 46, 'x') + "ééé\r\n",
+         testing_support::S("http://例.jp/")},
+        {"UTF-16 URL across the limit", Utf16(u"[InternetShortcut]\r\n;" + std::u16string(kLimit / 2 - 30, u'x')
+                                                + u"\r\nURL=http://example.com/straddles\r\n", false),
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_GT(c.bytes.size(), kLimit);
+        dir.writeFile("big.url", c.bytes);
+        EXPECT_EQ(DecodeEntry(EntryOf(dir.path(), "", "big.url"), dir.path().size()).strURL, c.url);
+    }
+}
+
+TEST(ShortcutUrl, NothingButARegularFileIsEverOpened)
+{
+    ::alarm(30); // an open that blocks on the FIFO ends the test run
+    TempDir dir;
+    const std::string fifo = dir / "pipe.url";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    ASSERT_EQ(::symlink("pipe.url", (dir / "link.url").c_str()), 0);
+    ASSERT_EQ(::symlink("/dev/zero", (dir / "device.url").c_str()), 0);
+    dir.makeDir("folder.url");
+    // The kernel reports every open of the FIFO.
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, fifo.c_str(), IN_OPEN), 0);
+    for (const char* name : {"pipe.url", "link.url", "device.url", "folder.url", "gone.url"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(DecodeEntry(EntryOf(dir.path(), "", name), dir.path().size()).strURL, "");
+    }
+    alignas(struct inotify_event) char events[4096];
+    EXPECT_LE(::read(watch, events, sizeof events), 0);
+    ::close(watch);
+    ::alarm(0);
+}
+
+TEST(ShortcutUrl, LinkToAShortcutIsNotFollowed)
+{
+    // The listing saw a name; what stands there when it is read may be a link
+    // to anything, so a link gives no URL.
+    TempDir dir;
+    dir.writeFile("real.url", Shortcut("http://real/"));
+    ASSERT_EQ(::symlink("real.url", (dir / "link.url").c_str()), 0);
+    EXPECT_EQ(favorites::ReadShortcutUrl(dir / "real.url"), "http://real/");
+    EXPECT_EQ(favorites::ReadShortcutUrl(dir / "link.url"), "");
+}
+
+TEST(ShortcutUrl, PageLinksToTheUnicodeAddressPercentEncoded)
+{
+    TempDir dir;
+    dir.writeFile("fav/cafe.url", "[InternetShortcut]\r\nURL=http://example.com/caf\?/\?\r\n"
+                                  "[InternetShortcut.W]\r\nURL=http://example.com/caf+AOk-/+2D3eAA-\r\n");
+    dir.writeFile("fav/utf8.url", "[InternetShortcut]\r\nURL=http://example.com/é/😀?q=表\r\n");
+    dir.writeFile("fav/sjis.url", Shortcut(testing_support::S("http://example.com/表?q=ソ")));
+    const std::string page = ConvertedListPage(dir);
+    EXPECT_NE(page.find("<A HREF=\"http://example.com/caf%C3%A9/%F0%9F%98%80\" TARGET=\"_blank\">cafe</A>"),
+              std::string::npos);
+    EXPECT_NE(page.find("<A HREF=\"http://example.com/%C3%A9/%F0%9F%98%80?q=\x95\x5C\""),
+              std::string::npos);
+    // An ordinary favorite keeps its Shift-JIS bytes.
+    EXPECT_NE(page.find("<A HREF=\"http://example.com/\x95\x5C?q=\x83\x5C\""), std::string::npos);
 }
 
 // The folder paths of entries in list order, and whether each opens a group.

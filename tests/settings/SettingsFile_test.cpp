@@ -186,6 +186,35 @@ TEST_F(SettingsTest, AFileWrittenOnWindowsReadsAndKeepsItsOtherLines)
     EXPECT_NE(saved.find("TARGET= main \r\n"), std::string::npos);
 }
 
+// A settings file saved in UTF-16 by an editor: each save changes only the
+// lines of the keys it writes, in UTF-16; every other line keeps its bytes
+// (a "&#233;" typed into it stays those six characters).
+TEST_F(SettingsTest, AUnicodeFileKeepsItsEncodingAndItsOtherLines)
+{
+    const auto utf16 = [](std::u16string_view text) {
+        std::string out = "\xFF\xFE";
+        for (const char16_t c : text) {
+            out.push_back(static_cast<char>(c & 0xFF));
+            out.push_back(static_cast<char>(c >> 8));
+        }
+        return out;
+    };
+    const std::u16string head = u"; édité\r\n[Other]\r\nx=&#233;\r\n[ITEMS]\r\n";
+    settings::SettingsRecord r = Load(utf16(head + u"FAVORITEDIR=C:/表/é\r\nFORMAT=1\r\n"));
+    EXPECT_EQ(r.txtOKINI, "C:/\x95\x5C/&#233;");
+    EXPECT_EQ(r.nFORMAT, 1);
+    r.nFORMAT = 2;
+    settings::SaveSettingsRecord(r);
+    const std::string saved = ReadFile(IniPath());
+    ASSERT_EQ(saved.substr(0, 2 + 2 * head.size()), utf16(head));
+    const std::u16string written = u"FAVORITEDIR=C:/表/é\r\nFORMAT=2\r\n";
+    EXPECT_EQ(saved.substr(2 + 2 * head.size(), 2 * written.size()), utf16(written).substr(2));
+    const settings::SettingsRecord again = Load(std::nullopt);
+    EXPECT_EQ(again.txtOKINI, r.txtOKINI);
+    EXPECT_EQ(again.nFORMAT, 2);
+    EXPECT_EQ(again.detail, r.detail);
+}
+
 TEST_F(SettingsTest, MultiLineValuesSurviveASaveAndTheNextStart)
 {
     settings::SettingsRecord r = Load(std::nullopt);
