@@ -7,6 +7,7 @@
 #include "platform/Failure.h"
 #include "platform/FileAttributes.h"
 #include "platform/ShiftJis.h"
+#include "platform/SystemError.h"
 
 #include <cerrno>
 #include <new>
@@ -19,23 +20,6 @@ namespace {
 using fileattr::kDirectory;
 using fileattr::kHidden;
 using fileattr::kSystem;
-
-// A folder that cannot be listed because it is gone, not ours or its path is
-// too long contributes nothing, as on Windows; any other failure is the run's.
-bool LeftOutSilently(int error)
-{
-    switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-    case EACCES:
-    case EPERM:
-    case ELOOP:
-    case ENAMETOOLONG:
-        return true;
-    default:
-        return false;
-    }
-}
 
 class Walk {
 public:
@@ -94,7 +78,9 @@ private:
     {
         if (error == ENOMEM)
             throw std::bad_alloc();
-        if (!LeftOutSilently(error))
+        // A folder that is gone or not ours contributes nothing, as on
+        // Windows; any other failure is the run's.
+        if (!syserr::GoneOrNotOurs(error))
             m_refusal = syserr::Refusal{error, path};
     }
 

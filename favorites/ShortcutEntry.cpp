@@ -2,6 +2,7 @@
 
 #include "platform/ProfileFile.h"
 #include "platform/ShiftJis.h"
+#include "platform/SystemError.h"
 #include "platform/UrlText.h"
 
 #include <algorithm>
@@ -63,11 +64,15 @@ AnsiString ShortcutUrl(std::string_view bytes, bool cut)
     return url ? std::move(*url) : AnsiString();
 }
 
-AnsiString ReadShortcutUrl(const std::string& path)
+AnsiString ReadShortcutUrl(const std::string& path, int* error)
 {
     // A symbolic link is not followed: the listing saw a file, and what stands
     // there now may lead to a FIFO or a device.
-    const auto file = profile::ReadFile(path, kShortcutBytes, profile::Links::NotFollowed);
+    int failure = 0;
+    const auto file =
+        profile::ReadFile(path, kShortcutBytes, profile::Links::NotFollowed, &failure);
+    if (error)
+        *error = syserr::GoneOrNotOurs(failure) ? 0 : failure;
     return file ? ShortcutUrl(file->bytes, file->cut) : AnsiString();
 }
 
@@ -98,10 +103,11 @@ void DecodeEntry(const ScanEntry& entry, std::size_t rootLength, TShortcutEntry&
     if (result.strTITLE.size() > kTitleBytes)
         result.strTITLE = ansi::CutWhole(result.strTITLE, kTitleBytes);
 
+    result.readError = 0;
     if (entry.url)
         result.strURL = *entry.url;
     else
-        result.strURL = ReadShortcutUrl(entry.fsPath);
+        result.strURL = ReadShortcutUrl(entry.fsPath, &result.readError);
     result.fsPath = entry.fsPath;
 
     // The folder names below the Favorites folder, after the root and its "/".

@@ -132,7 +132,16 @@ RunResult ConvertList(const settings::SettingsRecord& s, const favorites::ScanLi
     observer.EnterStage(RunStage::Converting);
     // The count is read anew for every entry, as the list holds it at that moment.
     for (std::size_t i = 0; i < list.Count(); ++i) {
-        pages.Add(favorites::DecodeEntry(list.At(i), rootLength));
+        const favorites::TShortcutEntry entry = favorites::DecodeEntry(list.At(i), rootLength);
+        if (entry.readError) {
+            // A shortcut that could not be read (an I/O error): the pages
+            // would lack its link, so nothing is written.
+            result.kind = RunResult::Kind::ReadFailed;
+            result.error = entry.readError;
+            result.failedPath = sjis::FromFileName(entry.fsPath);
+            return result;
+        }
+        pages.Add(entry);
         observer.Progress(ProgressPercent(i + 1, list.Count()));
         if (!observer.AfterEntry()) {
             result.kind = RunResult::Kind::Stopped;

@@ -266,18 +266,16 @@ Encoding DetectEncoding(std::string_view bytes, std::size_t* markSize)
     return encoding;
 }
 
-std::optional<FileBytes> ReadFile(int fd, std::size_t maxBytes)
+namespace {
+
+// The bytes of the regular file open as `fd`, of `size` bytes when it was
+// asked. Nothing, and `error` set, when a read fails.
+std::optional<FileBytes> ReadOpenFile(int fd, std::size_t size, std::size_t maxBytes, int& error)
 {
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-        return std::nullopt;
     FileBytes file;
     // One byte past the limit tells that the limit cut the file.
     const std::size_t limit = maxBytes == std::string::npos ? maxBytes : maxBytes + 1;
-    std::size_t want = static_cast<std::size_t>(st.st_size) + 1;
-    if (want > limit)
-        want = limit;
-    file.bytes.resize(want);
+    file.bytes.resize(std::min(limit, size + 1));
     std::size_t got = 0;
     for (;;) {
         if (got == file.bytes.size()) {
@@ -285,14 +283,18 @@ std::optional<FileBytes> ReadFile(int fd, std::size_t maxBytes)
                 break;
             file.bytes.resize(std::min(limit, got + got / 2 + 4096));
         }
-        const ssize_t n = ::read(fd, file.bytes.data() + got, file.bytes.size() - got);
+        const std::size_t asked = file.bytes.size() - got;
+        const ssize_t n = ::read(fd, file.bytes.data() + got, asked);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0)
+        if (n < 0) {
+            error = errno;
             return std::nullopt;
-        if (n == 0)
-            break;
+        }
         got += static_cast<std::size_t>(n);
+        // A regular file gives less than asked only at its end.
+        if (static_cast<std::size_t>(n) < asked)
+            break;
     }
     file.bytes.resize(got);
     if (got > maxBytes) {
@@ -302,14 +304,22 @@ std::optional<FileBytes> ReadFile(int fd, std::size_t maxBytes)
     return file;
 }
 
-std::optional<FileBytes> ReadFile(const std::string& path, std::size_t maxBytes, Links links)
+} // namespace
+
+std::optional<FileBytes> ReadFile(const std::string& path, std::size_t maxBytes, Links links,
+                                  int* error)
 {
+    int ignored = 0;
+    int& failure = error ? *error : ignored;
+    failure = 0;
     // The file is first only named (O_PATH opens no FIFO and no device) and
     // its type asked; a regular file is then opened through that very name.
     const int nofollow = links == Links::NotFollowed ? O_NOFOLLOW : 0;
     const int named = ::open(path.c_str(), O_PATH | O_CLOEXEC | nofollow);
-    if (named < 0)
+    if (named < 0) {
+        failure = errno;
         return std::nullopt;
+    }
     struct stat st {};
     if (::fstat(named, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(named);
@@ -319,10 +329,13 @@ std::optional<FileBytes> ReadFile(const std::string& path, std::size_t maxBytes,
     int fd = ::open(("/proc/self/fd/" + std::to_string(named)).c_str(), kRead);
     if (fd < 0 && errno == ENOENT) // no /proc: by the path, never blocking
         fd = ::open(path.c_str(), kRead | nofollow);
+    if (fd < 0)
+        failure = errno;
     ::close(named);
     if (fd < 0)
         return std::nullopt;
-    std::optional<FileBytes> file = ReadFile(fd, maxBytes);
+    std::optional<FileBytes> file =
+        ReadOpenFile(fd, static_cast<std::size_t>(st.st_size), maxBytes, failure);
     ::close(fd);
     return file;
 }

@@ -32,9 +32,10 @@ enum class Links { Followed, NotFollowed };
 // The bytes of a regular file, at most `maxBytes` of them. Opening never
 // blocks and nothing but a regular file is read: nothing for anything else,
 // for a symbolic link when links are not followed, or when it cannot be read.
-std::optional<FileBytes> ReadFile(const std::string& path, std::size_t maxBytes, Links links);
-// The same for a file the caller opened (without blocking).
-std::optional<FileBytes> ReadFile(int fd, std::size_t maxBytes);
+// `error`, when given, learns why nothing was read: the errno, or 0 when the
+// path names no regular file.
+std::optional<FileBytes> ReadFile(const std::string& path, std::size_t maxBytes, Links links,
+                                  int* error = nullptr);
 
 // Turns Unicode text into Shift-JIS (sjis::FromUtf16 for the settings file).
 using FromUnicode = AnsiString (*)(std::u16string_view);

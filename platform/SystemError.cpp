@@ -2,6 +2,7 @@
 
 #include "platform/ShiftJis.h"
 
+#include <cerrno>
 #include <cstring>
 
 namespace syserr {
@@ -15,6 +16,21 @@ AnsiString MessageText(int errnum)
            && (static_cast<unsigned char>(message.back()) <= 0x20 || message.back() == '.'))
         message.pop_back();
     return message;
+}
+
+bool GoneOrNotOurs(int errnum)
+{
+    switch (errnum) {
+    case ENOENT:
+    case ENOTDIR:
+    case EACCES:
+    case EPERM:
+    case ELOOP:
+    case ENAMETOOLONG:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace syserr

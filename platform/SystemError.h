@@ -10,4 +10,10 @@ namespace syserr {
 // or less and full stops removed (as FormatMessageA text is trimmed).
 AnsiString MessageText(int errnum);
 
+// Whether a path that could not be opened or listed for `errnum` is simply
+// not there for us (gone, not a folder, not ours to read, a link where none
+// may be, a path too long), which the program passes over as Windows does,
+// rather than a failure (an I/O error, memory or descriptors run out).
+bool GoneOrNotOurs(int errnum);
+
 } // namespace syserr
