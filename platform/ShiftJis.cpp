@@ -8,6 +8,7 @@
 #include <unicode/utf8.h>
 
 #include <memory>
+#include <new>
 #include <stdexcept>
 
 namespace sjis {
@@ -23,12 +24,20 @@ constexpr const char* kCodePage = "windows-31j";
 
 enum class OnInvalid { Substitute, Stop };
 
+// A failure of ICU as the program's own: memory that ran out is std::bad_alloc.
+void Check(UErrorCode err, const char* what)
+{
+    if (err == U_MEMORY_ALLOCATION_ERROR)
+        throw std::bad_alloc();
+    if (U_FAILURE(err))
+        throw std::runtime_error(what);
+}
+
 ConverterPtr OpenConverter()
 {
     UErrorCode err = U_ZERO_ERROR;
     ConverterPtr conv(ucnv_open(kCodePage, &err));
-    if (U_FAILURE(err))
-        throw std::runtime_error("Shift-JIS converter unavailable");
+    Check(err, "Shift-JIS converter unavailable");
     ucnv_setFallback(conv.get(), false);
     return conv;
 }
@@ -97,7 +106,7 @@ std::size_t EndOfWideRun(std::string_view ansi, std::size_t pos)
 // is Stop and the bytes are no complete, mapped text.
 bool Decode(std::string_view ansi, OnInvalid onInvalid, std::u16string& out)
 {
-    UConverter* conv = Decoder(onInvalid);
+    UConverter* conv = nullptr;
     for (std::size_t pos = 0; pos < ansi.size();) {
         if (static_cast<unsigned char>(ansi[pos]) < 0x80) {
             out.push_back(static_cast<char16_t>(ansi[pos++]));
@@ -107,14 +116,16 @@ bool Decode(std::string_view ansi, OnInvalid onInvalid, std::u16string& out)
         const std::string_view run = ansi.substr(pos, end - pos);
         const std::size_t at = out.size();
         out.resize(at + run.size() + 1);
+        if (!conv)
+            conv = Decoder(onInvalid);
         ucnv_resetToUnicode(conv);
         UErrorCode err = U_ZERO_ERROR;
         const int32_t n = ucnv_toUChars(conv, out.data() + at, static_cast<int32_t>(run.size() + 1),
                                         run.data(), static_cast<int32_t>(run.size()), &err);
         if (U_FAILURE(err)) {
-            if (onInvalid == OnInvalid::Stop)
+            if (onInvalid == OnInvalid::Stop && err != U_MEMORY_ALLOCATION_ERROR)
                 return false;
-            throw std::runtime_error("Shift-JIS conversion failed");
+            Check(err, "Shift-JIS conversion failed");
         }
         out.resize(at + static_cast<std::size_t>(n));
         pos = end;
@@ -169,7 +180,7 @@ std::u16string Utf8ToUtf16(std::string_view utf8)
 
 AnsiString FromUtf16(std::u16string_view text)
 {
-    UConverter* conv = Encoder();
+    UConverter* conv = nullptr;
     AnsiString out;
     out.reserve(text.size());
     for (std::size_t pos = 0; pos < text.size();) {
@@ -184,12 +195,13 @@ AnsiString FromUtf16(std::u16string_view text)
         const std::size_t at = out.size();
         // At most "&#1114111;" for a character, or two bytes for a unit.
         out.resize(at + run.size() * 10);
+        if (!conv)
+            conv = Encoder();
         ucnv_resetFromUnicode(conv);
         UErrorCode err = U_ZERO_ERROR;
         const int32_t n = ucnv_fromUChars(conv, out.data() + at, static_cast<int32_t>(run.size() * 10),
                                           run.data(), static_cast<int32_t>(run.size()), &err);
-        if (U_FAILURE(err))
-            throw std::runtime_error("Shift-JIS conversion failed");
+        Check(err, "Shift-JIS conversion failed");
         out.resize(at + static_cast<std::size_t>(n));
         pos = end;
     }
@@ -248,10 +260,10 @@ bool IsValidShiftJis(std::string_view bytes)
 
 AnsiString FromFileName(std::string_view bytes)
 {
-    if (IsAscii(bytes) || !IsValidUtf8(bytes)) {
-        if (IsValidShiftJis(bytes))
-            return AnsiString(bytes);
-    }
+    if (IsAscii(bytes))
+        return AnsiString(bytes);
+    if (!IsValidUtf8(bytes) && IsValidShiftJis(bytes))
+        return AnsiString(bytes);
     // UTF-8, or neither: each stray byte then becomes U+FFFD.
     return FromUtf8(bytes);
 }
