@@ -59,7 +59,7 @@ private:
         return result;
     }
 
-    static AnsiString S(const char* utf8) { return ui::FromQt(ui::Text(utf8)); }
+    static AnsiString Sjis(const char* utf8) { return ui::FromQt(ui::Text(utf8)); }
 
     void expectIdle()
     {
@@ -123,9 +123,9 @@ private slots:
         msgbox::SetNextAnswers({Answer::Ok, open ? Answer::Ok : Answer::Cancel});
         QTest::mouseClick(m_form->cmdEXEC, Qt::LeftButton);
 
-        QCOMPARE(captions(), (std::vector<AnsiString>{S("確認"), S("変換完了")}));
+        QCOMPARE(captions(), (std::vector<AnsiString>{Sjis("確認"), Sjis("変換完了")}));
         const msgbox::Shown& confirm = msgbox::Recorded()[0];
-        QCOMPARE(confirm.text, S("HTMLﾌｧｲﾙに変換します。\r\n\r\nよろしいですか？"));
+        QCOMPARE(confirm.text, Sjis("HTMLﾌｧｲﾙに変換します。\r\n\r\nよろしいですか？"));
         QVERIFY(confirm.icon == msgbox::Icon::Information);
         QVERIFY(confirm.buttons == msgbox::Buttons::OkCancel);
         QVERIFY(ReadFile(out("link.html")).find("http://example.com/2") != std::string::npos);
@@ -200,7 +200,7 @@ private slots:
         makeFavorites(1);
         msgbox::SetNextAnswers({Answer::Cancel});
         m_form->mnuEXEC->trigger();
-        QCOMPARE(captions(), std::vector<AnsiString>{S("確認")});
+        QCOMPARE(captions(), std::vector<AnsiString>{Sjis("確認")});
         QVERIFY(!FileExists(out("link.html")));
         expectIdle();
     }
@@ -223,8 +223,8 @@ private slots:
         m_form->cmdEXECClick();
         QCOMPARE(msgbox::Recorded().size(), std::size_t(2));
         QCOMPARE(msgbox::Recorded()[1].text,
-                 favorites ? S("お気に入りが格納されているﾌｫﾙﾀﾞが不正です。") : S("保存先ﾌｫﾙﾀﾞが不正です。"));
-        QCOMPARE(msgbox::Recorded()[1].caption, S("エラー"));
+                 favorites ? Sjis("お気に入りが格納されているﾌｫﾙﾀﾞが不正です。") : Sjis("保存先ﾌｫﾙﾀﾞが不正です。"));
+        QCOMPARE(msgbox::Recorded()[1].caption, Sjis("エラー"));
         QVERIFY(msgbox::Recorded()[1].icon == msgbox::Icon::Error);
         // The edit has the window's focus, which it shows again once the
         // window is active again after the closed box.
@@ -249,9 +249,9 @@ private slots:
         m_dir->writeFile("out/link.html", "old page");
         msgbox::SetNextAnswers({Answer::Ok, Answer::Ok});
         m_form->cmdEXECClick();
-        QCOMPARE(captions(), (std::vector<AnsiString>{S("確認"), S("検索結果")}));
+        QCOMPARE(captions(), (std::vector<AnsiString>{Sjis("確認"), Sjis("検索結果")}));
         QCOMPARE(msgbox::Recorded()[1].text,
-                 S("お気に入りが見つかりません。\r\n\r\nHTMLﾌｧｲﾙは作成されませんでした。"));
+                 Sjis("お気に入りが見つかりません。\r\n\r\nHTMLﾌｧｲﾙは作成されませんでした。"));
         QCOMPARE(ReadFile(out("link.html")), std::string("old page"));
         expectIdle();
     }
@@ -264,7 +264,7 @@ private slots:
         ::chmod(page.c_str(), 0444);
         msgbox::SetNextAnswers({Answer::Ok, Answer::Ok});
         m_form->cmdEXECClick();
-        QCOMPARE(captions(), (std::vector<AnsiString>{S("確認"), S("エラー")}));
+        QCOMPARE(captions(), (std::vector<AnsiString>{Sjis("確認"), Sjis("エラー")}));
         QVERIFY(!msgbox::Recorded()[1].text.empty());
         QVERIFY(msgbox::Recorded()[1].icon == msgbox::Icon::Error);
         QCOMPARE(ReadFile(page), std::string("old page"));
@@ -287,7 +287,7 @@ private slots:
         msgbox::SetNextAnswers({Answer::Ok, Answer::Cancel});
         m_form->cmdEXECClick();
         for (const AnsiString& caption : captions())
-            confirmations += caption == S("確認");
+            confirmations += caption == Sjis("確認");
         QCOMPARE(confirmations, 1);
         expectIdle();
     }
@@ -302,7 +302,7 @@ private slots:
         m_form->txtLINKFILE->setText(QStringLiteral("list.html"));
         msgbox::SetNextAnswers({Answer::Ok});
         m_form->cmdEXECClick();
-        QCOMPARE(captions(), std::vector<AnsiString>{S("確認")});
+        QCOMPARE(captions(), std::vector<AnsiString>{Sjis("確認")});
         QVERIFY(!FileExists(out("list.html")));
         QVERIFY(!m_form->isVisible());
         QVERIFY(ReadFile(ini()).find("LINKFILE=list.html\r\n") != std::string::npos);
@@ -315,7 +315,7 @@ private slots:
         msgbox::SetNextAnswers({Answer::Cancel});
         m_form->txtLINKFILE->setFocus();
         QTest::keyClick(m_form->txtLINKFILE, Qt::Key_Enter);
-        QCOMPARE(captions(), std::vector<AnsiString>{S("確認")});
+        QCOMPARE(captions(), std::vector<AnsiString>{Sjis("確認")});
     }
 
     void browserAndNotepadOpenThePagesOfTheEdits()
@@ -368,9 +368,9 @@ private slots:
         msgbox::SetNextAnswers({Answer::Ok});
         m_form->findChild<QAction*>(item)->trigger();
         QCOMPARE(m_launched.size(), std::size_t(1));
-        QCOMPARE(captions(), std::vector<AnsiString>{S("エラー")});
+        QCOMPARE(captions(), std::vector<AnsiString>{Sjis("エラー")});
         QCOMPARE(msgbox::Recorded()[0].text,
-                 S("Failed to execute child process “editor” (No such file or directory)"));
+                 Sjis("Failed to execute child process “editor” (No such file or directory)"));
         QVERIFY(msgbox::Recorded()[0].icon == msgbox::Icon::Error);
         QVERIFY(msgbox::Recorded()[0].buttons == msgbox::Buttons::Ok);
     }
@@ -382,8 +382,8 @@ private slots:
         m_form->mnuBROWS->trigger();
         m_form->mnuLINEDISP->trigger();
         QVERIFY(m_launched.empty());
-        QCOMPARE(captions(), (std::vector<AnsiString>{S("IEのお気に入りをHTMLﾌｧｲﾙに変換する"),
-                                                      S("IEのお気に入りをHTMLﾌｧｲﾙに変換する")}));
+        QCOMPARE(captions(), (std::vector<AnsiString>{Sjis("IEのお気に入りをHTMLﾌｧｲﾙに変換する"),
+                                                      Sjis("IEのお気に入りをHTMLﾌｧｲﾙに変換する")}));
         QVERIFY(msgbox::Recorded()[0].icon == msgbox::Icon::Error);
     }
 

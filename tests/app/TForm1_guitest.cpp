@@ -4,6 +4,7 @@
 
 #include "platform/MessageBox.h"
 #include "platform/UiSetup.h"
+#include "support/FileEvents.h"
 #include "support/TempDir.h"
 
 #include <QAction>
@@ -19,43 +20,9 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+using testing_support::FileEvents;
 using testing_support::ReadFile;
 using testing_support::TempDir;
-
-namespace {
-
-// Counts the times a file in a folder is replaced (written and renamed).
-class ReplaceCounter {
-public:
-    explicit ReplaceCounter(const std::string& folder)
-    {
-        m_fd = inotify_init1(IN_NONBLOCK);
-        inotify_add_watch(m_fd, folder.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE);
-    }
-    ~ReplaceCounter() { ::close(m_fd); }
-    int count(const std::string& name)
-    {
-        alignas(inotify_event) char buf[8192];
-        for (;;) {
-            const ssize_t n = ::read(m_fd, buf, sizeof buf);
-            if (n <= 0)
-                break;
-            for (char* p = buf; p < buf + n;) {
-                auto* e = reinterpret_cast<inotify_event*>(p);
-                if ((e->mask & IN_MOVED_TO) && e->len && name == e->name)
-                    ++m_count;
-                p += sizeof(inotify_event) + e->len;
-            }
-        }
-        return m_count;
-    }
-
-private:
-    int m_fd = -1;
-    int m_count = 0;
-};
-
-} // namespace
 
 class TForm1Test : public QObject {
     Q_OBJECT
@@ -166,9 +133,9 @@ private slots:
             TForm1 form(ini());
             form.show();
             form.txtLINKFILE->setText(QStringLiteral("list.html"));
-            ReplaceCounter counter(m_dir->path());
+            FileEvents renamed(m_dir->path(), IN_MOVED_TO | IN_CLOSE_WRITE);
             QTest::mouseClick(form.cmdEXIT, Qt::LeftButton);
-            QCOMPARE(counter.count("zelk.ini"), 2);
+            QCOMPARE(renamed.Count("zelk.ini", IN_MOVED_TO), 2);
             QVERIFY(!form.isVisible());
         }
         const std::string afterExit = ReadFile(ini());
@@ -176,9 +143,9 @@ private slots:
         {
             TForm1 form(ini());
             form.show();
-            ReplaceCounter counter(m_dir->path());
+            FileEvents renamed(m_dir->path(), IN_MOVED_TO | IN_CLOSE_WRITE);
             form.close();
-            QCOMPARE(counter.count("zelk.ini"), 1);
+            QCOMPARE(renamed.Count("zelk.ini", IN_MOVED_TO), 1);
         }
         QCOMPARE(ReadFile(ini()), afterExit);
     }

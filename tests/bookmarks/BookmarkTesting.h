@@ -9,6 +9,7 @@
 #include "pages/Conversion.h"
 #include "platform/ShiftJis.h"
 #include "support/BookmarkFixtures.h"
+#include "support/Settings.h"
 #include "support/TempDir.h"
 #include "support/WorkedExample.h"
 
@@ -32,18 +33,6 @@ struct Pages {
     }
 };
 
-// The default settings, layout `layout`, output into `out`.
-inline settings::SettingsRecord Settings(int layout, const std::string& out)
-{
-    settings::SettingsRecord s;
-    s.detail = settings::DetailedSettings::Defaults();
-    s.nFORMAT = layout;
-    s.txtLINKDIR = sjis::FromFileName(out);
-    s.txtLINKFILE = "link.html";
-    s.txtLINKIDXFILE = "linkidx.html";
-    s.txtFRAME = "frame.html";
-    return s;
-}
 
 inline Pages Read(const testing_support::TempDir& dir, pages::RunResult::Kind kind)
 {
@@ -68,7 +57,7 @@ inline Pages FavoritesPages(const testing_support::ShortcutTree& tree, int layou
     testing_support::TempDir dir;
     WriteFavorites(tree, dir.makeDir("fav"));
     dir.makeDir("out");
-    settings::SettingsRecord s = Settings(layout, dir / "out");
+    settings::SettingsRecord s = testing_support::DefaultSettings(layout, dir / "out");
     s.txtOKINI = sjis::FromFileName(dir / "fav");
     favorites::ScanList list;
     pages::RunObserver quiet;
@@ -81,7 +70,7 @@ inline Pages TreePages(const bookmarks::Folder& tree, int layout,
 {
     testing_support::TempDir dir;
     dir.makeDir("out");
-    const settings::SettingsRecord s = Settings(layout, dir / "out");
+    const settings::SettingsRecord s = testing_support::DefaultSettings(layout, dir / "out");
     favorites::ScanList list(order);
     const AnsiString root = "bookmarks.html";
     bookmarks::AddToList(tree, root, list);

@@ -13,7 +13,7 @@ namespace {
 
 using bookmarks::Folder;
 using favorites::ScanList;
-using testing_support::S;
+using testing_support::Sjis;
 
 TEST(BookmarkTree, EntriesStandWhereTheShortcutFilesWouldStand)
 {
@@ -57,8 +57,8 @@ TEST(BookmarkTree, TitlesAreCarriedExactlyAndAFolderNameNeverMakesALevel)
     ScanList list(ScanList::Order::AsAdded);
     bookmarks::AddToList(root, "R", list);
     EXPECT_EQ(favorites_testing::Texts(list),
-              (std::vector<std::string>{S("R/ ／ odd.url"), S("R/Sale 1／2／3/ 1／2 price ／ today.url"),
-                                        S("R/Sale 1／2／3/ notes.url.txt.url")}));
+              (std::vector<std::string>{Sjis("R/ ／ odd.url"), Sjis("R/Sale 1／2／3/ 1／2 price ／ today.url"),
+                                        Sjis("R/Sale 1／2／3/ notes.url.txt.url")}));
 
     const favorites::TShortcutEntry odd = favorites::DecodeEntry(list.At(0), 1);
     EXPECT_EQ(odd.strTITLE, "/ odd");
@@ -67,7 +67,7 @@ TEST(BookmarkTree, TitlesAreCarriedExactlyAndAFolderNameNeverMakesALevel)
     EXPECT_EQ(price.strTITLE, "1/2 price / today");
     EXPECT_EQ(price.strURL, "https://sale.example/");
     ASSERT_EQ(price.nDEPTH, 1);
-    EXPECT_EQ(favorites::HeadingName(price.folder), S("Sale 1／2／3"));
+    EXPECT_EQ(favorites::HeadingName(price.folder), Sjis("Sale 1／2／3"));
     EXPECT_EQ(favorites::DecodeEntry(list.At(2), 1).strTITLE, "notes.url.txt");
 }
 
@@ -84,8 +84,8 @@ TEST(BookmarkTree, ALongTitleIsCutAt255BytesAsAFileNameWouldBe)
     ScanList list;
     bookmarks::AddToList(root, "R", list);
     const favorites::TShortcutEntry entry = favorites::DecodeEntry(list.At(0), 1);
-    EXPECT_EQ(list.At(0).title, S(title));
-    EXPECT_EQ(entry.strTITLE, S(kana));
+    EXPECT_EQ(list.At(0).title, Sjis(title));
+    EXPECT_EQ(entry.strTITLE, Sjis(kana));
 }
 
 TEST(BookmarkTree, OneFolderPerNameAndNoLinkWithoutAUrl)

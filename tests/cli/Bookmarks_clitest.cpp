@@ -2,6 +2,7 @@
 // with --export-bookmarks, their errors, and the export as a browser reads it.
 #include "platform/ShiftJis.h"
 #include "support/BookmarkFixtures.h"
+#include "support/ConvertRunner.h"
 #include "support/TempDir.h"
 #include "support/WorkedExample.h"
 
@@ -18,7 +19,6 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
 
 namespace {
 
@@ -27,57 +27,11 @@ using testing_support::FileExists;
 using testing_support::ReadFile;
 using testing_support::TempDir;
 
-struct Outcome {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
+using Outcome = testing_support::ConvertOutcome;
 
-// Runs `argv` with standard output and error going to files, in the C.UTF-8
-// locale.
-Outcome Execute(const std::vector<std::string>& args)
+Outcome Convert(const std::vector<std::string>& args)
 {
-    TempDir io;
-    const std::string outFile = io / "stdout";
-    const std::string errFile = io / "stderr";
-    std::vector<std::string> environment;
-    for (char** e = environ; *e; ++e) {
-        const std::string var = *e;
-        if (var.rfind("LC_", 0) != 0 && var.rfind("LANG", 0) != 0)
-            environment.push_back(var);
-    }
-    environment.push_back("LC_ALL=C.UTF-8");
-    std::vector<char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (std::string& v : environment)
-        envp.push_back(v.data());
-    envp.push_back(nullptr);
-
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const int out = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ::dup2(out, STDOUT_FILENO);
-        ::dup2(err, STDERR_FILENO);
-        ::execvpe(argv[0], argv.data(), envp.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    Outcome outcome;
-    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    outcome.out = ReadFile(outFile);
-    outcome.err = ReadFile(errFile);
-    return outcome;
-}
-
-Outcome Convert(std::vector<std::string> args)
-{
-    args.insert(args.begin(), ZELK_CONVERT_PATH);
-    return Execute(args);
+    return testing_support::RunConvert(args);
 }
 
 // An empty settings file, output folders, and the files of a run.
@@ -340,9 +294,10 @@ TEST(ZelkConvertBookmarks, ABrowserReadsTheExportWithItsFoldersAndLinks)
     ASSERT_EQ(o.exitCode, 0) << o.err;
     const std::string page = s.dir.writeFile("check.html", ReadFile(exported) + kDomReader);
 
-    const Outcome dom = Execute({"timeout", "120", chromium, "--headless", "--no-sandbox", "--disable-gpu",
+    const Outcome dom = testing_support::RunConvert({"120", chromium, "--headless", "--no-sandbox", "--disable-gpu",
                                  "--disable-dev-shm-usage", "--no-first-run",
-                                 "--user-data-dir=" + (s.dir / "profile"), "--dump-dom", "file://" + page});
+                                 "--user-data-dir=" + (s.dir / "profile"), "--dump-dom", "file://" + page},
+                                                     {{}, {}, "timeout"});
     ASSERT_EQ(dom.exitCode, 0) << dom.err;
     const std::string open = "<pre id=\"zelk-dom\">";
     const std::size_t start = dom.out.find(open);

@@ -3,6 +3,7 @@
 
 #include "favorites/ScanList.h"
 #include "platform/FileAttributes.h"
+#include "support/Environment.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -28,32 +29,7 @@ inline std::vector<std::string> Texts(const favorites::ScanList& list)
     return texts;
 }
 
-// Sets (or, with nullopt, unsets) an environment variable for one test.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, std::optional<std::string> value) : m_name(name)
-    {
-        if (const char* old = std::getenv(name))
-            m_old = old;
-        if (value)
-            ::setenv(name, value->c_str(), 1);
-        else
-            ::unsetenv(name);
-    }
-    ~ScopedEnv()
-    {
-        if (m_old)
-            ::setenv(m_name.c_str(), m_old->c_str(), 1);
-        else
-            ::unsetenv(m_name.c_str());
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    std::string m_name;
-    std::optional<std::string> m_old;
-};
+using testing_support::ScopedEnv;
 
 // The user's collation for one test: `locale` as LC_ALL.
 class ScopedCollation {

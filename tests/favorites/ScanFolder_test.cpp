@@ -3,6 +3,7 @@
 #include "platform/Failure.h"
 #include "platform/FileAttributes.h"
 #include "platform/ShiftJis.h"
+#include "support/FileEvents.h"
 #include "support/TempDir.h"
 
 #include "favorites/FavoritesTesting.h"
@@ -26,6 +27,7 @@ using favorites_testing::ScopedAttributes;
 using favorites_testing::Shortcut;
 using favorites_testing::ScopedCollation;
 using favorites_testing::Texts;
+using testing_support::FileEvents;
 using testing_support::TempDir;
 
 namespace {
@@ -41,7 +43,7 @@ class ScanFolderTest : public ::testing::Test {
 protected:
     ScopedCollation collation{"C"};
     TempDir dir;
-    const std::string R = dir.path();
+    const std::string root = dir.path();
 };
 
 TEST_F(ScanFolderTest, ListsTheFoldersFilesFirstThenEachSubFolderWithItsSubtree)
@@ -53,39 +55,39 @@ TEST_F(ScanFolderTest, ListsTheFoldersFilesFirstThenEachSubFolderWithItsSubtree)
     dir.makeDir("Tools/Old");
 
     ScanList list;
-    ScanFolder(R, list);
+    ScanFolder(root, list);
 
-    ASSERT_EQ(Texts(list), (std::vector<std::string>{R + "/ a.url", R + "/ b.url",
-                                                     R + "/Tools/ x.url", R + "/Tools/Web/ y.url"}));
-    EXPECT_EQ(list.At(0).fsPath, R + "/a.url");
-    EXPECT_EQ(list.At(3).fsPath, R + "/Tools/Web/y.url");
+    ASSERT_EQ(Texts(list), (std::vector<std::string>{root + "/ a.url", root + "/ b.url",
+                                                     root + "/Tools/ x.url", root + "/Tools/Web/ y.url"}));
+    EXPECT_EQ(list.At(0).fsPath, root + "/a.url");
+    EXPECT_EQ(list.At(3).fsPath, root + "/Tools/Web/y.url");
 }
 
 // However the file system lists a big tree, the list is one depth-first
 // order, and every entry keeps its own path.
 TEST_F(ScanFolderTest, ManyFoldersGiveOneDepthFirstOrderEveryTime)
 {
-    std::vector<std::string> expected{R + "/ r.url"};
+    std::vector<std::string> expected{root + "/ r.url"};
     dir.writeFile("r.url", Shortcut("http://r/"));
     for (int f = 0; f < 24; ++f) {
         char folder[8];
         std::snprintf(folder, sizeof folder, "F%02d", f);
         dir.writeFile(std::string(folder) + "/a.url", Shortcut(std::string("http://") + folder + "/"));
-        expected.push_back(R + "/" + folder + "/ a.url");
+        expected.push_back(root + "/" + folder + "/ a.url");
         for (int g = 0; g < 3; ++g) {
             const std::string sub = std::string(folder) + "/G" + std::to_string(g);
             for (const char* name : {"x.url", "y.url"}) {
                 dir.writeFile(sub + "/" + name, Shortcut("http://" + sub + "/" + name));
-                expected.push_back(R + "/" + sub + "/ " + name);
+                expected.push_back(root + "/" + sub + "/ " + name);
             }
         }
     }
     for (int run = 0; run < 5; ++run) {
         ScanList list;
-        ScanFolder(R, list);
+        ScanFolder(root, list);
         ASSERT_EQ(Texts(list), expected) << "run " << run;
         const favorites::ScanEntry& last = list.At(list.Count() - 1);
-        EXPECT_EQ(last.fsPath, R + "/F23/G2/y.url");
+        EXPECT_EQ(last.fsPath, root + "/F23/G2/y.url");
         EXPECT_EQ(last.url, std::nullopt);
     }
 }
@@ -94,7 +96,7 @@ TEST_F(ScanFolderTest, TreeWithoutFilesLeavesTheListEmpty)
 {
     dir.makeDir("Old/Older");
     dir.makeDir("Empty");
-    EXPECT_TRUE(Scan(R).empty());
+    EXPECT_TRUE(Scan(root).empty());
 }
 
 TEST_F(ScanFolderTest, ListsEveryFileWhateverItsExtension)
@@ -102,8 +104,8 @@ TEST_F(ScanFolderTest, ListsEveryFileWhateverItsExtension)
     dir.writeFile("Links.URL", Shortcut("http://l/"));
     dir.writeFile("memo.txt", "memo");
     dir.writeFile("desktop.ini", "[.ShellClassInfo]\r\n");
-    EXPECT_EQ(Scan(R), (std::vector<std::string>{R + "/ desktop.ini", R + "/ Links.URL",
-                                                 R + "/ memo.txt"}));
+    EXPECT_EQ(Scan(root), (std::vector<std::string>{root + "/ desktop.ini", root + "/ Links.URL",
+                                                 root + "/ memo.txt"}));
 }
 
 TEST_F(ScanFolderTest, SkipsFilesAndFoldersWhoseNameBeginsWithADot)
@@ -113,7 +115,7 @@ TEST_F(ScanFolderTest, SkipsFilesAndFoldersWhoseNameBeginsWithADot)
     dir.writeFile(".folder/x.url", Shortcut("http://x/"));
     dir.writeFile("a.url", Shortcut("http://a/"));
     dir.writeFile("Sub/.y.url", Shortcut("http://y/"));
-    EXPECT_EQ(Scan(R), (std::vector<std::string>{R + "/ a.url"}));
+    EXPECT_EQ(Scan(root), (std::vector<std::string>{root + "/ a.url"}));
 }
 
 TEST_F(ScanFolderTest, FileIsListedUnlessHiddenOrSystem)
@@ -137,10 +139,10 @@ TEST_F(ScanFolderTest, FileIsListedUnlessHiddenOrSystem)
         SCOPED_TRACE(c.attrs);
         ScopedAttributes attributes;
         attributes.Set(ini, c.attrs);
-        std::vector<std::string> expected{R + "/ a.url"};
+        std::vector<std::string> expected{root + "/ a.url"};
         if (c.listed)
-            expected.push_back(R + "/ desktop.ini");
-        EXPECT_EQ(Scan(R), expected);
+            expected.push_back(root + "/ desktop.ini");
+        EXPECT_EQ(Scan(root), expected);
     }
 }
 
@@ -165,12 +167,12 @@ TEST_F(ScanFolderTest, FolderOfExactlyDirectoryPlusSystemIsSkippedWithEverything
         SCOPED_TRACE(c.attrs);
         ScopedAttributes attributes;
         attributes.Set(folder, c.attrs);
-        std::vector<std::string> expected{R + "/ a.url"};
+        std::vector<std::string> expected{root + "/ a.url"};
         if (c.walked) {
-            expected.push_back(R + "/F/ x.url");
-            expected.push_back(R + "/F/G/ y.url");
+            expected.push_back(root + "/F/ x.url");
+            expected.push_back(root + "/F/G/ y.url");
         }
-        EXPECT_EQ(Scan(R), expected);
+        EXPECT_EQ(Scan(root), expected);
     }
 }
 
@@ -180,7 +182,7 @@ TEST_F(ScanFolderTest, EntryWhoseAttributesCannotBeReadIsListedAsAFile)
     dir.writeFile("F/x.url", Shortcut("http://x/"));
     ScopedAttributes attributes;
     attributes.Set(folder, fileattr::kInvalid);
-    EXPECT_EQ(Scan(R), (std::vector<std::string>{R + "/ F"}));
+    EXPECT_EQ(Scan(root), (std::vector<std::string>{root + "/ F"}));
 }
 
 TEST_F(ScanFolderTest, DosAttributesKeptByTheFileSystemCount)
@@ -195,7 +197,7 @@ TEST_F(ScanFolderTest, DosAttributesKeptByTheFileSystemCount)
         GTEST_SKIP() << "no user extended attributes here";
     ASSERT_EQ(::setxattr(system.c_str(), "user.DOSATTRIB", "0x4", 3, 0), 0);
     ASSERT_EQ(::setxattr(hidden.c_str(), "user.DOSATTRIB", "0x2", 3, 0), 0);
-    EXPECT_EQ(Scan(R), (std::vector<std::string>{R + "/Hidden/ y.url"}));
+    EXPECT_EQ(Scan(root), (std::vector<std::string>{root + "/Hidden/ y.url"}));
 }
 
 TEST_F(ScanFolderTest, SiblingFoldersThatDifferOnlyInCaseOrEndNeverInterleave)
@@ -205,20 +207,20 @@ TEST_F(ScanFolderTest, SiblingFoldersThatDifferOnlyInCaseOrEndNeverInterleave)
         dir.writeFile(std::string(folder) + "/c.url", Shortcut("http://c/"));
         dir.writeFile(std::string(folder) + "/B.url", Shortcut("http://b/"));
     }
-    EXPECT_EQ(Scan(R), (std::vector<std::string>{
-                           R + "/TOOLS/ a.url", R + "/TOOLS/ B.url", R + "/TOOLS/ c.url",
-                           R + "/Tools/ a.url", R + "/Tools/ B.url", R + "/Tools/ c.url",
-                           R + "/tools/ a.url", R + "/tools/ B.url", R + "/tools/ c.url",
-                           R + "/Tools2/ a.url", R + "/Tools2/ B.url", R + "/Tools2/ c.url"}));
+    EXPECT_EQ(Scan(root), (std::vector<std::string>{
+                           root + "/TOOLS/ a.url", root + "/TOOLS/ B.url", root + "/TOOLS/ c.url",
+                           root + "/Tools/ a.url", root + "/Tools/ B.url", root + "/Tools/ c.url",
+                           root + "/tools/ a.url", root + "/tools/ B.url", root + "/tools/ c.url",
+                           root + "/Tools2/ a.url", root + "/Tools2/ B.url", root + "/Tools2/ c.url"}));
 }
 
 TEST_F(ScanFolderTest, OrderIgnoresLetterCaseButNoCharacter)
 {
     for (const char* name : {"B.url", "a.url", "c.url", "ab.url", "a-b.url", "a b.url", "A.url"})
         dir.writeFile(name, Shortcut("http://x/"));
-    EXPECT_EQ(Scan(R), (std::vector<std::string>{R + "/ a b.url", R + "/ a-b.url", R + "/ A.url",
-                                                 R + "/ a.url", R + "/ ab.url", R + "/ B.url",
-                                                 R + "/ c.url"}));
+    EXPECT_EQ(Scan(root), (std::vector<std::string>{root + "/ a b.url", root + "/ a-b.url", root + "/ A.url",
+                                                 root + "/ a.url", root + "/ ab.url", root + "/ B.url",
+                                                 root + "/ c.url"}));
 }
 
 TEST_F(ScanFolderTest, FilesComeBeforeSubFoldersWhateverCharacterTheFolderBeginsWith)
@@ -229,14 +231,14 @@ TEST_F(ScanFolderTest, FilesComeBeforeSubFoldersWhateverCharacterTheFolderBegins
     dir.writeFile("z.url", Shortcut("http://z/"));
     dir.writeFile("\xE3\x82\x93.url", Shortcut("http://n/")); // ん.url
 
-    const std::vector<std::string> texts = Scan(R);
+    const std::vector<std::string> texts = Scan(root);
     ASSERT_EQ(texts.size(), 8u);
-    EXPECT_EQ(texts[0], R + "/ z.url");
-    EXPECT_EQ(texts[1], R + "/ " + sjis::FromUtf8("\xE3\x82\x93.url"));
+    EXPECT_EQ(texts[0], root + "/ z.url");
+    EXPECT_EQ(texts[1], root + "/ " + sjis::FromUtf8("\xE3\x82\x93.url"));
     std::set<std::string> rest(texts.begin() + 2, texts.end());
     std::set<std::string> expected;
     for (const std::string& folder : folders)
-        expected.insert(R + "/" + sjis::FromUtf8(folder) + "/ f.url");
+        expected.insert(root + "/" + sjis::FromUtf8(folder) + "/ f.url");
     EXPECT_EQ(rest, expected);
 }
 
@@ -246,8 +248,8 @@ TEST_F(ScanFolderTest, SubFolderWhoseNameBeginsWithASpaceSortsAmongTheFiles)
     dir.writeFile("z.url", Shortcut("http://z/"));
     dir.writeFile(" Sub/x.url", Shortcut("http://x/"));
     dir.writeFile("Deep/y.url", Shortcut("http://y/"));
-    EXPECT_EQ(Scan(R), (std::vector<std::string>{R + "/ a.url", R + "/ Sub/ x.url", R + "/ z.url",
-                                                 R + "/Deep/ y.url"}));
+    EXPECT_EQ(Scan(root), (std::vector<std::string>{root + "/ a.url", root + "/ Sub/ x.url", root + "/ z.url",
+                                                 root + "/Deep/ y.url"}));
 }
 
 TEST_F(ScanFolderTest, RootTypedWithATrailingSlashKeepsItAsTyped)
@@ -255,9 +257,9 @@ TEST_F(ScanFolderTest, RootTypedWithATrailingSlashKeepsItAsTyped)
     dir.writeFile("a.url", Shortcut("http://a/"));
     dir.writeFile("Tools/x.url", Shortcut("http://x/"));
     ScanList list;
-    ScanFolder(R + "/", list);
-    ASSERT_EQ(Texts(list), (std::vector<std::string>{R + "// a.url", R + "//Tools/ x.url"}));
-    EXPECT_EQ(favorites::DecodeEntry(list.At(1), R.size() + 1).strURL, "http://x/");
+    ScanFolder(root + "/", list);
+    ASSERT_EQ(Texts(list), (std::vector<std::string>{root + "// a.url", root + "//Tools/ x.url"}));
+    EXPECT_EQ(favorites::DecodeEntry(list.At(1), root.size() + 1).strURL, "http://x/");
 }
 
 TEST_F(ScanFolderTest, NamesBecomeShiftJisWhileFilesAreReadThroughTheirOwnPaths)
@@ -316,9 +318,9 @@ TEST_F(ScanFolderTest, LinkToAFolderAlreadyWalkedGivesItsEntriesOnce)
 {
     dir.writeFile("Sub/b.url", Shortcut("http://b/"));
     ASSERT_EQ(::symlink("Sub", (dir / "Other").c_str()), 0);
-    const std::vector<std::string> texts = Scan(R);
+    const std::vector<std::string> texts = Scan(root);
     ASSERT_EQ(texts.size(), 1u);
-    EXPECT_TRUE(texts[0] == R + "/Sub/ b.url" || texts[0] == R + "/Other/ b.url") << texts[0];
+    EXPECT_TRUE(texts[0] == root + "/Sub/ b.url" || texts[0] == root + "/Other/ b.url") << texts[0];
 }
 
 TEST_F(ScanFolderTest, FolderThatCannotBeListedAddsNothingAndTheWalkGoesOn)
@@ -329,28 +331,9 @@ TEST_F(ScanFolderTest, FolderThatCannotBeListedAddsNothingAndTheWalkGoesOn)
     ASSERT_EQ(::symlink("/nonexistent/zelk", gone.c_str()), 0);
     ScopedAttributes attributes;
     attributes.Set(gone, fileattr::kDirectory); // a folder when asked, gone when listed
-    EXPECT_EQ(Scan(R), (std::vector<std::string>{R + "/ a.url", R + "/b/ c.url"}));
+    EXPECT_EQ(Scan(root), (std::vector<std::string>{root + "/ a.url", root + "/b/ c.url"}));
     EXPECT_TRUE(Scan(dir / "nonexistent").empty());
 }
-
-// Opens of a file, as the kernel reports them.
-class OpenWatch {
-public:
-    explicit OpenWatch(const std::string& path)
-        : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
-    {
-        ::inotify_add_watch(m_fd, path.c_str(), IN_OPEN);
-    }
-    ~OpenWatch() { ::close(m_fd); }
-    bool Opened() const
-    {
-        alignas(struct inotify_event) char buf[4096];
-        return ::read(m_fd, buf, sizeof buf) > 0;
-    }
-
-private:
-    int m_fd;
-};
 
 TEST_F(ScanFolderTest, FifoIsListedButNeverOpened)
 {
@@ -359,18 +342,18 @@ TEST_F(ScanFolderTest, FifoIsListedButNeverOpened)
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
     ASSERT_EQ(::symlink("pipe.url", (dir / "link.url").c_str()), 0);
     const std::string file = dir.writeFile("a.url", Shortcut("http://a/"));
-    const OpenWatch pipeWatch(pipe), fileWatch(file);
+    FileEvents pipeOpens(pipe, IN_OPEN), fileOpens(file, IN_OPEN);
 
     ScanList list;
-    ScanFolder(R, list);
-    ASSERT_EQ(Texts(list), (std::vector<std::string>{R + "/ a.url", R + "/ link.url",
-                                                     R + "/ pipe.url"}));
+    ScanFolder(root, list);
+    ASSERT_EQ(Texts(list), (std::vector<std::string>{root + "/ a.url", root + "/ link.url",
+                                                     root + "/ pipe.url"}));
     std::vector<std::string> urls;
     for (std::size_t i = 0; i < list.Count(); ++i)
-        urls.push_back(favorites::DecodeEntry(list.At(i), R.size()).strURL);
+        urls.push_back(favorites::DecodeEntry(list.At(i), root.size()).strURL);
     EXPECT_EQ(urls, (std::vector<std::string>{"http://a/", "", ""}));
-    EXPECT_FALSE(pipeWatch.Opened());
-    EXPECT_TRUE(fileWatch.Opened());
+    EXPECT_EQ(pipeOpens.Count(), 0);
+    EXPECT_GT(fileOpens.Count(), 0);
     ::alarm(0);
 }
 
@@ -382,17 +365,17 @@ TEST_F(ScanFolderTest, ScanOpensNoFileAndDecodingReadsEachShortcut)
     dir.writeFile("Tools/memo.txt", "memo");
     ScanList list;
     {
-        const OpenWatch watch(file);
-        ScanFolder(R, list);
-        EXPECT_FALSE(watch.Opened());
+        FileEvents opens(file, IN_OPEN);
+        ScanFolder(root, list);
+        EXPECT_EQ(opens.Count(), 0);
     }
     ASSERT_EQ(list.Count(), 2u);
-    const OpenWatch watch(file);
-    const favorites::TShortcutEntry entry = favorites::DecodeEntry(list.At(0), R.size());
+    FileEvents opens(file, IN_OPEN);
+    const favorites::TShortcutEntry entry = favorites::DecodeEntry(list.At(0), root.size());
     EXPECT_EQ(entry.strURL, "http://a/");
     EXPECT_EQ(entry.fsPath, file);
-    EXPECT_TRUE(watch.Opened());
-    EXPECT_EQ(favorites::DecodeEntry(list.At(1), R.size()).strURL, "");
+    EXPECT_GT(opens.Count(), 0);
+    EXPECT_EQ(favorites::DecodeEntry(list.At(1), root.size()).strURL, "");
 }
 
 TEST_F(ScanFolderTest, HiddenFileIsLeftOutAndUnreadableFileListed)
@@ -403,9 +386,9 @@ TEST_F(ScanFolderTest, HiddenFileIsLeftOutAndUnreadableFileListed)
     attributes.Set(hidden, fileattr::kHidden);
     ASSERT_EQ(::chmod(locked.c_str(), 0), 0);
     ScanList list;
-    ScanFolder(R, list);
-    ASSERT_EQ(Texts(list), (std::vector<std::string>{R + "/ locked.url"}));
-    const favorites::TShortcutEntry entry = favorites::DecodeEntry(list.At(0), R.size());
+    ScanFolder(root, list);
+    ASSERT_EQ(Texts(list), (std::vector<std::string>{root + "/ locked.url"}));
+    const favorites::TShortcutEntry entry = favorites::DecodeEntry(list.At(0), root.size());
     // Unreadable for a user; the superuser reads it anyway.
     EXPECT_EQ(entry.strURL, ::geteuid() == 0 ? "http://l/" : "");
     ::chmod(locked.c_str(), 0644);
@@ -455,16 +438,16 @@ TEST_F(ScanFolderTest, FolderThatCannotBeListedForAnotherReasonStopsTheWalk)
     tight.rlim_cur = static_cast<rlim_t>(lowestFree) + 1;
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
     ScanList list;
-    const syserr::Refusal refusal = ScanFolder(R, list);
+    const syserr::Refusal refusal = ScanFolder(root, list);
     ::setrlimit(RLIMIT_NOFILE, &saved);
     EXPECT_EQ(refusal.error, EMFILE);
-    EXPECT_EQ(refusal.path, R + "/Sub");
+    EXPECT_EQ(refusal.path, root + "/Sub");
 }
 
 TEST_F(ScanFolderTest, TwentyFiveFolderLevelsAreKeptWhole)
 {
     std::string relative;
-    std::string text = R;
+    std::string text = root;
     std::vector<AnsiString> levels;
     for (int level = 1; level <= 25; ++level) {
         char name[8];
@@ -475,10 +458,10 @@ TEST_F(ScanFolderTest, TwentyFiveFolderLevelsAreKeptWhole)
     }
     dir.writeFile(relative + "deep.url", Shortcut("http://deep/"));
     ScanList list;
-    ScanFolder(R, list);
+    ScanFolder(root, list);
     ASSERT_EQ(Texts(list), (std::vector<std::string>{text + "/ deep.url"}));
 
-    const favorites::TShortcutEntry entry = favorites::DecodeEntry(list.At(0), R.size());
+    const favorites::TShortcutEntry entry = favorites::DecodeEntry(list.At(0), root.size());
     EXPECT_EQ(entry.nDEPTH, 25);
     EXPECT_EQ(entry.folder.levels, levels);
     EXPECT_EQ(entry.strURL, "http://deep/");
@@ -494,12 +477,12 @@ TEST(ScanFolderDeathTest, MemoryRunningOutStopsTheScanAndKeepsTheEntriesSoFar)
 #endif
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     TempDir dir;
-    const std::string R = dir.path();
+    const std::string root = dir.path();
     std::set<std::string> names;
     for (int i = 0; i < 40; ++i) {
         const std::string name = "shortcut number " + std::to_string(i) + std::string(150, 'x') + ".url";
         dir.writeFile(name, Shortcut("http://x/"));
-        names.insert(R + "/ " + name);
+        names.insert(root + "/ " + name);
     }
     EXPECT_EXIT(
         {
@@ -515,7 +498,7 @@ TEST(ScanFolderDeathTest, MemoryRunningOutStopsTheScanAndKeepsTheEntriesSoFar)
             std::size_t scans = 0;
             for (std::size_t before = 0; failure.empty() && scans < 100000; ++scans) {
                 try {
-                    ScanFolder(R, list);
+                    ScanFolder(root, list);
                 } catch (const errors::Failure& e) {
                     failure = e.what();
                 }

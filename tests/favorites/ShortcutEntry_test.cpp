@@ -2,6 +2,7 @@
 #include "pages/Conversion.h"
 #include "support/ShiftJisText.h"
 #include "platform/ShiftJis.h"
+#include "support/FileEvents.h"
 #include "support/TempDir.h"
 
 #include "favorites/FavoritesTesting.h"
@@ -22,6 +23,7 @@ using favorites::HeadingName;
 using favorites::ScanEntry;
 using favorites::TShortcutEntry;
 using favorites_testing::Shortcut;
+using testing_support::FileEvents;
 using testing_support::TempDir;
 
 namespace {
@@ -254,10 +256,10 @@ std::string WindowsShortcut(const std::string& urlSection)
 // goes into the page for each.
 TEST(ShortcutUrl, Variants)
 {
-    using testing_support::S;
+    using testing_support::Sjis;
     // Greek letters are Shift-JIS characters; the emoji is not.
-    const std::string greek = S("http://example.gr/αβγ/") + "%F0%9F%98%80";
-    const std::string japanese = S("http://例え.jp/caf") + "%C3%A9";
+    const std::string greek = Sjis("http://example.gr/αβγ/") + "%F0%9F%98%80";
+    const std::string japanese = Sjis("http://例え.jp/caf") + "%C3%A9";
     const struct {
         const char* what;
         std::string bytes;
@@ -266,15 +268,15 @@ TEST(ShortcutUrl, Variants)
         {"the usual Windows file",
          WindowsShortcut("[InternetShortcut]\r\nURL=http://www.example.co.jp/\r\n"),
          "http://www.example.co.jp/"},
-        {"Shift-JIS URL", WindowsShortcut("[InternetShortcut]\r\nURL=" + S("http://例.jp/表") + "\r\n"),
-         S("http://例.jp/表")},
+        {"Shift-JIS URL", WindowsShortcut("[InternetShortcut]\r\nURL=" + Sjis("http://例.jp/表") + "\r\n"),
+         Sjis("http://例.jp/表")},
         {"Unicode URL beside its ANSI twin",
          WindowsShortcut("[InternetShortcut]\r\nURL=http://example.gr/\?\?\?/\?\?\r\n"
                          "[InternetShortcut.A]\r\nURL=http://example.gr/\?\?\?/\?\?\r\n"
                          "[InternetShortcut.W]\r\nURL=http://example.gr/+A7EDsgOz-/+2D3eAA-\r\n"),
          greek},
         {"Unicode URL with Japanese",
-         "[InternetShortcut]\r\nURL=" + S("http://例え.jp/caf") + "?\r\n"
+         "[InternetShortcut]\r\nURL=" + Sjis("http://例え.jp/caf") + "?\r\n"
          "[InternetShortcut.W]\r\nURL=http://+T4swSA.jp/caf+AOk-\r\n",
          japanese},
         {"Unicode URL only", "[InternetShortcut.W]\r\nURL=http://example.gr/+A7EDsgOz-/+2D3eAA-\r\n",
@@ -292,8 +294,8 @@ TEST(ShortcutUrl, Variants)
          "http://a/"},
         {"UTF-8 without a byte order mark", "[InternetShortcut]\r\nURL=http://例え.jp/café\r\n", japanese},
         {"UTF-8 without a mark, emoji", "[InternetShortcut]\nURL=http://example.gr/αβγ/😀\n", greek},
-        {"not UTF-8: Shift-JIS", "[InternetShortcut]\r\nURL=http://x/" + S("表") + "\r\n",
-         S("http://x/表")},
+        {"not UTF-8: Shift-JIS", "[InternetShortcut]\r\nURL=http://x/" + Sjis("表") + "\r\n",
+         Sjis("http://x/表")},
         {"UTF-8 with its mark", "\xEF\xBB\xBF[InternetShortcut]\r\nURL=http://例え.jp/café\r\n", japanese},
         {"UTF-16 LE", Utf16(u"[InternetShortcut]\r\nURL=http://例え.jp/café\r\n", false), japanese},
         {"UTF-16 BE", Utf16(u"[InternetShortcut]\r\nURL=http://example.gr/αβγ/😀\r\n", true), greek},
@@ -347,7 +349,7 @@ TEST(ShortcutUrl, LimitNeverGivesACutUrl)
          url.substr(0, kLimit - head.size() - 6)},
         {"UTF-8 cut inside a character",
          "[InternetShortcut]\r\nURL=http://例.jp/\r\n;" + std::string(kLimit - 46, 'x') + "ééé\r\n",
-         testing_support::S("http://例.jp/")},
+         testing_support::Sjis("http://例.jp/")},
         {"UTF-16 URL across the limit", Utf16(u"[InternetShortcut]\r\n;" + std::u16string(kLimit / 2 - 30, u'x')
                                                 + u"\r\nURL=http://example.com/straddles\r\n", false),
          ""},
@@ -370,16 +372,12 @@ TEST(ShortcutUrl, NothingButARegularFileIsEverOpened)
     ASSERT_EQ(::symlink("/dev/zero", (dir / "device.url").c_str()), 0);
     dir.makeDir("folder.url");
     // The kernel reports every open of the FIFO.
-    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    ASSERT_GE(watch, 0);
-    ASSERT_GE(::inotify_add_watch(watch, fifo.c_str(), IN_OPEN), 0);
+    FileEvents opens(fifo, IN_OPEN);
     for (const char* name : {"pipe.url", "link.url", "device.url", "folder.url", "gone.url"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(DecodeEntry(EntryOf(dir.path(), "", name), dir.path().size()).strURL, "");
     }
-    alignas(struct inotify_event) char events[4096];
-    EXPECT_LE(::read(watch, events, sizeof events), 0);
-    ::close(watch);
+    EXPECT_EQ(opens.Count(), 0);
     ::alarm(0);
 }
 
@@ -400,7 +398,7 @@ TEST(ShortcutUrl, PageLinksToTheUnicodeAddressPercentEncoded)
     dir.writeFile("fav/cafe.url", "[InternetShortcut]\r\nURL=http://example.com/caf\?/\?\r\n"
                                   "[InternetShortcut.W]\r\nURL=http://example.com/caf+AOk-/+2D3eAA-\r\n");
     dir.writeFile("fav/utf8.url", "[InternetShortcut]\r\nURL=http://example.com/é/😀?q=表\r\n");
-    dir.writeFile("fav/sjis.url", Shortcut(testing_support::S("http://example.com/表?q=ソ")));
+    dir.writeFile("fav/sjis.url", Shortcut(testing_support::Sjis("http://example.com/表?q=ソ")));
     const std::string page = ConvertedListPage(dir);
     EXPECT_NE(page.find("<A HREF=\"http://example.com/caf%C3%A9/%F0%9F%98%80\" TARGET=\"_blank\">cafe</A>"),
               std::string::npos);

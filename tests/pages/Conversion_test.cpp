@@ -27,7 +27,7 @@ using testing_support::FileExists;
 using testing_support::ReadFile;
 using testing_support::ShortcutFile;
 using testing_support::TempDir;
-using testing_support::S;
+using testing_support::Sjis;
 
 // Records everything the run reports; stops after `stopAfter` entries.
 class Recorder : public pages::RunObserver {
@@ -75,7 +75,7 @@ std::string ListBody(const std::string& page)
 {
     const std::string top = "TOP</A></FONT></B><BR>\r\n";
     const std::size_t start = page.find(top) + top.size();
-    const std::size_t end = page.find(S("<BR><HR><B><FONT COLOR=\"#000000\"><A NAME=\"その他"));
+    const std::size_t end = page.find(Sjis("<BR><HR><B><FONT COLOR=\"#000000\"><A NAME=\"その他"));
     return page.substr(start, end - start);
 }
 
@@ -84,7 +84,7 @@ std::string IndexBody(const std::string& page)
 {
     const std::size_t start = page.find("TOP</A></FONT>") + 14;
     const std::size_t afterTop = page.find("\r\n", start) + 2;
-    std::size_t end = page.rfind("\r\n", page.find(S("その他のお友達リンク")));
+    std::size_t end = page.rfind("\r\n", page.find(Sjis("その他のお友達リンク")));
     return page.substr(afterTop, end + 2 - afterTop);
 }
 
@@ -157,7 +157,7 @@ TEST(Conversion, FriendLinkPointsAtTheMakersHomePage)
     run.Shortcut("a.url", "a.html");
     ASSERT_EQ(run.Convert().kind, RunResult::Kind::Written);
     const std::string page = run.Out("link.html");
-    EXPECT_NE(page.find(S("<A HREF=\"") + maker::kHomePage + S("\" TARGET=\"_blank\">ＲＵＭＡのホームページだよぉ！！！！</A>")),
+    EXPECT_NE(page.find(Sjis("<A HREF=\"") + maker::kHomePage + Sjis("\" TARGET=\"_blank\">ＲＵＭＡのホームページだよぉ！！！！</A>")),
               std::string::npos);
 }
 

@@ -1,4 +1,5 @@
 #include "pages/Fragments.h"
+#include "support/Settings.h"
 
 #include "platform/ShiftJis.h"
 #include "settings/SettingsRecord.h"
@@ -9,17 +10,11 @@
 
 namespace {
 
-using settings::SettingsRecord;
-using testing_support::S;
+using testing_support::DefaultSettings;
 
-// Default detailed settings, link list page "link.html".
-SettingsRecord Defaults()
-{
-    SettingsRecord s;
-    s.detail = settings::DetailedSettings::Defaults();
-    s.txtLINKFILE = "link.html";
-    return s;
-}
+using settings::SettingsRecord;
+using testing_support::Sjis;
+
 
 struct ReplaceCase {
     const char* text;
@@ -50,7 +45,7 @@ TEST(ReplacePlaceholder, IgnoresDoubleByteBoundaries)
 {
     // The substitution compares bytes: "[" as the second byte of "ー" (0x81 0x5B)
     // still starts a match.
-    const AnsiString text = S("ー") + "@]";
+    const AnsiString text = Sjis("ー") + "@]";
     ASSERT_EQ(text, "\x81[@]");
     EXPECT_EQ(pages::ReplacePlaceholder(text, "[@]", "X"), "\x81X");
 }
@@ -59,7 +54,7 @@ TEST(EscapeHtml, EscapesOnlyQuoteAndAngleBrackets)
 {
     EXPECT_EQ(pages::EscapeHtml("<b>\"x\"</b>"), "&lt;b&gt;&quot;x&quot;&lt;/b&gt;");
     EXPECT_EQ(pages::EscapeHtml("Q&A 'x' &amp;"), "Q&A 'x' &amp;");
-    EXPECT_EQ(pages::EscapeHtml(S("表ソ能")), S("表ソ能"));
+    EXPECT_EQ(pages::EscapeHtml(Sjis("表ソ能")), Sjis("表ソ能"));
     // Escaping twice changes nothing more.
     const AnsiString once = pages::EscapeHtml("a\"<>b");
     EXPECT_EQ(pages::EscapeHtml(once), once);
@@ -67,62 +62,62 @@ TEST(EscapeHtml, EscapesOnlyQuoteAndAngleBrackets)
 
 TEST(Fragments, WorkedExamples)
 {
-    const SettingsRecord s = Defaults();
+    const SettingsRecord s = DefaultSettings();
     EXPECT_EQ(pages::MakeHeading(s, "Tools"),
               "<BR><HR><B><FONT COLOR=\"#000000\"><A NAME=\"Tools\">Tools</A></FONT></B><BR>\r\n");
     EXPECT_EQ(pages::MakeSideIndexEntry(s, "Tools", "Tools", ""),
               "<FONT SIZE=2><A HREF=\"link.html#Tools\" TARGET=\"right\">Tools</A></FONT><BR>\r\n");
     EXPECT_EQ(pages::MakeSideIndexEntry(s, "Web", "Tools Web", pages::kMiddleDot),
-              S("<FONT SIZE=2>・<A HREF=\"link.html#Tools Web\" TARGET=\"right\">Web</A></FONT><BR>\r\n"));
+              Sjis("<FONT SIZE=2>・<A HREF=\"link.html#Tools Web\" TARGET=\"right\">Web</A></FONT><BR>\r\n"));
     EXPECT_EQ(pages::MakeTopIndexEntry(s, "Tools"),
-              S("・<FONT SIZE=2><A HREF=\"link.html#Tools\" TARGET=\"right\">Tools</A></FONT>\r\n"));
+              Sjis("・<FONT SIZE=2><A HREF=\"link.html#Tools\" TARGET=\"right\">Tools</A></FONT>\r\n"));
     EXPECT_EQ(pages::MakeLinkLine(s, "Example", "x.html"),
               "<A HREF=\"x.html\" TARGET=\"_blank\">Example</A><BR><FONT SIZE=2>x.html</FONT><BR>\r\n");
 }
 
 TEST(Fragments, TemplateWithoutPlaceholderGivesOnlyTheFixedParts)
 {
-    SettingsRecord s = Defaults();
+    SettingsRecord s = DefaultSettings();
     s.detail.strMFORMAT = "<HR>";
     s.detail.strIMFORMAT = "<I>";
     s.detail.strLFORMAT = "<P>";
     EXPECT_EQ(pages::MakeHeading(s, "Tools"), "<BR><HR><BR>\r\n");
     EXPECT_EQ(pages::MakeSideIndexEntry(s, "Tools", "Tools", ""), "<I><BR>\r\n");
-    EXPECT_EQ(pages::MakeTopIndexEntry(s, "Tools"), S("・<I>\r\n"));
+    EXPECT_EQ(pages::MakeTopIndexEntry(s, "Tools"), Sjis("・<I>\r\n"));
     EXPECT_EQ(pages::MakeLinkLine(s, "t", "u"), "<P><BR>\r\n");
 }
 
 TEST(Fragments, EmptyIndexFormatInBothLayouts)
 {
-    SettingsRecord s = Defaults();
+    SettingsRecord s = DefaultSettings();
     s.detail.strIMFORMAT.clear();
     EXPECT_EQ(pages::MakeSideIndexEntry(s, "Web", "Tools Web", pages::kMiddleDot), "<BR>\r\n");
-    EXPECT_EQ(pages::MakeTopIndexEntry(s, "Tools"), S("・\r\n"));
+    EXPECT_EQ(pages::MakeTopIndexEntry(s, "Tools"), Sjis("・\r\n"));
 }
 
 TEST(Fragments, DoubledPlaceholderIsReplacedTwice)
 {
-    SettingsRecord s = Defaults();
+    SettingsRecord s = DefaultSettings();
     s.detail.strMFORMAT = "[@]|[@]";
     s.detail.strIMFORMAT = "[@]|[@]";
     s.detail.strLFORMAT = "[@URL] [@URL] [@TITLE] [@TITLE] [@TARGET] [@TARGET]";
     EXPECT_EQ(pages::MakeHeading(s, "A"), "<BR><A NAME=\"A\">A</A>|<A NAME=\"A\">A</A><BR>\r\n");
-    const AnsiString link = S("・<A HREF=\"link.html#T W\" TARGET=\"right\">W</A>");
+    const AnsiString link = Sjis("・<A HREF=\"link.html#T W\" TARGET=\"right\">W</A>");
     EXPECT_EQ(pages::MakeSideIndexEntry(s, "W", "T W", pages::kMiddleDot),
               link + "|" + link + "<BR>\r\n");
     const AnsiString top = "<A HREF=\"link.html#T\" TARGET=\"right\">T</A>";
-    EXPECT_EQ(pages::MakeTopIndexEntry(s, "T"), S("・") + top + "|" + top + "\r\n");
+    EXPECT_EQ(pages::MakeTopIndexEntry(s, "T"), Sjis("・") + top + "|" + top + "\r\n");
     EXPECT_EQ(pages::MakeLinkLine(s, "t", "u"), "u u t t _blank _blank<BR>\r\n");
 }
 
 TEST(Fragments, PlaceholdersInsideValues)
 {
-    SettingsRecord s = Defaults();
+    SettingsRecord s = DefaultSettings();
     // A folder named "[@]" is inserted once, unchanged.
     EXPECT_EQ(pages::MakeHeading(s, "[@]"),
               "<BR><HR><B><FONT COLOR=\"#000000\"><A NAME=\"[@]\">[@]</A></FONT></B><BR>\r\n");
     EXPECT_EQ(pages::MakeTopIndexEntry(s, "[@]"),
-              S("・<FONT SIZE=2><A HREF=\"link.html#[@]\" TARGET=\"right\">[@]</A></FONT>\r\n"));
+              Sjis("・<FONT SIZE=2><A HREF=\"link.html#[@]\" TARGET=\"right\">[@]</A></FONT>\r\n"));
 
     s.detail.strLFORMAT = "[@URL]|[@TITLE]|[@TARGET]";
     struct Case {
@@ -149,7 +144,7 @@ TEST(Fragments, PlaceholdersInsideValues)
 
 TEST(Fragments, EmptyTargetLeavesEmptyAttributeInDefaultLinkLine)
 {
-    SettingsRecord s = Defaults();
+    SettingsRecord s = DefaultSettings();
     s.detail.strTARGET.clear();
     EXPECT_EQ(pages::MakeLinkLine(s, "Example", "x.html"),
               "<A HREF=\"x.html\" TARGET=\"\">Example</A><BR><FONT SIZE=2>x.html</FONT><BR>\r\n");
@@ -157,7 +152,7 @@ TEST(Fragments, EmptyTargetLeavesEmptyAttributeInDefaultLinkLine)
 
 TEST(Fragments, LowerCasePlaceholderStays)
 {
-    SettingsRecord s = Defaults();
+    SettingsRecord s = DefaultSettings();
     s.detail.strLFORMAT = "[@url] [@Title] [@target] [@]";
     EXPECT_EQ(pages::MakeLinkLine(s, "t", "u"), "[@url] [@Title] [@target] [@]<BR>\r\n");
     s.detail.strMFORMAT = "[@URL]";
@@ -166,18 +161,18 @@ TEST(Fragments, LowerCasePlaceholderStays)
 
 TEST(Fragments, LinkFileNameAsTypedAndTemplateLineBreaksPass)
 {
-    SettingsRecord s = Defaults();
+    SettingsRecord s = DefaultSettings();
     s.txtLINKFILE = " link.html ";
     s.detail.strIMFORMAT = "<LI>\r\n[@]\r\n";
     EXPECT_EQ(pages::MakeSideIndexEntry(s, "A", "A", ""),
               "<LI>\r\n<A HREF=\" link.html #A\" TARGET=\"right\">A</A>\r\n<BR>\r\n");
     EXPECT_EQ(pages::MakeTopIndexEntry(s, "A"),
-              S("・<LI>\r\n<A HREF=\" link.html #A\" TARGET=\"right\">A</A>\r\n\r\n"));
+              Sjis("・<LI>\r\n<A HREF=\" link.html #A\" TARGET=\"right\">A</A>\r\n\r\n"));
 }
 
 TEST(Fragments, OutsideValuesAreEscapedAndNameAndHrefAgree)
 {
-    const SettingsRecord s = Defaults();
+    const SettingsRecord s = DefaultSettings();
     EXPECT_EQ(pages::MakeLinkLine(s, "<script>\"Q&A\"", "http://x/?a=1&b=\"<>\""),
               "<A HREF=\"http://x/?a=1&b=&quot;&lt;&gt;&quot;\" TARGET=\"_blank\">"
               "&lt;script&gt;&quot;Q&A&quot;</A><BR>"
@@ -195,18 +190,18 @@ TEST(Fragments, OutsideValuesAreEscapedAndNameAndHrefAgree)
               "<FONT SIZE=2><A HREF=\"link.html#" + safe
                   + "\" TARGET=\"right\">&lt;b&gt;</A></FONT><BR>\r\n");
     EXPECT_EQ(pages::MakeTopIndexEntry(s, name),
-              S("・<FONT SIZE=2><A HREF=\"link.html#") + safe + "\" TARGET=\"right\">" + safe
+              Sjis("・<FONT SIZE=2><A HREF=\"link.html#") + safe + "\" TARGET=\"right\">" + safe
                   + "</A></FONT>\r\n");
 }
 
 TEST(Fragments, OwnSettingsGoInAsTheyAre)
 {
-    SettingsRecord s = Defaults();
+    SettingsRecord s = DefaultSettings();
     s.detail.strFRAME2 = "r\"<x>";
     s.detail.strTARGET = "<t>";
     s.txtLINKFILE = "l<\">.html";
     EXPECT_EQ(pages::MakeTopIndexEntry(s, "A"),
-              S("・<FONT SIZE=2><A HREF=\"l<\">.html#A\" TARGET=\"r\"<x>\">A</A></FONT>\r\n"));
+              Sjis("・<FONT SIZE=2><A HREF=\"l<\">.html#A\" TARGET=\"r\"<x>\">A</A></FONT>\r\n"));
     EXPECT_EQ(pages::MakeLinkLine(s, "t", "u"),
               "<A HREF=\"u\" TARGET=\"<t>\">t</A><BR><FONT SIZE=2>u</FONT><BR>\r\n");
 }

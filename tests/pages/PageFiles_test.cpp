@@ -4,6 +4,7 @@
 #include "platform/Failure.h"
 #include "platform/ShiftJis.h"
 #include "platform/SystemError.h"
+#include "support/Settings.h"
 #include "support/TempDir.h"
 #include "support/WorkedExample.h"
 #include "support/ShiftJisText.h"
@@ -26,23 +27,13 @@
 namespace {
 
 using settings::SettingsRecord;
+using testing_support::DefaultSettings;
 using testing_support::EntryCount;
 using testing_support::FileExists;
 using testing_support::ReadFile;
 using testing_support::TempDir;
-using testing_support::S;
+using testing_support::Sjis;
 
-SettingsRecord Defaults(int layout = 0, const std::string& outputFolder = "/")
-{
-    SettingsRecord s;
-    s.detail = settings::DetailedSettings::Defaults();
-    s.nFORMAT = layout;
-    s.txtLINKDIR = sjis::FromFileName(outputFolder);
-    s.txtLINKFILE = "link.html";
-    s.txtLINKIDXFILE = "linkidx.html";
-    s.txtFRAME = "frame.html";
-    return s;
-}
 
 
 void MakeReadOnly(const std::string& path)
@@ -52,7 +43,7 @@ void MakeReadOnly(const std::string& path)
 
 TEST(PageAssembly, ByteCountsWithDefaults)
 {
-    SettingsRecord s = Defaults();
+    SettingsRecord s = DefaultSettings();
     EXPECT_EQ(pages::MakePageHead(s).size(), 270u);
     EXPECT_EQ(pages::MakeListPageStart(s).size(), 345u);
     s.nFORMAT = 1;
@@ -66,11 +57,11 @@ TEST(PageAssembly, ByteCountsWithDefaults)
 
 TEST(PageAssembly, StartsAndFramePagesAsInTheWorkedExample)
 {
-    SettingsRecord s = Defaults();
+    SettingsRecord s = DefaultSettings();
     const std::string list = testing_support::ExpectedListPage();
     const AnsiString listStart = pages::MakeListPageStart(s);
     EXPECT_EQ(list.substr(0, listStart.size()), listStart);
-    EXPECT_EQ(listStart.substr(270), S("<BODY>\r\n<HR><B><FONT COLOR=\"#000000\"><A NAME=\"TOP\">TOP</A></FONT></B><BR>\r\n"));
+    EXPECT_EQ(listStart.substr(270), Sjis("<BODY>\r\n<HR><B><FONT COLOR=\"#000000\"><A NAME=\"TOP\">TOP</A></FONT></B><BR>\r\n"));
     for (int layout : {1, 2}) {
         s.nFORMAT = layout;
         const AnsiString start = pages::MakeIndexPageStart(s);
@@ -82,8 +73,8 @@ TEST(PageAssembly, StartsAndFramePagesAsInTheWorkedExample)
 
 TEST(PageAssembly, StyleBlockGoesInUnchanged)
 {
-    SettingsRecord s = Defaults();
-    const AnsiString title = S("<HTML>\r\n<HEAD>\r\n<TITLE>お気に入り</TITLE>\r\n");
+    SettingsRecord s = DefaultSettings();
+    const AnsiString title = Sjis("<HTML>\r\n<HEAD>\r\n<TITLE>お気に入り</TITLE>\r\n");
     s.detail.strSTYLE = "<STYLE></STYLE>\r\n";
     EXPECT_EQ(pages::MakePageHead(s), title + "<STYLE></STYLE>\r\n</HEAD>\r\n");
     s.detail.strSTYLE.clear();
@@ -92,7 +83,7 @@ TEST(PageAssembly, StyleBlockGoesInUnchanged)
 
 TEST(PageAssembly, TopHeadingAndTopEntry)
 {
-    SettingsRecord s = Defaults();
+    SettingsRecord s = DefaultSettings();
     // No "[@]" in the list heading format: no TOP anchor.
     s.detail.strMFORMAT = "<HR>";
     EXPECT_EQ(pages::MakeListPageStart(s).substr(270), "<BODY>\r\n<HR><BR>\r\n");
@@ -101,17 +92,17 @@ TEST(PageAssembly, TopHeadingAndTopEntry)
     s.txtLINKFILE = " a[@].html";
     s.nFORMAT = 1;
     EXPECT_EQ(pages::MakeIndexPageStart(s).substr(270),
-              S("<BODY><FONT SIZE=3><B>お気に入り</B></FONT><HR>\r\n\r\n"
+              Sjis("<BODY><FONT SIZE=3><B>お気に入り</B></FONT><HR>\r\n\r\n"
                 "<FONT SIZE=2><A HREF=\" a[@].html#TOP\" TARGET=\"right\">TOP</A></FONT><BR>\r\n"));
     s.nFORMAT = 2;
     s.detail.strIMFORMAT.clear();
     EXPECT_EQ(pages::MakeIndexPageStart(s).substr(270),
-              S("<BODY><FONT SIZE=3><B>お気に入り</B></FONT><HR>\r\n\r\n\r\n"));
+              Sjis("<BODY><FONT SIZE=3><B>お気に入り</B></FONT><HR>\r\n\r\n\r\n"));
 }
 
 TEST(PageAssembly, FramePageUsesNamesAsTyped)
 {
-    SettingsRecord s = Defaults();
+    SettingsRecord s = DefaultSettings();
     s.txtLINKIDXFILE = " idx.html";
     s.txtLINKFILE = "list.html ";
     s.detail.strFRAME1 = "a";
@@ -135,9 +126,9 @@ TEST(MakeOutputPath, JoinsTrimmedFolderAndName)
         {"/out", "link.html", "/out/link.html"},
         {"/out/", "link.html", "/out/link.html"},
         {" /work ", " link.html\t", "/work/link.html"},
-        {S("/x/表"), "link.html", S("/x/表/link.html")}, // 表 ends in 0x5C
+        {Sjis("/x/表"), "link.html", Sjis("/x/表/link.html")}, // 表 ends in 0x5C
         {"/x\\", "link.html", "/x\\/link.html"},          // a backslash is a plain character here
-        {S("/x/　"), "a", S("/x/　/a")},                  // the ideographic space is not trimmed
+        {Sjis("/x/　"), "a", Sjis("/x/　/a")},                  // the ideographic space is not trimmed
         {"/out", "", "/out/"},
         {"/out", "  ", "/out/"},
     };
@@ -154,7 +145,7 @@ TEST(MakeOutputPath, EmptyFolderIsARangeError)
 TEST(WritePageFile, WritesTheBytesAndReplacesAnOldFile)
 {
     TempDir dir;
-    const AnsiString text = S("<HTML>\r\n表ソ\r\n") + std::string("\0x", 2);
+    const AnsiString text = Sjis("<HTML>\r\n表ソ\r\n") + std::string("\0x", 2);
     const AnsiString path = sjis::FromFileName(dir / "page.html");
     dir.writeFile("page.html", "old content that is longer than the new one........");
     const pages::WriteResult result = pages::WritePageFile(path, {text});
@@ -163,7 +154,7 @@ TEST(WritePageFile, WritesTheBytesAndReplacesAnOldFile)
     EXPECT_EQ(EntryCount(dir.path()), 1u); // no temporary file left behind
 
     // A Japanese name reaches the file system as UTF-8.
-    EXPECT_TRUE(pages::WritePageFile(sjis::FromFileName(dir.path()) + "/" + S("一覧.html"), {"x"}).ok());
+    EXPECT_TRUE(pages::WritePageFile(sjis::FromFileName(dir.path()) + "/" + Sjis("一覧.html"), {"x"}).ok());
     EXPECT_EQ(ReadFile(dir / "一覧.html"), "x");
 }
 
@@ -198,7 +189,7 @@ TEST(WritePages, WritesOneFileInLayoutZeroAndThreeInTheFrameLayouts)
 {
     for (int layout : {0, 1, 2}) {
         TempDir dir;
-        const SettingsRecord s = Defaults(layout, dir.path());
+        const SettingsRecord s = DefaultSettings(layout, dir.path());
         const pages::WriteResult result = pages::WritePages(s, {"LIST"}, {"INDEX"});
         ASSERT_TRUE(result.ok());
         EXPECT_EQ(ReadFile(dir / "link.html"), "LIST");
@@ -218,7 +209,7 @@ TEST(WritePages, StopsAtTheFirstPageThatCannotBeCreated)
     {
         TempDir dir;
         MakeReadOnly(dir.writeFile("link.html", "old"));
-        const pages::WriteResult result = pages::WritePages(Defaults(1, dir.path()), {"LIST"}, {"INDEX"});
+        const pages::WriteResult result = pages::WritePages(DefaultSettings(1, dir.path()), {"LIST"}, {"INDEX"});
         EXPECT_FALSE(result.ok());
         EXPECT_EQ(result.error, EACCES);
         EXPECT_EQ(result.path, sjis::FromFileName(dir / "link.html"));
@@ -229,7 +220,7 @@ TEST(WritePages, StopsAtTheFirstPageThatCannotBeCreated)
     {
         TempDir dir;
         MakeReadOnly(dir.writeFile("linkidx.html", "old"));
-        const pages::WriteResult result = pages::WritePages(Defaults(2, dir.path()), {"LIST"}, {"INDEX"});
+        const pages::WriteResult result = pages::WritePages(DefaultSettings(2, dir.path()), {"LIST"}, {"INDEX"});
         EXPECT_FALSE(result.ok());
         EXPECT_EQ(result.path, sjis::FromFileName(dir / "linkidx.html"));
         EXPECT_EQ(ReadFile(dir / "link.html"), "LIST");
@@ -239,7 +230,7 @@ TEST(WritePages, StopsAtTheFirstPageThatCannotBeCreated)
     // An empty frame page name: the first two pages are written.
     {
         TempDir dir;
-        SettingsRecord s = Defaults(1, dir.path());
+        SettingsRecord s = DefaultSettings(1, dir.path());
         s.txtFRAME = " ";
         const pages::WriteResult result = pages::WritePages(s, {"LIST"}, {"INDEX"});
         EXPECT_FALSE(result.ok());
@@ -251,7 +242,7 @@ TEST(WritePages, StopsAtTheFirstPageThatCannotBeCreated)
 TEST(WritePages, NamesTypedWithBlanksAreTrimmedInThePathOnly)
 {
     TempDir dir;
-    SettingsRecord s = Defaults(1, " " + dir.path() + " ");
+    SettingsRecord s = DefaultSettings(1, " " + dir.path() + " ");
     s.txtLINKFILE = " link.html";
     s.txtLINKIDXFILE = "linkidx.html\t";
     s.txtFRAME = " frame.html ";
@@ -268,7 +259,7 @@ TEST(WritePages, TwoFileNamesAlikeLeaveTheLaterPage)
 {
     {
         TempDir dir;
-        SettingsRecord s = Defaults(1, dir.path());
+        SettingsRecord s = DefaultSettings(1, dir.path());
         s.txtLINKIDXFILE = "link.html";
         ASSERT_TRUE(pages::WritePages(s, {"LIST"}, {"INDEX"}).ok());
         EXPECT_EQ(ReadFile(dir / "link.html"), "INDEX");
@@ -276,7 +267,7 @@ TEST(WritePages, TwoFileNamesAlikeLeaveTheLaterPage)
     }
     {
         TempDir dir;
-        SettingsRecord s = Defaults(1, dir.path());
+        SettingsRecord s = DefaultSettings(1, dir.path());
         s.txtFRAME = "link.html";
         ASSERT_TRUE(pages::WritePages(s, {"LIST"}, {"INDEX"}).ok());
         EXPECT_EQ(ReadFile(dir / "link.html"), pages::MakeFramePage(s, 1));
@@ -288,9 +279,9 @@ TEST(WritePages, TwoFileNamesAlikeLeaveTheLaterPage)
 TEST(WritePages, LayoutZeroAfterLayoutOneLeavesTheOldFiles)
 {
     TempDir dir;
-    ASSERT_TRUE(pages::WritePages(Defaults(1, dir.path()), {"LIST1"}, {"INDEX1"}).ok());
+    ASSERT_TRUE(pages::WritePages(DefaultSettings(1, dir.path()), {"LIST1"}, {"INDEX1"}).ok());
     const std::string frame = ReadFile(dir / "frame.html");
-    ASSERT_TRUE(pages::WritePages(Defaults(0, dir.path()), {"LIST0"}, {}).ok());
+    ASSERT_TRUE(pages::WritePages(DefaultSettings(0, dir.path()), {"LIST0"}, {}).ok());
     EXPECT_EQ(ReadFile(dir / "link.html"), "LIST0");
     EXPECT_EQ(ReadFile(dir / "linkidx.html"), "INDEX1");
     EXPECT_EQ(ReadFile(dir / "frame.html"), frame);
@@ -337,7 +328,7 @@ TEST(WritePages, ASecondRunWaitsUntilTheFirstHasWrittenItsPages)
         writtenBeforeRelease = FileExists(dir / "link.html");
         ::close(other); // the other run ends
     });
-    const pages::WriteResult result = pages::WritePages(Defaults(1, dir.path()), {"LIST"}, {"INDEX"});
+    const pages::WriteResult result = pages::WritePages(DefaultSettings(1, dir.path()), {"LIST"}, {"INDEX"});
     pages::SetOutputFolderWaitNotice(before);
     EXPECT_TRUE(result.ok());
     EXPECT_EQ(notices, 1);
@@ -351,7 +342,7 @@ TEST(WritePages, ASecondRunWaitsUntilTheFirstHasWrittenItsPages)
     // An unlocked folder is written without a notice.
     notices = 0;
     pages::SetOutputFolderWaitNotice([&] { ++notices; });
-    EXPECT_TRUE(pages::WritePages(Defaults(0, dir.path()), {"LIST2"}, {}).ok());
+    EXPECT_TRUE(pages::WritePages(DefaultSettings(0, dir.path()), {"LIST2"}, {}).ok());
     pages::SetOutputFolderWaitNotice(before);
     EXPECT_EQ(notices, 0);
 }
@@ -365,7 +356,7 @@ TEST(WritePages, AListPageTheUserMayNotWriteStopsTheRunBeforeAnythingIsWritten)
     const std::string page = dir.writeFile("link.html", "root's page");
     ASSERT_EQ(::chmod(page.c_str(), 0644), 0);
     const int code = testing_support::RunUnprivileged([&] {
-        const pages::WriteResult r = pages::WritePages(Defaults(1, dir.path()), {"LIST"}, {"INDEX"});
+        const pages::WriteResult r = pages::WritePages(DefaultSettings(1, dir.path()), {"LIST"}, {"INDEX"});
         return !r.ok() && r.error == EACCES && r.path == sjis::FromFileName(page)
                        && syserr::MessageText(r.error) == syserr::MessageText(EACCES)
                    ? 0
@@ -379,7 +370,7 @@ TEST(WritePages, AListPageTheUserMayNotWriteStopsTheRunBeforeAnythingIsWritten)
 TEST(WritePages, EmptyOutputFolderIsARangeError)
 {
     TempDir dir;
-    SettingsRecord s = Defaults(1, "  ");
+    SettingsRecord s = DefaultSettings(1, "  ");
     EXPECT_THROW(pages::WritePages(s, {"LIST"}, {"INDEX"}), errors::RangeError);
 }
 

@@ -16,7 +16,7 @@ class MessageBoxTest : public QObject {
 
     QWidget m_main;
 
-    static AnsiString S(const char* utf8) { return sjis::FromUtf8(utf8); }
+    static AnsiString Sjis(const char* utf8) { return sjis::FromUtf8(utf8); }
 
 private slots:
     void initTestCase()
@@ -46,9 +46,9 @@ private slots:
         });
         modal::Answers().Push(msgbox::Press(msgbox::Answer::Ok));
         QVERIFY(msgbox::Answering());
-        const auto first = msgbox::Show(S("一行目\r\n二行目"), S("確認"), msgbox::Icon::Information,
+        const auto first = msgbox::Show(Sjis("一行目\r\n二行目"), Sjis("確認"), msgbox::Icon::Information,
                                         msgbox::Buttons::OkCancel);
-        const auto second = msgbox::Show(S("終わり"), S("確認"), msgbox::Icon::Question,
+        const auto second = msgbox::Show(Sjis("終わり"), Sjis("確認"), msgbox::Icon::Question,
                                          msgbox::Buttons::OkCancel);
         QVERIFY(first == msgbox::Answer::Cancel);
         QVERIFY(second == msgbox::Answer::Ok);
@@ -56,30 +56,30 @@ private slots:
         QCOMPARE(shownParent, &m_main);
         QVERIFY(!msgbox::Answering());
         QCOMPARE(msgbox::Recorded().size(), std::size_t(2));
-        QCOMPARE(msgbox::Recorded()[0].text, S("一行目\r\n二行目"));
+        QCOMPARE(msgbox::Recorded()[0].text, Sjis("一行目\r\n二行目"));
         QVERIFY(msgbox::Recorded()[1].icon == msgbox::Icon::Question);
     }
 
     void aBoxLeftOpenIsClosedAsByItsCloseBox()
     {
         modal::Answers().Push([](QDialog&) {});
-        QVERIFY(msgbox::Show(S("?"), S("確認"), msgbox::Icon::Question, msgbox::Buttons::OkCancel)
+        QVERIFY(msgbox::Show(Sjis("?"), Sjis("確認"), msgbox::Icon::Question, msgbox::Buttons::OkCancel)
                 == msgbox::Answer::Cancel);
         // An OK-only box has nothing else to answer.
         msgbox::SetNextAnswers({msgbox::Answer::Cancel});
-        QVERIFY(msgbox::Show(S("!"), S("エラー"), msgbox::Icon::Error, msgbox::Buttons::Ok)
+        QVERIFY(msgbox::Show(Sjis("!"), Sjis("エラー"), msgbox::Icon::Error, msgbox::Buttons::Ok)
                 == msgbox::Answer::Ok);
     }
 
     void theBoxIsWideEnoughForItsCaption()
     {
-        const AnsiString caption = S("IEのお気に入りをHTMLﾌｧｲﾙに変換する");
+        const AnsiString caption = Sjis("IEのお気に入りをHTMLﾌｧｲﾙに変換する");
         int width = 0;
         modal::Answers().Push([&](QDialog& dialog) {
             width = dialog.width();
             static_cast<QMessageBox&>(dialog).button(QMessageBox::Ok)->click();
         });
-        msgbox::Show(S("範囲エラー"), caption, msgbox::Icon::Error, msgbox::Buttons::Ok);
+        msgbox::Show(Sjis("範囲エラー"), caption, msgbox::Icon::Error, msgbox::Buttons::Ok);
         QVERIFY(width >= msgbox::CaptionWidth(ui::ToQt(caption)));
         QFont bold = ui::FormFont();
         bold.setBold(true);

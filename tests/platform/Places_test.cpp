@@ -1,6 +1,7 @@
 #include "platform/Places.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsRecord.h"
+#include "support/Environment.h"
 #include "support/TempDir.h"
 #include "support/Unprivileged.h"
 
@@ -23,28 +24,14 @@ class SettingsPlaces : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (const char* name : {"HOME", "XDG_CONFIG_HOME"}) {
-            const char* value = std::getenv(name);
-            m_saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-        }
         ::chmod(m_dir.path().c_str(), 0777);
-        ::setenv("HOME", m_dir.makeDir("home").c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (m_dir / "cfg").c_str(), 1);
+        m_env.Set("HOME", m_dir.makeDir("home"));
+        m_env.Set("XDG_CONFIG_HOME", m_dir / "cfg");
         m_bin = m_dir.makeDir("bin");
     }
-    void TearDown() override
-    {
-        for (const auto& [name, value] : m_saved) {
-            if (value)
-                ::setenv(name.c_str(), value->c_str(), 1);
-            else
-                ::unsetenv(name.c_str());
-        }
-    }
-
     TempDir m_dir;
     std::string m_bin;
-    std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
+    testing_support::ScopedEnv m_env;
 };
 
 TEST_F(SettingsPlaces, AConfigFileThatDoesNotExistYetStartsFromTheOneBesideTheExecutable)

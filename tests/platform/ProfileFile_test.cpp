@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 using testing_support::ReadFile;
-using testing_support::S;
+using testing_support::Sjis;
 using testing_support::TempDir;
 
 namespace {

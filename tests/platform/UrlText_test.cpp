@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-using testing_support::S;
+using testing_support::Sjis;
 
 namespace {
 
@@ -18,8 +18,8 @@ TEST(UrlText, CharactersOutsideShiftJisArePercentEncodedAsUtf8)
         {u"http://x/\U0001F600", "http://x/%F0%9F%98%80"},
         {u"http://x/\u20AC", "http://x/%E2%82%AC"},
         // Characters that Shift-JIS holds keep their bytes.
-        {u"http://例え.jp/表?q=αβ", S("http://例え.jp/表?q=αβ")},
-        {u"http://x/ｶﾅ", S("http://x/ｶﾅ")},
+        {u"http://例え.jp/表?q=αβ", Sjis("http://例え.jp/表?q=αβ")},
+        {u"http://x/ｶﾅ", Sjis("http://x/ｶﾅ")},
         // A reference is text, and bytes below 0x80 are themselves.
         {u"http://x/?q=&#233;", "http://x/?q=&#233;"},
         {u"a\x1A\x1C\x7F" u"b", "a\x1A\x1C\x7F" "b"},
@@ -41,8 +41,8 @@ TEST(UrlText, Utf7AsWindowsWritesIt)
     } cases[] = {
         {"http://example.com/", "http://example.com/"},
         {"http://x/caf+AOk-", "http://x/caf%C3%A9"},
-        {"http://example.gr/+A7EDsgOz-/+2D3eAA-", S("http://example.gr/αβγ/") + "%F0%9F%98%80"},
-        {"http://+T4swSA.jp/", S("http://例え.jp/")},
+        {"http://example.gr/+A7EDsgOz-/+2D3eAA-", Sjis("http://example.gr/αβγ/") + "%F0%9F%98%80"},
+        {"http://+T4swSA.jp/", Sjis("http://例え.jp/")},
         {"a+-b", "a+b"},
         {"http://x/~a?b=c&d", "http://x/~a?b=c&d"},
         {"http://x/+AH4-", "http://x/~"},

@@ -2,6 +2,7 @@
 
 #include "platform/Places.h"
 #include "platform/ShiftJis.h"
+#include "support/Environment.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -18,23 +19,10 @@ class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (const char* name : {"HOME", "WINEPREFIX", "USERPROFILE", "XDG_CONFIG_HOME"}) {
-            const char* v = std::getenv(name);
-            m_saved.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
-        }
-        ::setenv("HOME", m_home.path().c_str(), 1);
-        ::unsetenv("WINEPREFIX");
-        ::unsetenv("USERPROFILE");
-        ::unsetenv("XDG_CONFIG_HOME");
-    }
-    void TearDown() override
-    {
-        for (const auto& [name, value] : m_saved) {
-            if (value)
-                ::setenv(name.c_str(), value->c_str(), 1);
-            else
-                ::unsetenv(name.c_str());
-        }
+        m_env.Set("HOME", m_home.path());
+        m_env.Set("WINEPREFIX", std::nullopt);
+        m_env.Set("USERPROFILE", std::nullopt);
+        m_env.Set("XDG_CONFIG_HOME", std::nullopt);
     }
 
     // Loads `content` as the settings file (none when nullopt).
@@ -54,7 +42,7 @@ protected:
 
     TempDir m_home;
     TempDir m_dir;
-    std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
+    testing_support::ScopedEnv m_env;
 };
 
 TEST(SettingsDefaults, StyleBlockIsBuiltFromItsSevenPieces)

@@ -77,7 +77,7 @@ ConvertOutcome RunConvert(const std::vector<std::string>& args, const ConvertSet
         ::dup2(err, STDERR_FILENO);
         if (setup.inChild)
             setup.inChild();
-        ::execve(argv[0], argv.data(), envp.data());
+        ::execvpe(argv[0], argv.data(), envp.data());
         ::_exit(127);
     }
     int status = 0;

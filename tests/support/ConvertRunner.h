@@ -19,12 +19,13 @@ struct ConvertSetup {
     std::vector<std::string> env;
     // Run in the child right before the program starts (rights, limits).
     std::function<void()> inChild;
-    // The program; empty for the zelk-convert that was built.
+    // The program (searched in PATH when it has no "/"); empty for the
+    // zelk-convert that was built.
     std::string program;
 };
 
-// Runs zelk-convert with `args`, standard output and error going to files,
-// in the C.UTF-8 locale unless `env` says otherwise.
+// Runs zelk-convert (or the program of `setup`) with `args`, standard output
+// and error going to files, in the C.UTF-8 locale unless `env` says otherwise.
 ConvertOutcome RunConvert(const std::vector<std::string>& args, const ConvertSetup& setup = {});
 
 // The zelk-convert that was built.

@@ -9,7 +9,7 @@
 namespace testing_support {
 
 // The Shift-JIS bytes of a UTF-8 text.
-inline AnsiString S(std::string_view utf8)
+inline AnsiString Sjis(std::string_view utf8)
 {
     return sjis::FromUtf8(utf8);
 }

@@ -15,7 +15,7 @@ namespace {
 
 using settings::SettingsRecord;
 using testing_support::TempDir;
-using testing_support::S;
+using testing_support::Sjis;
 
 // Records what the launcher is asked to start while it lives.
 class RecordingLauncher {
@@ -75,9 +75,9 @@ TEST(ViewingPaths, FolderEndingInADoubleByteCharacterGetsASeparator)
 {
     // 表 and ソ end in 0x5C; as one character each they are not a separator.
     for (const char* name : {"表", "ソ"}) {
-        SettingsRecord s = Edits(S("/x/") + S(name), 0);
-        EXPECT_EQ(viewing::BrowserPagePath(s), S("/x/") + S(name) + "/link.html");
-        EXPECT_EQ(viewing::NotepadPagePath(s, "a.html"), S("/x/") + S(name) + "/a.html");
+        SettingsRecord s = Edits(Sjis("/x/") + Sjis(name), 0);
+        EXPECT_EQ(viewing::BrowserPagePath(s), Sjis("/x/") + Sjis(name) + "/link.html");
+        EXPECT_EQ(viewing::NotepadPagePath(s, "a.html"), Sjis("/x/") + Sjis(name) + "/a.html");
     }
 }
 
@@ -96,7 +96,7 @@ TEST(ViewingPaths, EmptyOutputFolderIsARangeErrorAndNothingStarts)
 TEST(ViewingPaths, PathWithBlanksIsPassedWholeAsOneArgument)
 {
     RecordingLauncher launched;
-    SettingsRecord s = Edits(S("/my pages/お気に入り"), 0);
+    SettingsRecord s = Edits(Sjis("/my pages/お気に入り"), 0);
     s.txtLINKFILE = "my links.html";
     viewing::OpenInBrowser(viewing::BrowserPagePath(s));
     viewing::OpenInNotepad(viewing::NotepadPagePath(s, s.txtLINKFILE));
