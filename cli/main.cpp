@@ -188,6 +188,50 @@ bool IsFile(const std::string& path)
     return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
+// Tells how a run that made pages ended and gives its exit code: kWritten
+// when the pages are written. A list that the root collation had to order
+// is told once, whatever the end.
+int Reported(const pages::RunResult& result, const favorites::ScanList& list,
+             const cli::ExactPaths& exact, bool quiet)
+{
+    if (list.sortedByRootCollation()) {
+        // A locale name that ICU cannot open: the list is in the root
+        // collation's order, and the user is told once.
+        Error(sjis::FromUtf8("警告: ロケール \"" + favorites::CollationLocale()
+                             + "\" の照合順序を開けないため、標準の照合順序で並べました"));
+    }
+    switch (result.kind) {
+    case pages::RunResult::Kind::NoLinks:
+        Error(pages::texts::NoLinks());
+        return kNoLinks;
+    case pages::RunResult::Kind::CreateFailed:
+        Error(exact.Shown(result.failedPath) + ": " + syserr::MessageText(result.error));
+        return kCannotCreate;
+    case pages::RunResult::Kind::ReadFailed:
+        Error(exact.Shown(result.failedPath) + ": " + syserr::MessageText(result.error));
+        return kOtherFailure;
+    case pages::RunResult::Kind::Stopped: // nothing here asks the run to stop
+    case pages::RunResult::Kind::Written:
+        break;
+    }
+    if (!quiet) {
+        // The first line of the completion box; the question is the --open option here.
+        const AnsiString& done = pages::texts::Completed();
+        terminal::PrintLine(stderr, done.substr(0, done.find("\r\n")));
+    }
+    return kWritten;
+}
+
+// --open: the pages in the browser; a browser that cannot be started is
+// told, the pages stay written.
+void OpenResult(const settings::SettingsRecord& record, const cli::ExactPaths& exact)
+{
+    const launcher::Result opened =
+        launcher::OpenFile(exact.RealPath(viewing::BrowserPagePath(record)));
+    if (!opened)
+        Error(sjis::FromUtf8(opened.reason));
+}
+
 // The run with a bookmark file as its source, or with the tree exported: the
 // source becomes a scan list (the bookmark file read, or the Favorites
 // folder scanned), the pages are made of it unless only the export is asked
@@ -235,24 +279,8 @@ int RunWithBookmarks(const Options& options, const settings::SettingsRecord& rec
     if (pagesWanted) {
         const pages::RunResult result = pages::ConvertList(record, list, rootLength, progress);
         progress.Finish();
-        switch (result.kind) {
-        case pages::RunResult::Kind::NoLinks:
-            Error(pages::texts::NoLinks());
-            return kNoLinks;
-        case pages::RunResult::Kind::CreateFailed:
-            Error(exact.Shown(result.failedPath) + ": " + syserr::MessageText(result.error));
-            return kCannotCreate;
-        case pages::RunResult::Kind::ReadFailed:
-            Error(exact.Shown(result.failedPath) + ": " + syserr::MessageText(result.error));
-            return kOtherFailure;
-        case pages::RunResult::Kind::Stopped:
-        case pages::RunResult::Kind::Written:
-            break;
-        }
-        if (!options.quiet) {
-            const AnsiString& done = pages::texts::Completed();
-            terminal::PrintLine(stderr, done.substr(0, done.find("\r\n")));
-        }
+        if (const int code = Reported(result, list, exact, options.quiet); code != kWritten)
+            return code;
     }
 
     if (options.exportBookmarks) {
@@ -276,7 +304,7 @@ int RunWithBookmarks(const Options& options, const settings::SettingsRecord& rec
             terminal::PrintLine(stderr, sjis::FromUtf8("ブックマークファイルに書き出しました: ") + shown);
     }
     if (options.open && pagesWanted)
-        launcher::OpenFile(exact.RealPath(viewing::BrowserPagePath(record)));
+        OpenResult(record, exact);
     return kWritten;
 }
 
@@ -336,39 +364,10 @@ int Run(const Options& options)
         throw errors::Failure(exact.Shown(failure.what()));
     }
     progress.Finish();
-    if (list.sortedByRootCollation()) {
-        // A locale name that ICU cannot open: the list is in the root
-        // collation's order, and the user is told once.
-        Error(sjis::FromUtf8("警告: ロケール \"" + favorites::CollationLocale()
-                             + "\" の照合順序を開けないため、標準の照合順序で並べました"));
-    }
-
-    switch (result.kind) {
-    case pages::RunResult::Kind::NoLinks:
-        Error(pages::texts::NoLinks());
-        return kNoLinks;
-    case pages::RunResult::Kind::CreateFailed:
-        Error(exact.Shown(result.failedPath) + ": " + syserr::MessageText(result.error));
-        return kCannotCreate;
-    case pages::RunResult::Kind::ReadFailed:
-        Error(exact.Shown(result.failedPath) + ": " + syserr::MessageText(result.error));
-        return kOtherFailure;
-    case pages::RunResult::Kind::Stopped: // nothing here asks the run to stop
-    case pages::RunResult::Kind::Written:
-        break;
-    }
-    if (!options.quiet) {
-        // The first line of the completion box; the question is the --open option here.
-        const AnsiString& done = pages::texts::Completed();
-        terminal::PrintLine(stderr, done.substr(0, done.find("\r\n")));
-    }
-    if (options.open) {
-        // A browser that cannot be started is told; the pages stay written.
-        const launcher::Result opened =
-            launcher::OpenFile(exact.RealPath(viewing::BrowserPagePath(record)));
-        if (!opened)
-            Error(sjis::FromUtf8(opened.reason));
-    }
+    if (const int code = Reported(result, list, exact, options.quiet); code != kWritten)
+        return code;
+    if (options.open)
+        OpenResult(record, exact);
     return kWritten;
 }
 
