@@ -428,6 +428,9 @@ TEST_F(ScanFolderTest, FolderThatCannotBeListedForAnotherReasonStopsTheWalk)
 {
     dir.writeFile("a.url", Shortcut("http://a/"));
     dir.writeFile("Sub/b.url", Shortcut("http://b/"));
+    // A first walk makes what a walk makes once (and what a sanitizer's
+    // run time reads once), so that the one spare descriptor is the walk's.
+    ASSERT_EQ(Scan(root).size(), 2u);
     struct rlimit saved {};
     ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
     // Room for exactly one more descriptor: the root's listing.
