@@ -33,20 +33,7 @@ Outcome Convert(const std::vector<std::string>& args, std::vector<std::string> e
     return testing_support::RunConvert(args, {std::move(env), {}, {}});
 }
 
-// A Favorites folder, an output folder and an empty settings file.
-struct Tree {
-    TempDir dir;
-    std::string fav = dir.makeDir("fav");
-    std::string out = dir.makeDir("out");
-    std::string ini = dir.writeFile("zelk.ini", "");
-
-    std::vector<std::string> Args(std::vector<std::string> more = {}) const
-    {
-        std::vector<std::string> args{"--settings", ini, "--favorites", fav, "--out", out};
-        args.insert(args.end(), more.begin(), more.end());
-        return args;
-    }
-};
+using Tree = testing_support::ConvertTree;
 
 TEST(ZelkConvert, WorkedExampleInEveryLayout)
 {

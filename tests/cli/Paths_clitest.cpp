@@ -39,18 +39,12 @@ ConvertOutcome Convert(const std::vector<std::string>& args, std::vector<std::st
     return RunConvert(args, {std::move(env), {}, {}});
 }
 
-// A Favorites folder, an output folder and an empty settings file.
-struct Tree {
-    TempDir dir;
-    std::string fav = dir.makeDir("fav");
-    std::string out = dir.makeDir("out");
-    std::string ini = dir.writeFile("zelk.ini", "");
-
+// The shared tree, every run quiet.
+struct Tree : testing_support::ConvertTree {
     std::vector<std::string> Args(std::vector<std::string> more = {}) const
     {
-        std::vector<std::string> args{"--settings", ini, "--favorites", fav, "--out", out, "--quiet"};
-        args.insert(args.end(), more.begin(), more.end());
-        return args;
+        more.insert(more.begin(), "--quiet");
+        return ConvertTree::Args(std::move(more));
     }
 };
 

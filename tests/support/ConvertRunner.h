@@ -1,11 +1,29 @@
 // Running the real zelk-convert from the command-line tests.
 #pragma once
 
+#include "support/TempDir.h"
+
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace testing_support {
+
+// A Favorites folder, an output folder and an empty settings file, and the
+// options that name them.
+struct ConvertTree {
+    TempDir dir;
+    std::string fav = dir.makeDir("fav");
+    std::string out = dir.makeDir("out");
+    std::string ini = dir.writeFile("zelk.ini", "");
+
+    std::vector<std::string> Args(std::vector<std::string> more = {}) const
+    {
+        std::vector<std::string> args{"--settings", ini, "--favorites", fav, "--out", out};
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    }
+};
 
 struct ConvertOutcome {
     int exitCode = -1; // -1 when it did not exit
