@@ -39,15 +39,17 @@ public:
         if (!m_walked.emplace(listing.device(), listing.inode()).second)
             return;
 
+        const fileattr::FolderAttributes attributes(listing.fd());
         std::string_view name;
         while (!m_refusal && listing.Next(name)) {
             if (name.front() == '.')
                 continue;
             const std::string entryPath = path + '/' + std::string(name);
-            const std::uint32_t attrs = fileattr::GetFileAttributes(entryPath);
+            const bool regularFile = listing.regularFile();
+            const std::uint32_t attrs = attributes.Of(name.data(), entryPath, regularFile);
             if (attrs == fileattr::kInvalid) {
                 // Attributes that cannot be read: a file like any other.
-                Add(text, name, entryPath);
+                Add(text, name, entryPath, regularFile);
             } else if (attrs == (kDirectory | kSystem)) {
                 // Exactly directory plus system is skipped with all below it.
             } else if (attrs & kDirectory) {
@@ -55,7 +57,7 @@ public:
                 sjis::AppendFileName(name, subText);
                 Folder(entryPath, subText);
             } else if (!(attrs & (kHidden | kSystem))) {
-                Add(text, name, entryPath);
+                Add(text, name, entryPath, regularFile);
             }
         }
         if (!m_refusal && listing.error())
@@ -65,12 +67,14 @@ public:
     const syserr::Refusal& refusal() const { return m_refusal; }
 
 private:
-    void Add(const AnsiString& folderText, std::string_view name, const std::string& path)
+    void Add(const AnsiString& folderText, std::string_view name, const std::string& path,
+             bool regularFile)
     {
         ScanEntry entry;
         entry.text = folderText + "/ ";
         sjis::AppendFileName(name, entry.text);
         entry.fsPath = path;
+        entry.listedRegularFile = regularFile;
         m_list.Add(std::move(entry));
     }
 

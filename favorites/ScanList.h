@@ -16,6 +16,9 @@ namespace favorites {
 struct ScanEntry {
     AnsiString text;    // folder path, "/ ", file name (Shift-JIS)
     std::string fsPath; // the file's exact path as the file system gave it
+    // The listing reported a regular file at fsPath: it is read without
+    // asking its type first.
+    bool listedRegularFile = false;
     // The URL when the source itself gives it (a bookmark file); otherwise
     // decoding reads the shortcut file at fsPath.
     std::optional<AnsiString> url = std::nullopt;

@@ -64,13 +64,15 @@ AnsiString ShortcutUrl(std::string_view bytes, bool cut)
     return url ? std::move(*url) : AnsiString();
 }
 
-AnsiString ReadShortcutUrl(const std::string& path, int* error)
+AnsiString ReadShortcutUrl(const std::string& path, int* error, bool listedRegularFile)
 {
     // A symbolic link is not followed: the listing saw a file, and what stands
     // there now may lead to a FIFO or a device.
     int failure = 0;
-    const auto file =
-        profile::ReadFile(path, kShortcutBytes, profile::Links::NotFollowed, &failure);
+    constexpr profile::Links kLinks = profile::Links::NotFollowed;
+    const auto file = listedRegularFile
+                          ? profile::ReadRegularFile(path, kShortcutBytes, kLinks, &failure)
+                          : profile::ReadFile(path, kShortcutBytes, kLinks, &failure);
     if (error)
         *error = syserr::GoneOrNotOurs(failure) ? 0 : failure;
     return file ? ShortcutUrl(file->bytes, file->cut) : AnsiString();
@@ -107,7 +109,7 @@ void DecodeEntry(const ScanEntry& entry, std::size_t rootLength, TShortcutEntry&
     if (entry.url)
         result.strURL = *entry.url;
     else
-        result.strURL = ReadShortcutUrl(entry.fsPath, &result.readError);
+        result.strURL = ReadShortcutUrl(entry.fsPath, &result.readError, entry.listedRegularFile);
     result.fsPath = entry.fsPath;
 
     // The folder names below the Favorites folder, after the root and its "/".

@@ -41,7 +41,9 @@ void DecodeEntry(const ScanEntry& entry, std::size_t rootLength, TShortcutEntry&
 // none. Only a file's first 1 MiB is examined, and only its complete lines.
 // `error`, when given, learns the errno of a file that could not be read for
 // another reason than being gone or not ours (an I/O error), else 0.
-AnsiString ReadShortcutUrl(const std::string& path, int* error = nullptr);
+// `listedRegularFile`: a folder listing just reported a regular file there.
+AnsiString ReadShortcutUrl(const std::string& path, int* error = nullptr,
+                           bool listedRegularFile = false);
 
 // The URL in the bytes of a shortcut file. The Unicode URL of
 // [InternetShortcut.W] (UTF-7), when present and different, is the URL;

@@ -42,6 +42,7 @@ bool Listing::Next(std::string_view& name)
         return false;
     }
     name = d->d_name;
+    m_regularFile = d->d_type == DT_REG;
     return true;
 }
 

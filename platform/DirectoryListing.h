@@ -22,10 +22,16 @@ public:
     // The identity of the listed folder (known when it could be opened).
     dev_t device() const { return m_device; }
     ino_t inode() const { return m_inode; }
+    // The open folder, for asking about its entries by name; -1 when it
+    // could not be opened.
+    int fd() const { return m_dir ? ::dirfd(m_dir) : -1; }
 
-    // The next name, "." and ".." included (valid until the next call);
-    // false at the end of the listing and when the listing fails.
+    // The next name, "." and ".." included (NUL-terminated, valid until the
+    // next call); false at the end of the listing and when the listing fails.
     bool Next(std::string_view& name);
+    // Whether the listing reports the last name as a regular file (a
+    // symbolic link is not one); false also where the file system does not say.
+    bool regularFile() const { return m_regularFile; }
 
     // 0, or the errno of the failed open or of the read that ended the listing.
     int error() const { return m_error; }
@@ -35,6 +41,7 @@ private:
     dev_t m_device = 0;
     ino_t m_inode = 0;
     int m_error = 0;
+    bool m_regularFile = false;
 };
 
 } // namespace dirlist

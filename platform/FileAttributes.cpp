@@ -80,18 +80,21 @@ std::optional<std::uint32_t> ReadVfat(const std::string& path)
     return ok ? std::optional<std::uint32_t>(attrs) : std::nullopt;
 }
 
-// The DOS attributes that the file system keeps for `path`, if any. Only a
-// folder or a regular file is ever opened for them (vfat holds nothing else).
-std::optional<std::uint32_t> ReadDos(const std::string& path, const struct stat& st)
+unsigned long FileSystemType(int statfsResult, const struct statfs& fs)
 {
-    struct statfs fs {};
-    const unsigned long type =
-        ::statfs(path.c_str(), &fs) == 0 ? static_cast<unsigned long>(fs.f_type) : 0;
-    if (type == kNtfs3Magic || type == kNtfsMagic || type == kFuseMagic) {
+    return statfsResult == 0 ? static_cast<unsigned long>(fs.f_type) : 0;
+}
+
+// The DOS attributes that the file system of type `fsType` keeps for `path`,
+// if any. Only a folder or a regular file is ever opened for them (vfat holds
+// nothing else).
+std::optional<std::uint32_t> ReadDos(const std::string& path, mode_t mode, unsigned long fsType)
+{
+    if (fsType == kNtfs3Magic || fsType == kNtfsMagic || fsType == kFuseMagic) {
         if (auto v = ReadNtfs(path))
             return v;
     }
-    if (type == kMsdosMagic && (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)))
+    if (fsType == kMsdosMagic && (S_ISREG(mode) || S_ISDIR(mode)))
         return ReadVfat(path);
     // Elsewhere only a file that carries extended attributes at all is asked.
     const ssize_t size = ::listxattr(path.c_str(), nullptr, 0);
@@ -102,6 +105,16 @@ std::optional<std::uint32_t> ReadDos(const std::string& path, const struct stat&
     return ReadSamba(path);
 }
 
+std::uint32_t Attributes(const std::string& path, const struct stat& st, unsigned long fsType)
+{
+    std::uint32_t attrs = S_ISDIR(st.st_mode) ? kDirectory : 0;
+    if (const std::optional<std::uint32_t> dos = ReadDos(path, st.st_mode, fsType))
+        attrs |= *dos & kDosBits;
+    else if (!(st.st_mode & S_IWUSR))
+        attrs |= kReadOnly;
+    return attrs == 0 ? kNormal : attrs;
+}
+
 } // namespace
 
 std::uint32_t SystemAttributes(const std::string& path)
@@ -109,12 +122,35 @@ std::uint32_t SystemAttributes(const std::string& path)
     struct stat st {};
     if (path.empty() || ::stat(path.c_str(), &st) != 0)
         return kInvalid;
-    std::uint32_t attrs = S_ISDIR(st.st_mode) ? kDirectory : 0;
-    if (const std::optional<std::uint32_t> dos = ReadDos(path, st))
-        attrs |= *dos & kDosBits;
-    else if (!(st.st_mode & S_IWUSR))
-        attrs |= kReadOnly;
-    return attrs == 0 ? kNormal : attrs;
+    struct statfs fs {};
+    return Attributes(path, st, FileSystemType(::statfs(path.c_str(), &fs), fs));
+}
+
+FolderAttributes::FolderAttributes(int folderFd) : m_folderFd(folderFd)
+{
+    struct stat st {};
+    struct statfs fs {};
+    if (::fstat(folderFd, &st) == 0)
+        m_device = st.st_dev;
+    m_fsType = FileSystemType(::fstatfs(folderFd, &fs), fs);
+}
+
+std::uint32_t FolderAttributes::Of(const char* name, const std::string& path,
+                                   bool regularFile) const
+{
+    if (AttributeReader reader = g_reader.load())
+        return reader(path);
+    if (regularFile) {
+        const std::uint32_t dos = ReadDos(path, S_IFREG, m_fsType).value_or(0) & kDosBits;
+        return dos == 0 ? kNormal : dos;
+    }
+    struct stat st {};
+    if (::fstatat(m_folderFd, name, &st, 0) != 0)
+        return kInvalid;
+    // A mount point, or a link to another file system, has rules of its own.
+    if (st.st_dev != m_device)
+        return SystemAttributes(path);
+    return Attributes(path, st, m_fsType);
 }
 
 std::uint32_t GetFileAttributes(const std::string& path)

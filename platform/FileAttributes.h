@@ -5,6 +5,8 @@
 // when the owner may not write.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <string>
 
@@ -21,6 +23,24 @@ constexpr std::uint32_t kInvalid = 0xFFFFFFFF; // INVALID_FILE_ATTRIBUTES
 // The attributes of the file or folder at `path` (file-system bytes), or
 // kInvalid when they cannot be read. Asks the installed reader.
 std::uint32_t GetFileAttributes(const std::string& path);
+
+// The attributes of the entries of one open folder, as a listing gives them
+// with each name: each entry is asked relative to the folder, and the
+// folder's file system once. Asks the installed reader, by path, when one is.
+class FolderAttributes {
+public:
+    explicit FolderAttributes(int folderFd);
+    // The attributes of `name` in the folder, whose whole path is `path`.
+    // `regularFile`: the listing reported a regular file, which spares asking
+    // for its type; its read-only bit is then known only where the file
+    // system keeps DOS attributes.
+    std::uint32_t Of(const char* name, const std::string& path, bool regularFile) const;
+
+private:
+    int m_folderFd;
+    dev_t m_device = 0;
+    unsigned long m_fsType = 0;
+};
 
 // The one replaceable attribute reader; tests install their own and restore
 // the previous one. Passing nullptr restores the system reader.

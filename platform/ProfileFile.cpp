@@ -309,33 +309,41 @@ std::optional<FileBytes> ReadOpenFile(int fd, std::size_t size, std::size_t maxB
 std::optional<FileBytes> ReadFile(const std::string& path, std::size_t maxBytes, Links links,
                                   int* error)
 {
+    // Only a regular file is opened: its type is asked first.
+    struct stat st {};
+    const bool followed = links == Links::Followed;
+    if ((followed ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st)) != 0) {
+        if (error)
+            *error = errno;
+        return std::nullopt;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        if (error)
+            *error = 0;
+        return std::nullopt;
+    }
+    return ReadRegularFile(path, maxBytes, links, error);
+}
+
+std::optional<FileBytes> ReadRegularFile(const std::string& path, std::size_t maxBytes,
+                                         Links links, int* error)
+{
     int ignored = 0;
     int& failure = error ? *error : ignored;
     failure = 0;
-    // The file is first only named (O_PATH opens no FIFO and no device) and
-    // its type asked; a regular file is then opened through that very name.
-    const int nofollow = links == Links::NotFollowed ? O_NOFOLLOW : 0;
-    const int named = ::open(path.c_str(), O_PATH | O_CLOEXEC | nofollow);
-    if (named < 0) {
+    // What stands there by the time it is opened may have changed, so the
+    // open neither follows a link (when links are not followed) nor waits (a
+    // FIFO), and the open file is asked its type before a byte is read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY |
+                                            (links == Links::Followed ? 0 : O_NOFOLLOW));
+    if (fd < 0) {
         failure = errno;
         return std::nullopt;
     }
     struct stat st {};
-    if (::fstat(named, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(named);
-        return std::nullopt;
-    }
-    constexpr int kRead = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
-    int fd = ::open(("/proc/self/fd/" + std::to_string(named)).c_str(), kRead);
-    if (fd < 0 && errno == ENOENT) // no /proc: by the path, never blocking
-        fd = ::open(path.c_str(), kRead | nofollow);
-    if (fd < 0)
-        failure = errno;
-    ::close(named);
-    if (fd < 0)
-        return std::nullopt;
-    std::optional<FileBytes> file =
-        ReadOpenFile(fd, static_cast<std::size_t>(st.st_size), maxBytes, failure);
+    std::optional<FileBytes> file;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+        file = ReadOpenFile(fd, static_cast<std::size_t>(st.st_size), maxBytes, failure);
     ::close(fd);
     return file;
 }

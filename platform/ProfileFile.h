@@ -37,6 +37,11 @@ enum class Links { Followed, NotFollowed };
 std::optional<FileBytes> ReadFile(const std::string& path, std::size_t maxBytes, Links links,
                                   int* error = nullptr);
 
+// The same for a path just seen to name a regular file (a folder listing
+// said so): its type is not asked before the open, only after it.
+std::optional<FileBytes> ReadRegularFile(const std::string& path, std::size_t maxBytes,
+                                         Links links, int* error = nullptr);
+
 // Turns Unicode text into Shift-JIS (sjis::FromUtf16 for the settings file).
 using FromUnicode = AnsiString (*)(std::u16string_view);
 
