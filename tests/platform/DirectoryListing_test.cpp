@@ -36,6 +36,25 @@ TEST(DirectoryListing, GivesEveryNameAndEndsWithoutError)
     EXPECT_EQ(listing.error(), 0);
 }
 
+// The listing's word on a regular file spares a question; a link to one,
+// a FIFO and a folder are not regular files.
+TEST(DirectoryListing, TellsWhichNamesAreRegularFiles)
+{
+    TempDir dir;
+    dir.writeFile("file.url", "x");
+    dir.makeDir("folder");
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0644), 0);
+    ASSERT_EQ(::symlink("file.url", (dir / "link.url").c_str()), 0);
+
+    dirlist::Listing listing(dir.path());
+    std::set<std::string> regular;
+    std::string_view name;
+    while (listing.Next(name))
+        if (listing.regularFile())
+            regular.emplace(name);
+    EXPECT_EQ(regular, std::set<std::string>{"file.url"});
+}
+
 TEST(DirectoryListing, KnowsTheIdentityOfTheListedFolder)
 {
     TempDir dir;

@@ -1,4 +1,5 @@
 #include "platform/FileAttributes.h"
+#include "platform/DirectoryListing.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <map>
 
 using testing_support::TempDir;
 
@@ -64,6 +66,48 @@ TEST(FileAttributes, KnownDosAttributesGiveTheReadOnlyBitToo)
         ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
         EXPECT_EQ(fileattr::GetFileAttributes(path), c.expected);
         ::chmod(path.c_str(), 0755);
+    }
+}
+
+// An entry of a listed folder has the attributes of its whole path; only a
+// regular file's read-only bit is not asked where no DOS attributes are kept.
+TEST(FileAttributes, EntriesOfAnOpenFolderAreAskedByName)
+{
+    TempDir dir;
+    dir.makeDir("folder");
+    const std::string hidden = dir.writeFile("hidden.url", "x");
+    const char value[] = "0x2";
+    const bool dosKept = ::setxattr(hidden.c_str(), "user.DOSATTRIB", value, 3, 0) == 0;
+    ::chmod(dir.writeFile("read-only.url", "x").c_str(), 0444);
+    dir.writeFile("plain.url", "x");
+    ASSERT_EQ(::symlink("folder", (dir / "folder-link").c_str()), 0);
+    ASSERT_EQ(::symlink("none", (dir / "dangling").c_str()), 0);
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0644), 0);
+
+    const struct {
+        const char* name;
+        std::uint32_t expected;
+    } cases[] = {
+        {"folder", fileattr::kDirectory},
+        {"folder-link", fileattr::kDirectory},
+        {"hidden.url", dosKept ? fileattr::kHidden : fileattr::kNormal},
+        {"read-only.url", fileattr::kNormal}, // a regular file: its mode is not asked
+        {"plain.url", fileattr::kNormal},
+        {"dangling", fileattr::kInvalid},
+        {"pipe", fileattr::kNormal},
+    };
+    dirlist::Listing listing(dir.path());
+    const fileattr::FolderAttributes attributes(listing.fd());
+    std::map<std::string, std::uint32_t> found;
+    std::string_view name;
+    while (listing.Next(name))
+        found[std::string(name)] =
+            attributes.Of(name.data(), dir / std::string(name), listing.regularFile());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(found[c.name], c.expected);
+        // Asked as an entry of unknown type, it has the attributes of its path.
+        EXPECT_EQ(attributes.Of(c.name, dir / c.name, false), fileattr::GetFileAttributes(dir / c.name));
     }
 }
 

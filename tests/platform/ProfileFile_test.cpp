@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 using testing_support::ReadFile;
 using testing_support::Sjis;
 using testing_support::TempDir;
@@ -197,6 +199,38 @@ TEST(ProfileRead, OnlyRegularFilesAreReadAndNothingBlocks)
     EXPECT_TRUE(profile::ReadFile(dir / "link.url", 100, profile::Links::Followed));
     EXPECT_FALSE(profile::ReadFile(dir / "link.url", 100, profile::Links::NotFollowed));
     EXPECT_TRUE(profile::ReadFile(dir / "file.url", 100, profile::Links::NotFollowed));
+    ::alarm(0);
+}
+
+// A file that a listing called regular may have been swapped by the time it
+// is read: the open does not wait and what it finds is asked before reading.
+TEST(ProfileRead, AFileSwappedAfterTheListingIsNotRead)
+{
+    ::alarm(30); // an open that blocks on the FIFO ends the test run
+    TempDir dir;
+    ASSERT_EQ(::mkfifo((dir / "fifo.url").c_str(), 0644), 0);
+    dir.makeDir("folder.url");
+    dir.writeFile("file.url", "[s]\r\nk=v\r\n");
+    ASSERT_EQ(::symlink("file.url", (dir / "link.url").c_str()), 0);
+    const struct {
+        const char* name;
+        bool read;
+        int error;
+    } cases[] = {
+        {"fifo.url", false, 0},
+        {"folder.url", false, 0},
+        {"link.url", false, ELOOP},
+        {"gone.url", false, ENOENT},
+        {"file.url", true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int error = -1;
+        const auto file =
+            profile::ReadRegularFile(dir / c.name, 100, profile::Links::NotFollowed, &error);
+        EXPECT_EQ(file.has_value(), c.read);
+        EXPECT_EQ(error, c.error);
+    }
     ::alarm(0);
 }
 
