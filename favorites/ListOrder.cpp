@@ -52,7 +52,7 @@ bool Before(const Item& a, const Item& b)
 
 } // namespace
 
-bool SortInListOrder(std::vector<ScanEntry>& entries)
+bool ListOrder(const std::deque<ScanEntry>& entries, std::vector<std::size_t>& positions)
 {
     const Collator collator;
     // Each folder's key is made once, however many entries it holds.
@@ -78,11 +78,9 @@ bool SortInListOrder(std::vector<ScanEntry>& entries)
     }
     std::stable_sort(items.begin(), items.end(), Before);
 
-    std::vector<ScanEntry> sorted;
-    sorted.reserve(entries.size());
+    positions.reserve(positions.size() + items.size());
     for (const Item& item : items)
-        sorted.push_back(std::move(entries[item.position]));
-    entries = std::move(sorted);
+        positions.push_back(item.position);
     return collator.usesRoot();
 }
 

@@ -12,13 +12,16 @@
 
 #include "favorites/ScanList.h"
 
+#include <cstddef>
+#include <deque>
 #include <vector>
 
 namespace favorites {
 
-// Puts `entries` into the list order; entries with equal texts keep the
-// order they came in. Returns true when the user's collation could not be
-// opened and the root collation ordered them instead.
-bool SortInListOrder(std::vector<ScanEntry>& entries);
+// Appends to `positions` the positions of `entries` in the list order;
+// entries with equal texts keep the order they came in. Returns true when
+// the user's collation could not be opened and the root collation ordered
+// them instead.
+bool ListOrder(const std::deque<ScanEntry>& entries, std::vector<std::size_t>& positions);
 
 } // namespace favorites

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,8 +53,11 @@ private:
     void Sort() const;
 
     Order m_order;
-    // Sorted on the first look after a change: a look changes no entry.
-    mutable std::vector<ScanEntry> m_entries;
+    // The entries stay where they were added (a deque never moves them);
+    // the list order is their positions, sorted on the first look after a
+    // change.
+    std::deque<ScanEntry> m_entries;
+    mutable std::vector<std::size_t> m_positions;
     mutable bool m_sorted = true;
     mutable bool m_rootCollation = false;
 };
