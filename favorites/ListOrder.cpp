@@ -78,7 +78,8 @@ bool ListOrder(const std::deque<ScanEntry>& entries, std::vector<std::size_t>& p
     }
     std::stable_sort(items.begin(), items.end(), Before);
 
-    positions.reserve(positions.size() + items.size());
+    positions.clear();
+    positions.reserve(items.size());
     for (const Item& item : items)
         positions.push_back(item.position);
     return collator.usesRoot();

@@ -18,7 +18,7 @@
 
 namespace favorites {
 
-// Appends to `positions` the positions of `entries` in the list order;
+// Sets `positions` to the positions of `entries` in the list order;
 // entries with equal texts keep the order they came in. Returns true when
 // the user's collation could not be opened and the root collation ordered
 // them instead.

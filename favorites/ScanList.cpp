@@ -29,7 +29,6 @@ void ScanList::Add(ScanEntry entry)
 
 void ScanList::Sort() const
 {
-    m_positions.clear();
     m_rootCollation = ListOrder(m_entries, m_positions);
     m_sorted = true;
 }
