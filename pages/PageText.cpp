@@ -1,5 +1,7 @@
 #include "pages/PageText.h"
 
+#include <algorithm>
+
 namespace pages {
 namespace {
 
@@ -9,8 +11,12 @@ constexpr std::size_t kPartBytes = 1 << 20;
 
 PageText& PageText::operator+=(std::string_view text)
 {
-    if (m_parts.empty() || m_parts.back().size() >= kPartBytes)
+    // Each part is made at its full size once: text that does not fit in
+    // the last part starts the next.
+    if (m_parts.empty() || m_parts.back().size() + text.size() > kPartBytes) {
         m_parts.emplace_back();
+        m_parts.back().reserve(std::max(kPartBytes, text.size()));
+    }
     m_parts.back() += text;
     return *this;
 }
