@@ -40,8 +40,8 @@ void Indent(std::string& out, std::size_t depth)
 
 std::optional<std::int64_t> Added(const favorites::ScanEntry& entry)
 {
-    if (entry.added)
-        return entry.added;
+    if (entry.given)
+        return entry.given->added;
     struct stat st {};
     if (!entry.fsPath.empty() && ::stat(entry.fsPath.c_str(), &st) == 0)
         return static_cast<std::int64_t>(st.st_mtime);
@@ -90,7 +90,7 @@ std::string ExportText(const favorites::ScanList& list, std::size_t rootLength, 
         }
         out += '>';
         // The whole title when the source gives it; a page cuts it at 255 bytes.
-        AppendEscaped(out, entry.title ? *entry.title : decoded.strTITLE);
+        AppendEscaped(out, entry.given ? entry.given->title : decoded.strTITLE);
         out += "</A>\n";
         ++links;
     }

@@ -59,11 +59,9 @@ void AddFolder(const Folder& folder, AnsiString& path, favorites::ScanList& list
         path += "/ ";
         path += WithoutSlash(link.title);
         path += ".url";
-        favorites::ScanEntry entry{path, std::string()};
-        entry.url = link.url;
-        entry.title = link.title;
-        entry.added = link.added;
-        list.Add(std::move(entry));
+        list.Add(favorites::ScanEntry{
+            path, std::string(), false,
+            std::make_shared<const favorites::GivenLink>(link.url, link.title, link.added)});
         path.resize(pathLength);
     }
     for (const std::unique_ptr<Folder>& sub : folder.folders()) {

@@ -8,11 +8,21 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace favorites {
+
+// What a bookmark file gives of a link, which a shortcut file and its name
+// would otherwise tell.
+struct GivenLink {
+    AnsiString url;
+    AnsiString title; // exactly: a bookmark's title may hold "/" or ".url"
+    // When the link was added, in seconds since 1970, when the bookmark says.
+    std::optional<std::int64_t> added;
+};
 
 struct ScanEntry {
     AnsiString text;    // folder path, "/ ", file name (Shift-JIS)
@@ -20,15 +30,10 @@ struct ScanEntry {
     // The listing reported a regular file at fsPath: it is read without
     // asking its type first.
     bool listedRegularFile = false;
-    // The URL when the source itself gives it (a bookmark file); otherwise
-    // decoding reads the shortcut file at fsPath.
-    std::optional<AnsiString> url = std::nullopt;
-    // The title when the source gives it exactly (a bookmark, whose title may
-    // hold "/" or ".url"); otherwise it comes from the file name.
-    std::optional<AnsiString> title = std::nullopt;
-    // When the link was added, in seconds since 1970, when the source says;
-    // otherwise the shortcut file's modification time stands for it.
-    std::optional<std::int64_t> added = std::nullopt;
+    // The link as a bookmark file gives it. Without it, decoding reads the
+    // shortcut file at fsPath, its title comes from the file name and its
+    // modification time stands for when it was added.
+    std::shared_ptr<const GivenLink> given = nullptr;
 };
 
 class ScanList {

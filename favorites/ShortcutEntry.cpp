@@ -96,8 +96,8 @@ void DecodeEntry(const ScanEntry& entry, std::size_t rootLength, TShortcutEntry&
     }
 
     const std::string_view name = std::string_view(result.strPATH).substr(nameStart);
-    if (entry.title)
-        result.strTITLE.assign(*entry.title);
+    if (entry.given)
+        result.strTITLE.assign(entry.given->title);
     else if (const std::size_t ext = name.find(".url"); ext != std::string_view::npos)
         result.strTITLE.assign(name.substr(0, ext)).append(name.substr(ext + 4));
     else
@@ -106,8 +106,8 @@ void DecodeEntry(const ScanEntry& entry, std::size_t rootLength, TShortcutEntry&
         result.strTITLE = ansi::CutWhole(result.strTITLE, kTitleBytes);
 
     result.readError = 0;
-    if (entry.url)
-        result.strURL = *entry.url;
+    if (entry.given)
+        result.strURL = entry.given->url;
     else
         result.strURL = ReadShortcutUrl(entry.fsPath, &result.readError, entry.listedRegularFile);
     result.fsPath = entry.fsPath;

@@ -31,9 +31,10 @@ TEST(BookmarkTree, EntriesStandWhereTheShortcutFilesWouldStand)
               (std::vector<std::string>{"R/ b.url", "R/ a b.url", "R/ a.url", "R/Tools/ x.url",
                                         "R/Tools/Web/ y.url"}));
     const favorites::ScanEntry& first = asAdded.At(1);
-    EXPECT_EQ(first.title, "a b");
-    EXPECT_EQ(first.url, "https://ab.example/");
-    EXPECT_EQ(first.added, 1700000000);
+    ASSERT_TRUE(first.given);
+    EXPECT_EQ(first.given->title, "a b");
+    EXPECT_EQ(first.given->url, "https://ab.example/");
+    EXPECT_EQ(first.given->added, 1700000000);
     EXPECT_TRUE(first.fsPath.empty());
 
     // In the list order of a Favorites folder "a b.url" sorts before "a.url".
@@ -84,7 +85,8 @@ TEST(BookmarkTree, ALongTitleIsCutAt255BytesAsAFileNameWouldBe)
     ScanList list;
     bookmarks::AddToList(root, "R", list);
     const favorites::TShortcutEntry entry = favorites::DecodeEntry(list.At(0), 1);
-    EXPECT_EQ(list.At(0).title, Sjis(title));
+    ASSERT_TRUE(list.At(0).given);
+    EXPECT_EQ(list.At(0).given->title, Sjis(title));
     EXPECT_EQ(entry.strTITLE, Sjis(kana));
 }
 

@@ -88,7 +88,7 @@ TEST_F(ScanFolderTest, ManyFoldersGiveOneDepthFirstOrderEveryTime)
         ASSERT_EQ(Texts(list), expected) << "run " << run;
         const favorites::ScanEntry& last = list.At(list.Count() - 1);
         EXPECT_EQ(last.fsPath, root + "/F23/G2/y.url");
-        EXPECT_EQ(last.url, std::nullopt);
+        EXPECT_FALSE(last.given);
     }
 }
 

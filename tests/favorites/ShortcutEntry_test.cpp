@@ -89,16 +89,21 @@ TEST(DecodeEntry, OneEntryDecodedIntoAgainAndAgainEqualsEachDecodedAlone)
     }
 }
 
-TEST(DecodeEntry, UrlThatTheScanReadIsTaken)
+TEST(DecodeEntry, ALinkGivenByABookmarkIsTakenAsItStands)
 {
-    // The scan read the file already; the entry's file is not read again.
+    // No shortcut file is read for a bookmark: its URL and whole title are given.
     ScanEntry scanned = EntryOf("/nonexistent/Fav", "Tools", "a.url");
-    scanned.url = "http://read-by-the-scan/";
-    EXPECT_EQ(DecodeEntry(scanned, 16).strURL, "http://read-by-the-scan/");
-    scanned.url = "";
+    scanned.given = std::make_shared<const favorites::GivenLink>(
+        favorites::GivenLink{"http://given/", "a/b.url c", std::nullopt});
+    TShortcutEntry entry = DecodeEntry(scanned, 16);
+    EXPECT_EQ(entry.strURL, "http://given/");
+    EXPECT_EQ(entry.strTITLE, "a/b.url c");
+    scanned.given = std::make_shared<const favorites::GivenLink>();
     EXPECT_EQ(DecodeEntry(scanned, 16).strURL, "");
-    scanned.url.reset();
-    EXPECT_EQ(DecodeEntry(scanned, 16).strURL, "");
+    scanned.given.reset();
+    entry = DecodeEntry(scanned, 16);
+    EXPECT_EQ(entry.strURL, "");
+    EXPECT_EQ(entry.strTITLE, "a");
 }
 
 TEST(DecodeEntry, SeparatorIsTheLastSlashSpace)
