@@ -69,7 +69,7 @@ measure_in_turns() {
 # The median over the rounds of NAME_A's time divided by NAME_B's in the same
 # round: steadier than the ratio of the medians when the machine drifts.
 median_ratio() {
-  # shellcheck disable=SC2086 # the times are one word each
+  # shellcheck disable=SC2046,SC2086 # the times and ratios are one word each
   median $(paste -d' ' <(printf '%s\n' ${round_seconds[$1]}) <(printf '%s\n' ${round_seconds[$2]}) |
     awk '{ printf "%.4f\n", $1 / $2 }')
 }
