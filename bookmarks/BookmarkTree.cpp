@@ -61,7 +61,8 @@ void AddFolder(const Folder& folder, AnsiString& path, favorites::ScanList& list
         path += ".url";
         list.Add(favorites::ScanEntry{
             path, std::string(), false,
-            std::make_shared<const favorites::GivenLink>(link.url, link.title, link.added)});
+            std::make_shared<const favorites::GivenLink>(
+                favorites::GivenLink{link.url, link.title, link.added})});
         path.resize(pathLength);
     }
     for (const std::unique_ptr<Folder>& sub : folder.folders()) {
