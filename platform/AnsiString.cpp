@@ -7,7 +7,7 @@ std::size_t FindChar(std::string_view s, std::string_view needle, std::size_t fr
     if (needle.empty())
         return from <= s.size() ? from : std::string_view::npos;
     for (std::size_t pos = from; pos + needle.size() <= s.size(); pos = NextCharPos(s, pos)) {
-        if (s[pos] == needle.front() && s.compare(pos, needle.size(), needle) == 0)
+        if (s.compare(pos, needle.size(), needle) == 0)
             return pos;
     }
     return std::string_view::npos;
