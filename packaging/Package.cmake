@@ -1,5 +1,8 @@
-# The Debian package: `cpack -G DEB` in the build folder makes
-# zelk_<version>_<arch>.deb, installing into /usr.
+# The Debian package: `cpack -G DEB` in the built build folder makes
+# zelk_<version>_<arch>.deb, installing into /usr. Packaging (and `make
+# install`) takes the programs as built and does not go over the whole build
+# again first: the README builds before it packages.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 set(CPACK_PACKAGE_NAME zelk)
 set(CPACK_PACKAGE_VENDOR RUMA)
 set(CPACK_PACKAGE_CONTACT "RUMA <ruma@example.jp>")
