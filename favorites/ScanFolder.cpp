@@ -39,7 +39,7 @@ public:
         if (!m_walked.emplace(listing.device(), listing.inode()).second)
             return;
 
-        const fileattr::FolderAttributes attributes(listing.fd());
+        const fileattr::FolderAttributes attributes(listing.fd(), listing.device());
         std::string_view name;
         while (!m_refusal && listing.Next(name)) {
             if (name.front() == '.')

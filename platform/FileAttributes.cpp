@@ -126,12 +126,10 @@ std::uint32_t SystemAttributes(const std::string& path)
     return Attributes(path, st, FileSystemType(::statfs(path.c_str(), &fs), fs));
 }
 
-FolderAttributes::FolderAttributes(int folderFd) : m_folderFd(folderFd)
+FolderAttributes::FolderAttributes(int folderFd, dev_t folderDevice)
+    : m_folderFd(folderFd), m_device(folderDevice)
 {
-    struct stat st {};
     struct statfs fs {};
-    if (::fstat(folderFd, &st) == 0)
-        m_device = st.st_dev;
     m_fsType = FileSystemType(::fstatfs(folderFd, &fs), fs);
 }
 

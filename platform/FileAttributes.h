@@ -29,7 +29,8 @@ std::uint32_t GetFileAttributes(const std::string& path);
 // folder's file system once. Asks the installed reader, by path, when one is.
 class FolderAttributes {
 public:
-    explicit FolderAttributes(int folderFd);
+    // `folderDevice`: the device the open folder is on, as its listing knows.
+    FolderAttributes(int folderFd, dev_t folderDevice);
     // The attributes of `name` in the folder, whose whole path is `path`.
     // `regularFile`: the listing reported a regular file, which spares asking
     // for its type; its read-only bit is then known only where the file

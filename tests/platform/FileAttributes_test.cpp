@@ -97,7 +97,7 @@ TEST(FileAttributes, EntriesOfAnOpenFolderAreAskedByName)
         {"pipe", fileattr::kNormal},
     };
     dirlist::Listing listing(dir.path());
-    const fileattr::FolderAttributes attributes(listing.fd());
+    const fileattr::FolderAttributes attributes(listing.fd(), listing.device());
     std::map<std::string, std::uint32_t> found;
     std::string_view name;
     while (listing.Next(name))
