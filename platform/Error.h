@@ -1,0 +1,40 @@
+// A refusal or failure as every core layer reports it: what went wrong, the
+// system's errno when the system refused, and the file or folder it concerns.
+// The window turns it into its message boxes, zelk-convert into its message
+// and exit code; nothing below them shows or prints anything.
+#pragma once
+
+#include <string>
+#include <utility>
+
+namespace errors {
+
+enum class Kind {
+    None,                   // nothing went wrong
+    FavoritesFolderInvalid, // the source is no folder (nor, where one is taken, a bookmark file)
+    OutputFolderInvalid,    // the output folder is no folder
+    NotBookmarks,           // a file that is neither kind of bookmark file
+    SourceUnreadable,       // a bookmark file that cannot be read
+    ReadFailed,             // a folder or shortcut that cannot be listed or read (an I/O error)
+    ListFull,               // the scan list cannot take another entry
+    NoLinks,                // no entry has a URL: nothing was written
+    CreateFailed,           // a file cannot be created: nothing of it was written
+    WriteFailed,            // a created file could not be written whole: the old one stays
+    Stopped,                // the run was asked to stop: nothing was written
+};
+
+struct Error {
+    Kind kind = Kind::None;
+    int system = 0;   // the errno, when the system refused; else 0
+    std::string path; // the file or folder concerned, as file-system bytes; may be empty
+
+    explicit operator bool() const { return kind != Kind::None; }
+    bool operator==(const Error&) const = default;
+};
+
+inline Error Fail(Kind kind, int system = 0, std::string path = std::string())
+{
+    return Error{kind, system, std::move(path)};
+}
+
+} // namespace errors
