@@ -6,7 +6,10 @@
 #include "pictures/Pictures.h"
 #include "platform/ErrorGuard.h"
 #include "platform/FormControls.h"
+#include "app/RunBeside.h"
+#include "pages/Texts.h"
 #include "platform/MessageBox.h"
+#include "platform/ModalForm.h"
 #include "platform/Places.h"
 #include "platform/ShiftJis.h"
 #include "platform/UiSetup.h"
@@ -15,6 +18,7 @@
 #include "viewing/TForm2.h"
 
 #include <QCloseEvent>
+#include <QFileDialog>
 #include <QFrame>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -58,6 +62,8 @@ TForm1::TForm1(std::optional<std::string> settingsFile, QWidget* parent) : QMain
     msgbox::SetMainWindow(this);
     lstPATH = new favorites::ScanList;
     fdlg1 = new TFolderDialog(this);
+    m_run = new RunBeside(this);
+    ConnectRun();
 
     strINIFILE = sjis::FromFileName(settingsFile ? *settingsFile
                                                  : settings::ResolveSettingsFile(
@@ -71,6 +77,8 @@ TForm1::TForm1(std::optional<std::string> settingsFile, QWidget* parent) : QMain
 
 TForm1::~TForm1()
 {
+    // A run still going is asked to stop, and its thread waited for.
+    delete m_run;
     delete lstPATH;
     if (msgbox::MainWindow() == this)
         msgbox::SetMainWindow(nullptr);
@@ -172,6 +180,7 @@ void TForm1::BuildMenu()
     mnuFILE->setObjectName(QStringLiteral("mnuFILE"));
     mnuFAVORITE = item(mnuFILE, "mnuFAVORITE", "お気に入りのﾌｫﾙﾀﾞ設定(&O)", &TForm1::mnuFAVORITEClick);
     mnuSAVEDIR = item(mnuFILE, "mnuSAVEDIR", "保存先ﾌｫﾙﾀﾞの設定(&S)", &TForm1::mnuSAVEDIRClick);
+    mnuBOOKMARK = item(mnuFILE, "mnuBOOKMARK", "ﾌﾞｯｸﾏｰｸﾌｧｲﾙの選択(&B)", &TForm1::mnuBOOKMARKClick);
     mnuLINE01 = separator(mnuFILE, "mnuLINE01", false);
     mnuEXEC = item(mnuFILE, "mnuEXEC", "作成(&C)", &TForm1::mnuEXECClick);
     mnuLINE02 = separator(mnuFILE, "mnuLINE02", false);
@@ -303,13 +312,10 @@ void TForm1::FormClose()
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    if (m_running) {
-        // The run stops after the current entry, writes no page, and then
-        // closes the window itself.
-        m_closeRequested = true;
-        event->ignore();
-        return;
-    }
+    // A run under way is asked to stop and writes no page; the window does
+    // not wait for it, since it may be stuck on the disk.
+    if (m_running)
+        StopRun();
     errors::Guarded([this] { FormClose(); });
     event->accept();
 }
@@ -351,6 +357,17 @@ void TForm1::mnuSAVEDIRClick()
 void TForm1::cmdSAVEDIRClick()
 {
     mnuSAVEDIRClick();
+}
+
+void TForm1::mnuBOOKMARKClick()
+{
+    // A standard file dialog; the file chosen becomes the source of the
+    // next run, in the Favorites folder's edit.
+    QFileDialog dialog(this, ui::ToQt(pages::texts::BookmarkFileCaption()));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters(ui::ToQt(pages::texts::BookmarkFileFilter()).split(QStringLiteral(";;")));
+    if (modal::Exec(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        txtOKINI->setText(dialog.selectedFiles().constFirst());
 }
 
 void TForm1::mnuDETAILClick()

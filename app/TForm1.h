@@ -20,6 +20,7 @@ class QMenu;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class RunBeside;
 class TFolderDialog;
 class TForm2;
 class TForm3;
@@ -91,6 +92,7 @@ public:
     QMenu* mnuFILE;
     QAction* mnuFAVORITE;
     QAction* mnuSAVEDIR;
+    QAction* mnuBOOKMARK;
     QAction* mnuLINE01;
     QAction* mnuEXEC;
     QAction* mnuLINE02;
@@ -122,6 +124,13 @@ public:
 
     // True while a conversion run is under way.
     bool Running() const { return m_running; }
+    // Waits at most `milliseconds` for a run's thread to end (after the
+    // window has closed during a run); true when none is left.
+    bool WaitForRunThread(int milliseconds);
+
+signals:
+    // A run has ended and the window is idle again (its last question answered).
+    void runEnded();
 
 public slots:
     void FormCreate();
@@ -130,6 +139,7 @@ public slots:
     void cmdFAVORITEDIRClick();
     void mnuSAVEDIRClick();
     void cmdSAVEDIRClick();
+    void mnuBOOKMARKClick();
     void cmdEXECClick();
     void mnuEXECClick();
     void mnuDETAILClick();
@@ -155,13 +165,21 @@ private:
     void BuildControls();
     void BuildMenu();
     void ShowInNotepad(const AnsiString& fileName);
-    void RunConversion(const settings::SettingsRecord& record);
+    // The window's side of a run on its thread: the stage, the bar, and at
+    // the end the questions and reports.
+    void ConnectRun();
+    void RunStageEntered(int stage);
+    void RunFinished();
+    // The window closes during a run: the run is asked to stop, and what it
+    // still reports is not shown.
+    void StopRun();
     // The run is over: normal pointer, create command available.
     void SetAvailable();
     // Back to idle: SetAvailable, progress 0, empty status.
     void SetIdle();
 
+    RunBeside* m_run = nullptr;
     bool m_running = false;
-    bool m_closeRequested = false;
+    bool m_closed = false;
     bool m_centredOnFrame = false;
 };

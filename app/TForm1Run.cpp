@@ -1,19 +1,23 @@
-// The create command on the main window: confirmation, the folder checks, and
-// the conversion run with the status label, the progress bar, the hourglass
-// and the window kept alive between entries.
+// The create command on the main window: the confirmation, then the run on a
+// thread of its own beside the window (the checks, the scan, the conversion,
+// the writing), with the status label, the progress bar and the hourglass;
+// at its end the specified questions and reports.
 #include "app/TForm1.h"
 
+#include "app/RunBeside.h"
 #include "favorites/ScanList.h"
 #include "pages/Conversion.h"
+#include "pages/Request.h"
 #include "pages/Texts.h"
 #include "platform/ErrorGuard.h"
+#include "platform/FormControls.h"
 #include "platform/MessageBox.h"
+#include "platform/ShiftJis.h"
 #include "platform/SystemError.h"
 #include "platform/UiSetup.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -26,49 +30,6 @@ using msgbox::Answer;
 using msgbox::Buttons;
 using msgbox::Icon;
 
-// The window's side of a run: the stage in the status label, the progress
-// bar, and pending events processed between entries: after an entry, once at
-// least kEventInterval has passed since they were last processed. So the
-// window stays painted and answers input, while a run over many entries does
-// not spend most of its time looking for events that are not there.
-constexpr qint64 kEventInterval = 10; // milliseconds
-
-class WindowObserver : public pages::RunObserver {
-public:
-    explicit WindowObserver(TForm1& form, const bool& closeRequested)
-        : m_form(form), m_closeRequested(closeRequested)
-    {
-        m_sinceEvents.start();
-    }
-    void EnterStage(pages::RunStage stage) override
-    {
-        if (stage == pages::RunStage::Scanning) {
-            m_form.lblSTS->setText(ui::ToQt(texts::StatusScanning()));
-            // The window is painted whole before the scan: the confirmation
-            // box that just closed leaves no trace, and the status shows.
-            QCoreApplication::processEvents();
-            m_form.repaint();
-        } else if (stage == pages::RunStage::Converting) {
-            m_form.lblSTS->setText(ui::ToQt(texts::StatusConverting()));
-            m_sinceEvents.start();
-        }
-    }
-    void Progress(int percent) override { m_form.ProgressBar1->setValue(percent); }
-    bool AfterEntry() override
-    {
-        if (m_sinceEvents.hasExpired(kEventInterval)) {
-            QCoreApplication::processEvents();
-            m_sinceEvents.start();
-        }
-        return !m_closeRequested;
-    }
-
-private:
-    TForm1& m_form;
-    const bool& m_closeRequested;
-    QElapsedTimer m_sinceEvents;
-};
-
 } // namespace
 
 void TForm1::cmdEXECClick()
@@ -79,27 +40,52 @@ void TForm1::cmdEXECClick()
                      texts::ConfirmCaption(), Icon::Information, Buttons::OkCancel)
         != Answer::Ok)
         return;
-    settings::SettingsRecord record = Record();
-    switch (pages::CheckFolders(record)) {
-    case pages::FolderCheck::FavoritesFolderInvalid:
-        msgbox::Show(texts::FavoritesFolderInvalid(),
-                     texts::ErrorCaption(), Icon::Error, Buttons::Ok);
-        txtOKINI->setFocus();
-        return;
-    case pages::FolderCheck::OutputFolderInvalid:
-        msgbox::Show(texts::OutputFolderInvalid(), texts::ErrorCaption(),
-                     Icon::Error, Buttons::Ok);
-        txtLINKDIR->setFocus();
-        return;
-    case pages::FolderCheck::Ok:
-        break;
-    }
-    RunConversion(record);
+    // The run takes the settings as they are now; a change made while it
+    // goes applies to the next run.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    cmdEXEC->setEnabled(false);
+    mnuEXEC->setEnabled(false);
+    m_running = true;
+    lstPATH->Clear();
+    m_run->Start(pages::RequestOf(Record()));
 }
 
 void TForm1::mnuEXECClick()
 {
     cmdEXECClick();
+}
+
+void TForm1::ConnectRun()
+{
+    connect(m_run, &RunBeside::stageEntered, this,
+            [this](int stage) { errors::Guarded([this, stage] { RunStageEntered(stage); }); });
+    connect(m_run, &RunBeside::progressed, this, [this](int percent) {
+        if (!m_closed)
+            ProgressBar1->setValue(percent);
+    });
+    // Another run writes into the same output folder: this one waits for it.
+    connect(m_run, &RunBeside::waitingForOutputFolder, this, [this] {
+        if (!m_closed)
+            lblSTS->setText(ui::ToQt(texts::StatusWaiting()));
+    });
+    form::OnSignal(m_run, &RunBeside::finished, this, &TForm1::RunFinished);
+}
+
+void TForm1::RunStageEntered(int stage)
+{
+    if (m_closed)
+        return;
+    if (stage == static_cast<int>(pages::RunStage::Scanning)) {
+        // The scan cannot tell how far it is: the bar shows that work goes on.
+        lblSTS->setText(ui::ToQt(texts::StatusScanning()));
+        ProgressBar1->setRange(0, 0);
+        // Painted whole at once: the confirmation box that just closed
+        // leaves no trace, and the status shows.
+        repaint();
+    } else {
+        lblSTS->setText(ui::ToQt(texts::StatusConverting()));
+        ProgressBar1->setRange(0, 100);
+    }
 }
 
 void TForm1::SetAvailable()
@@ -113,64 +99,83 @@ void TForm1::SetAvailable()
 void TForm1::SetIdle()
 {
     SetAvailable();
+    ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
     lblSTS->setText(QString());
 }
 
-void TForm1::RunConversion(const settings::SettingsRecord& record)
+void TForm1::StopRun()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    cmdEXEC->setEnabled(false);
-    mnuEXEC->setEnabled(false);
-    m_running = true;
-    m_closeRequested = false;
+    m_run->Stop();
+    m_closed = true;
+    SetIdle();
+}
 
-    WindowObserver observer(*this, m_closeRequested);
-    pages::RunResult result;
-    try {
-        result = pages::Convert(record, *lstPATH, observer);
-    } catch (...) {
-        // Any other failure ends the run; the window goes back to idle and
-        // the default error report shows it.
-        SetIdle();
-        if (m_closeRequested)
-            close();
-        throw;
-    }
+bool TForm1::WaitForRunThread(int milliseconds)
+{
+    return m_run->Wait(milliseconds);
+}
 
-    switch (result.kind) {
-    case pages::RunResult::Kind::Stopped:
-        SetIdle();
-        close();
+void TForm1::RunFinished()
+{
+    if (m_closed)
         return;
-    case pages::RunResult::Kind::NoLinks:
-        m_running = false;
-        msgbox::Show(texts::NoLinks(),
-                     texts::NoLinksCaption(), Icon::Information, Buttons::Ok);
+    *lstPATH = m_run->TakeList();
+    // Told whatever happens next: the window is idle again at the end.
+    struct Ended {
+        TForm1* form;
+        ~Ended()
+        {
+            form->SetIdle();
+            emit form->runEnded();
+        }
+    } ended{this};
+
+    if (!m_run->failure().empty())
+        throw errors::Failure(m_run->failure());
+    const errors::Error& error = m_run->error();
+    const AnsiString path = sjis::FromFileName(error.path);
+    using errors::Kind;
+    switch (error.kind) {
+    case Kind::FavoritesFolderInvalid:
+    case Kind::NotBookmarks:
+    case Kind::OutputFolderInvalid: {
+        // Nothing has changed: the window is idle before the box shows.
         SetIdle();
+        const bool source = error.kind != Kind::OutputFolderInvalid;
+        const AnsiString text = error.kind == Kind::NotBookmarks
+                                    ? path + "\r\n\r\n" + texts::NotBookmarks()
+                                    : source ? texts::FavoritesFolderInvalid()
+                                             : texts::OutputFolderInvalid();
+        msgbox::Show(text, texts::ErrorCaption(), Icon::Error, Buttons::Ok);
+        (source ? txtOKINI : txtLINKDIR)->setFocus();
         break;
-    case pages::RunResult::Kind::CreateFailed:
-        m_running = false;
-        errors::ShowSystemErrorReport(syserr::MessageText(result.error));
-        SetIdle();
+    }
+    case Kind::NoLinks:
+        msgbox::Show(texts::NoLinks(), texts::NoLinksCaption(), Icon::Information, Buttons::Ok);
         break;
-    case pages::RunResult::Kind::ReadFailed:
-        m_running = false;
-        errors::ShowSystemErrorReport(result.failedPath + "\r\n\r\n"
-                                      + syserr::MessageText(result.error));
-        SetIdle();
+    case Kind::CreateFailed:
+        errors::ShowSystemErrorReport(syserr::MessageText(error.system));
         break;
-    case pages::RunResult::Kind::Written:
+    case Kind::SourceUnreadable:
+    case Kind::ReadFailed:
+        errors::ShowSystemErrorReport(path + "\r\n\r\n" + syserr::MessageText(error.system));
+        break;
+    case Kind::WriteFailed:
+        // A page that was created but could not be written whole.
+        throw errors::Failure(path + ": " + syserr::MessageText(error.system));
+    case Kind::ListFull:
+        throw errors::Failure(texts::ListFull());
+    case Kind::Stopped:
+        break;
+    case Kind::None:
         // The status and the full bar stay while the question is up.
         lblSTS->setText(ui::ToQt(texts::StatusDone()));
         SetAvailable();
-        if (msgbox::Show(texts::Completed(),
-                         texts::CompletedCaption(), Icon::Information, Buttons::OkCancel)
+        if (msgbox::Show(texts::Completed(), texts::CompletedCaption(), Icon::Information,
+                         Buttons::OkCancel)
             == Answer::Ok)
             mnuBROWSClick();
-        SetIdle();
         break;
     }
-    if (m_closeRequested)
-        close();
 }

@@ -59,5 +59,9 @@ int main(int argc, char** argv)
         return 0;
     form1->show();
     app.exec();
+    // The window closed during a run that is stuck on the disk: the settings
+    // are saved and the run writes nothing, so the program ends without it.
+    if (!form1->WaitForRunThread(200))
+        std::_Exit(0);
     return 0;
 }

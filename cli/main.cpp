@@ -2,23 +2,19 @@
 // machines without a display. It reads the settings file that zelk uses (or
 // the one named), lets the options override what they name, runs the same
 // engine without asking, and never writes the settings file.
-#include "cli/ExactPaths.h"
 #include "cli/Terminal.h"
 
-#include "bookmarks/BookmarkExport.h"
-#include "bookmarks/BookmarkFile.h"
 #include "favorites/Collation.h"
 #include "favorites/ScanList.h"
 #include "pages/Conversion.h"
-#include "pages/PageFiles.h"
 #include "pages/Texts.h"
+#include "platform/Error.h"
 #include "platform/Failure.h"
 #include "platform/Launcher.h"
 #include "platform/ShiftJis.h"
 #include "platform/SystemError.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsRecord.h"
-#include "viewing/ResultPages.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -170,17 +166,19 @@ std::optional<int> Parse(int argc, char** argv, Options& options)
     return std::nullopt;
 }
 
-// Another run writing into the same output folder is waited for; on a
-// terminal, with a word that says so.
-void SayWhenWaiting(terminal::ProgressBar& progress)
-{
-    pages::SetOutputFolderWaitNotice([&progress] {
+// The run's progress on a terminal, and a word when another run writing into
+// the same output folder is waited for.
+class Observer : public terminal::ProgressBar {
+public:
+    explicit Observer(bool quiet) : ProgressBar(!quiet && ::isatty(STDERR_FILENO)) {}
+    void WaitingForOutputFolder() override
+    {
         if (!::isatty(STDERR_FILENO))
             return;
-        progress.Finish();
+        Finish();
         Error(sjis::FromUtf8("ほかの変換が保存先ﾌｫﾙﾀﾞに書き込んでいます。終わるまで待ちます..."));
-    });
-}
+    }
+};
 
 bool IsFile(const std::string& path)
 {
@@ -188,124 +186,77 @@ bool IsFile(const std::string& path)
     return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
-// Tells how a run that made pages ended and gives its exit code: kWritten
-// when the pages are written. A list that the root collation had to order
-// is told once, whatever the end.
-int Reported(const pages::RunResult& result, const favorites::ScanList& list,
-             const cli::ExactPaths& exact, bool quiet)
+// "path: the system's reason".
+AnsiString Refused(const errors::Error& error)
 {
-    if (list.sortedByRootCollation()) {
-        // A locale name that ICU cannot open: the list is in the root
-        // collation's order, and the user is told once.
-        Error(sjis::FromUtf8("警告: ロケール \"" + favorites::CollationLocale()
-                             + "\" の照合順序を開けないため、標準の照合順序で並べました"));
-    }
-    switch (result.kind) {
-    case pages::RunResult::Kind::NoLinks:
-        Error(pages::texts::NoLinks());
-        return kNoLinks;
-    case pages::RunResult::Kind::CreateFailed:
-        Error(exact.Shown(result.failedPath) + ": " + syserr::MessageText(result.error));
-        return kCannotCreate;
-    case pages::RunResult::Kind::ReadFailed:
-        Error(exact.Shown(result.failedPath) + ": " + syserr::MessageText(result.error));
-        return kOtherFailure;
-    case pages::RunResult::Kind::Stopped: // nothing here asks the run to stop
-    case pages::RunResult::Kind::Written:
-        break;
-    }
-    if (!quiet) {
-        // The first line of the completion box; the question is the --open option here.
-        const AnsiString& done = pages::texts::Completed();
-        terminal::PrintLine(stderr, done.substr(0, done.find("\r\n")));
-    }
-    return kWritten;
+    return sjis::FromFileName(error.path) + ": " + syserr::MessageText(error.system);
 }
 
-// --open: the pages in the browser; a browser that cannot be started is
-// told, the pages stay written.
-void OpenResult(const settings::SettingsRecord& record, const cli::ExactPaths& exact)
+// Tells how a run ended and gives its exit code.
+int Reported(const errors::Error& error)
 {
-    const launcher::Result opened =
-        launcher::OpenFile(exact.RealPath(viewing::BrowserPagePath(record)));
-    if (!opened)
-        Error(sjis::FromUtf8(opened.reason));
-}
-
-// The run with a bookmark file as its source, or with the tree exported: the
-// source becomes a scan list (the bookmark file read, or the Favorites
-// folder scanned), the pages are made of it unless only the export is asked
-// for (no --out), and the export is written last.
-int RunWithBookmarks(const Options& options, const settings::SettingsRecord& record,
-                     const cli::ExactPaths& exact)
-{
-    const bool pagesWanted = !options.exportBookmarks || options.out;
-    if (!options.bookmarks && !settings::FolderExists(record.txtOKINI)) {
+    using errors::Kind;
+    switch (error.kind) {
+    case Kind::FavoritesFolderInvalid:
         Error(pages::texts::FavoritesFolderInvalid());
         return kNotAFolder;
-    }
-    if (pagesWanted && !settings::FolderExists(record.txtLINKDIR)) {
+    case Kind::OutputFolderInvalid:
         Error(pages::texts::OutputFolderInvalid());
         return kNotAFolder;
-    }
-
-    favorites::ScanList list(options.fileOrder ? favorites::ScanList::Order::AsAdded
-                                               : favorites::ScanList::Order::Sorted);
-    terminal::ProgressBar progress(!options.quiet && ::isatty(STDERR_FILENO));
-    SayWhenWaiting(progress);
-    progress.EnterStage(pages::RunStage::Scanning);
-    std::size_t rootLength = record.txtOKINI.size();
-    if (options.bookmarks) {
-        const AnsiString shown = sjis::FromFileName(*options.bookmarks);
-        const bookmarks::ReadResult read = bookmarks::ReadFile(*options.bookmarks);
-        progress.Finish();
-        if (read.kind == bookmarks::ReadResult::Kind::Unreadable) {
-            Error(shown + ": " + syserr::MessageText(read.error));
-            return kNotAFolder;
-        }
-        if (read.kind == bookmarks::ReadResult::Kind::NotBookmarks) {
-            Error(shown + sjis::FromUtf8(": ブックマークファイル (HTML 形式または Chromium の Bookmarks) ではありません。"));
-            return kNotAFolder;
-        }
-        bookmarks::AddToList(read.tree, shown, list);
-        rootLength = shown.size();
-    } else if (const syserr::Refusal refusal = favorites::ScanFolder(record.txtOKINI, list)) {
-        progress.Finish();
-        Error(exact.Shown(sjis::FromFileName(refusal.path)) + ": "
-              + syserr::MessageText(refusal.error));
+    case Kind::SourceUnreadable:
+        Error(Refused(error));
+        return kNotAFolder;
+    case Kind::NotBookmarks:
+        Error(sjis::FromFileName(error.path)
+              + sjis::FromUtf8(": ブックマークファイル (HTML 形式または Chromium の Bookmarks) ではありません。"));
+        return kNotAFolder;
+    case Kind::NoLinks:
+        Error(pages::texts::NoLinks());
+        return kNoLinks;
+    case Kind::CreateFailed:
+        Error(Refused(error));
+        return kCannotCreate;
+    case Kind::ReadFailed:
+    case Kind::WriteFailed:
+        Error(Refused(error));
         return kOtherFailure;
+    case Kind::ListFull:
+        Error(pages::texts::ListFull());
+        return kOtherFailure;
+    case Kind::Stopped: // nothing here asks the run to stop
+    case Kind::None:
+        break;
     }
-
-    if (pagesWanted) {
-        const pages::RunResult result = pages::ConvertList(record, list, rootLength, progress);
-        progress.Finish();
-        if (const int code = Reported(result, list, exact, options.quiet); code != kWritten)
-            return code;
-    }
-
-    if (options.exportBookmarks) {
-        const AnsiString shown = sjis::FromFileName(*options.exportBookmarks);
-        const bookmarks::ExportResult exported =
-            bookmarks::Export(list, rootLength, *options.exportBookmarks);
-        switch (exported.kind) {
-        case bookmarks::ExportResult::Kind::NoLinks:
-            Error(pages::texts::NoLinks());
-            return kNoLinks;
-        case bookmarks::ExportResult::Kind::CreateFailed:
-            Error(shown + ": " + syserr::MessageText(exported.error));
-            return kCannotCreate;
-        case bookmarks::ExportResult::Kind::WriteFailed:
-            Error(shown + ": " + syserr::MessageText(exported.error));
-            return kOtherFailure;
-        case bookmarks::ExportResult::Kind::Written:
-            break;
-        }
-        if (!options.quiet)
-            terminal::PrintLine(stderr, sjis::FromUtf8("ブックマークファイルに書き出しました: ") + shown);
-    }
-    if (options.open && pagesWanted)
-        OpenResult(record, exact);
     return kWritten;
+}
+
+// The request the settings and the options describe. Option values are
+// file-system bytes and reach the file system as given.
+pages::Request RequestOf(const Options& options, const settings::SettingsRecord& record)
+{
+    pages::Request request = pages::RequestOf(record);
+    request.sourceKind = pages::SourceKind::FavoritesFolder;
+    if (options.favorites)
+        request.source = *options.favorites;
+    if (options.bookmarks) {
+        request.sourceKind = pages::SourceKind::BookmarkFile;
+        request.source = *options.bookmarks;
+    }
+    request.fileOrder = options.fileOrder;
+    request.makePages = !options.exportBookmarks || options.out;
+    if (options.out)
+        request.outputFolder = *options.out;
+    if (options.layout)
+        request.layout = *options.layout;
+    if (options.listFile)
+        request.listFile = *options.listFile;
+    if (options.indexFile)
+        request.indexFile = *options.indexFile;
+    if (options.frameFile)
+        request.frameFile = *options.frameFile;
+    if (options.exportBookmarks)
+        request.exportBookmarks = *options.exportBookmarks;
+    return request;
 }
 
 int Run(const Options& options)
@@ -315,59 +266,36 @@ int Run(const Options& options)
         options.settingsFile ? *options.settingsFile : settings::ProgramSettingsFile();
     if (options.settingsFile && !IsFile(settingsFile))
         return UsageError("設定ファイルが見つかりません: " + settingsFile);
-    // Option values are file-system bytes and reach the file system as given.
-    cli::ExactPaths exact;
-    record.strINIFILE = exact.Path(settingsFile);
-    settings::LoadSettingsRecord(record);
-
-    if (options.favorites)
-        record.txtOKINI = exact.Path(*options.favorites);
-    if (options.out)
-        record.txtLINKDIR = exact.Path(*options.out);
-    if (options.layout)
-        record.nFORMAT = *options.layout;
-    if (options.listFile)
-        record.txtLINKFILE = exact.Name(*options.listFile);
-    if (options.indexFile)
-        record.txtLINKIDXFILE = exact.Name(*options.indexFile);
-    if (options.frameFile)
-        record.txtFRAME = exact.Name(*options.frameFile);
-    pages::SetFileNameConversion([&exact](std::string_view path) { return exact.ToFileName(path); });
-    struct Unhook {
-        ~Unhook()
-        {
-            pages::SetFileNameConversion({});
-            pages::SetOutputFolderWaitNotice({});
-        }
-    } unhook;
-
-    if (options.bookmarks || options.exportBookmarks)
-        return RunWithBookmarks(options, record, exact);
-    switch (pages::CheckFolders(record)) {
-    case pages::FolderCheck::FavoritesFolderInvalid:
-        Error(pages::texts::FavoritesFolderInvalid());
-        return kNotAFolder;
-    case pages::FolderCheck::OutputFolderInvalid:
-        Error(pages::texts::OutputFolderInvalid());
-        return kNotAFolder;
-    case pages::FolderCheck::Ok:
-        break;
-    }
+    settings::LoadSettingsRecord(record, settingsFile);
+    const pages::Request request = RequestOf(options, record);
 
     favorites::ScanList list;
-    terminal::ProgressBar progress(!options.quiet && ::isatty(STDERR_FILENO));
-    SayWhenWaiting(progress);
-    pages::RunResult result;
-    try {
-        result = pages::Convert(record, list, progress);
-    } catch (const errors::Failure& failure) {
-        throw errors::Failure(exact.Shown(failure.what()));
+    Observer observer(options.quiet);
+    const errors::Error error = pages::Run(request, list, observer);
+    observer.Finish();
+    if (list.sortedByRootCollation()) {
+        // A locale name that ICU cannot open: the list is in the root
+        // collation's order, and the user is told once.
+        Error(sjis::FromUtf8("警告: ロケール \"" + favorites::CollationLocale()
+                             + "\" の照合順序を開けないため、標準の照合順序で並べました"));
     }
-    progress.Finish();
-    if (const int code = Reported(result, list, exact, options.quiet); code != kWritten)
-        return code;
-    if (options.open)
-        OpenResult(record, exact);
+    if (error)
+        return Reported(error);
+    if (!options.quiet && request.makePages) {
+        // The first line of the completion box; the question is the --open option here.
+        const AnsiString& done = pages::texts::Completed();
+        terminal::PrintLine(stderr, done.substr(0, done.find("\r\n")));
+    }
+    if (!options.quiet && !request.exportBookmarks.empty())
+        terminal::PrintLine(stderr, sjis::FromUtf8("ブックマークファイルに書き出しました: ")
+                                        + sjis::FromFileName(request.exportBookmarks));
+    if (options.open && request.makePages) {
+        // The pages in the browser; a browser that cannot be started is
+        // told, the pages stay written.
+        const launcher::Result opened = launcher::OpenFile(pages::ResultPagePath(request));
+        if (!opened)
+            Error(sjis::FromUtf8(opened.reason));
+    }
     return kWritten;
 }
 

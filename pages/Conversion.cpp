@@ -1,5 +1,7 @@
 #include "pages/Conversion.h"
 
+#include "bookmarks/BookmarkExport.h"
+#include "bookmarks/BookmarkFile.h"
 #include "favorites/ScanList.h"
 #include "favorites/ShortcutEntry.h"
 #include "pages/Fragments.h"
@@ -7,19 +9,17 @@
 #include "pages/PageFiles.h"
 #include "pages/PageText.h"
 #include "pages/Texts.h"
-#include "platform/Failure.h"
 #include "platform/ShiftJis.h"
-#include "platform/SystemError.h"
 #include "settings/SettingsFile.h"
 
+#include <sys/stat.h>
 
 namespace pages {
 namespace {
 
 class PageBuilder {
 public:
-    explicit PageBuilder(const settings::SettingsRecord& s)
-        : m_s(s), m_layout(s.nFORMAT == 1 || s.nFORMAT == 2 ? s.nFORMAT : 0)
+    explicit PageBuilder(const PageSettings& s) : m_s(s), m_layout(s.layout)
     {
         m_list += MakeListPageStart(s);
         if (m_layout != 0)
@@ -81,7 +81,7 @@ private:
         }
     }
 
-    const settings::SettingsRecord& m_s;
+    const PageSettings& m_s;
     const int m_layout;
     PageText m_list;
     PageText m_index;
@@ -100,76 +100,111 @@ int ProgressPercent(std::size_t k, std::size_t n)
     return static_cast<int>(static_cast<double>(fraction) * 100.0);
 }
 
-FolderCheck CheckFolders(const settings::SettingsRecord& s)
-{
-    if (!settings::FolderExists(s.txtOKINI))
-        return FolderCheck::FavoritesFolderInvalid;
-    if (!settings::FolderExists(s.txtLINKDIR))
-        return FolderCheck::OutputFolderInvalid;
-    return FolderCheck::Ok;
-}
+using errors::Kind;
 
-RunResult Convert(const settings::SettingsRecord& s, favorites::ScanList& list,
-                  RunObserver& observer)
+// The kind of source the request names, after the checks: a Favorites folder
+// must be a folder; where either may be taken, a regular file is taken for a
+// bookmark file.
+errors::Error CheckSource(const Request& request, SourceKind& kind)
 {
-    list.Clear();
-    observer.EnterStage(RunStage::Scanning);
-    if (const syserr::Refusal refusal = favorites::ScanFolder(s.txtOKINI, list)) {
-        RunResult result;
-        result.kind = RunResult::Kind::ReadFailed;
-        result.error = refusal.error;
-        result.failedPath = sjis::FromFileName(refusal.path);
-        return result;
+    kind = request.sourceKind;
+    if (kind == SourceKind::BookmarkFile)
+        return {};
+    if (settings::FolderExistsAt(request.source)) {
+        kind = SourceKind::FavoritesFolder;
+        return {};
     }
-    return ConvertList(s, list, s.txtOKINI.size(), observer);
+    struct stat st {};
+    if (kind == SourceKind::FolderOrBookmarkFile && ::stat(request.source.c_str(), &st) == 0
+        && S_ISREG(st.st_mode)) {
+        kind = SourceKind::BookmarkFile;
+        return {};
+    }
+    return errors::Fail(Kind::FavoritesFolderInvalid, 0, request.source);
 }
 
-RunResult ConvertList(const settings::SettingsRecord& s, const favorites::ScanList& list,
-                      std::size_t rootLength, RunObserver& observer)
+// Reads the source into `list`; `rootLength` learns the bytes of its text,
+// with which every entry begins.
+errors::Error ReadSource(const Request& request, SourceKind kind, favorites::ScanList& list,
+                         std::size_t& rootLength)
 {
-    RunResult result;
-    PageBuilder pages(s);
+    const AnsiString rootText = sjis::FromFileName(request.source);
+    rootLength = rootText.size();
+    if (kind == SourceKind::FavoritesFolder)
+        return favorites::ScanFolder(request.source, list);
+    bookmarks::Folder tree;
+    if (errors::Error e = bookmarks::ReadFile(request.source, tree))
+        return e;
+    bookmarks::AddToList(tree, rootText, list);
+    return {};
+}
+
+} // namespace
+
+errors::Error Run(const Request& request, favorites::ScanList& list, RunObserver& observer)
+{
+    // Made before the walk: when memory runs out, its report needs no more.
+    texts::ListFull();
+    list = favorites::ScanList(request.fileOrder ? favorites::ScanList::Order::AsAdded
+                                                 : favorites::ScanList::Order::Sorted);
+    SourceKind kind = request.sourceKind;
+    if (errors::Error e = CheckSource(request, kind))
+        return e;
+    if (request.makePages && !settings::FolderExistsAt(request.outputFolder))
+        return errors::Fail(Kind::OutputFolderInvalid, 0, request.outputFolder);
+
+    observer.EnterStage(RunStage::Scanning);
+    std::size_t rootLength = 0;
+    if (errors::Error e = ReadSource(request, kind, list, rootLength))
+        return e;
+    if (observer.Stopping())
+        return errors::Fail(Kind::Stopped);
+
+    if (request.makePages)
+        if (errors::Error e = ConvertList(request, list, rootLength, observer))
+            return e;
+    if (!request.exportBookmarks.empty()) {
+        if (observer.Stopping())
+            return errors::Fail(Kind::Stopped);
+        return bookmarks::Export(list, rootLength, request.exportBookmarks);
+    }
+    return {};
+}
+
+errors::Error ConvertList(const Request& request, const favorites::ScanList& list,
+                          std::size_t rootLength, RunObserver& observer)
+{
+    const PageSettings settings = PageSettingsOf(request);
+    PageBuilder pages(settings);
     observer.EnterStage(RunStage::Converting);
     // The count is read anew for every entry, as the list holds it at that moment.
+    favorites::TShortcutEntry entry;
     for (std::size_t i = 0; i < list.Count(); ++i) {
-        const favorites::TShortcutEntry entry = favorites::DecodeEntry(list.At(i), rootLength);
-        if (entry.readError) {
-            // A shortcut that could not be read (an I/O error): the pages
-            // would lack its link, so nothing is written.
-            result.kind = RunResult::Kind::ReadFailed;
-            result.error = entry.readError;
-            result.failedPath = sjis::FromFileName(entry.fsPath);
-            return result;
-        }
+        favorites::DecodeEntry(list.At(i), rootLength, entry);
+        // A shortcut that could not be read (an I/O error): the pages would
+        // lack its link, so nothing is written.
+        if (entry.readError)
+            return entry.readError;
         pages.Add(entry);
         observer.Progress(ProgressPercent(i + 1, list.Count()));
-        if (!observer.AfterEntry()) {
-            result.kind = RunResult::Kind::Stopped;
-            return result;
-        }
+        if (observer.Stopping())
+            return errors::Fail(Kind::Stopped);
     }
 
-    if (!pages.hasLinks()) {
-        result.kind = RunResult::Kind::NoLinks;
-        return result;
-    }
+    if (!pages.hasLinks())
+        return errors::Fail(Kind::NoLinks);
     pages.Finish();
 
-    const WriteResult written = WritePages(s, pages.listText(), pages.indexText());
-    switch (written.kind) {
-    case WriteResult::Kind::Written:
-        break;
-    case WriteResult::Kind::CreateFailed:
-        result.kind = RunResult::Kind::CreateFailed;
-        result.error = written.error;
-        result.failedPath = written.path;
-        break;
-    case WriteResult::Kind::WriteFailed:
-        // A page that was created but could not be written whole: the
-        // default error report, with the page and the system's reason.
-        throw errors::Failure(written.path + ": " + syserr::MessageText(written.error));
+    // Another run writing into the same folder is waited for; the run may be
+    // asked to stop meanwhile, and then writes nothing.
+    OutputFolderLock lock(OutputPath(request.outputFolder, ""));
+    if (!lock.TryTake()) {
+        observer.WaitingForOutputFolder();
+        lock.Take();
     }
-    return result;
+    if (observer.Stopping())
+        return errors::Fail(Kind::Stopped);
+    return WritePages(request, settings, pages.listText(), pages.indexText());
 }
 
 } // namespace pages

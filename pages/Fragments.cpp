@@ -4,10 +4,10 @@ namespace pages {
 namespace {
 
 // <A HREF="L#anchor" TARGET="frame">shown</A>
-AnsiString IndexLink(const settings::SettingsRecord& s, std::string_view anchorName,
+AnsiString IndexLink(const PageSettings& s, std::string_view anchorName,
                      std::string_view shown)
 {
-    return "<A HREF=\"" + s.txtLINKFILE + "#" + EscapeHtml(anchorName) + "\" TARGET=\""
+    return "<A HREF=\"" + s.listFile + "#" + EscapeHtml(anchorName) + "\" TARGET=\""
            + s.detail.strFRAME2 + "\">" + EscapeHtml(shown) + "</A>";
 }
 
@@ -39,7 +39,7 @@ AnsiString EscapeHtml(std::string_view value)
     return out;
 }
 
-AnsiString MakeHeading(const settings::SettingsRecord& s, std::string_view headingName)
+AnsiString MakeHeading(const PageSettings& s, std::string_view headingName)
 {
     const AnsiString name = EscapeHtml(headingName);
     return ReplacePlaceholder("<BR>" + s.detail.strMFORMAT, kAnchor,
@@ -47,7 +47,7 @@ AnsiString MakeHeading(const settings::SettingsRecord& s, std::string_view headi
            + "<BR>\r\n";
 }
 
-AnsiString MakeSideIndexEntry(const settings::SettingsRecord& s, std::string_view displayText,
+AnsiString MakeSideIndexEntry(const PageSettings& s, std::string_view displayText,
                               std::string_view anchorName, std::string_view prefix)
 {
     return ReplacePlaceholder(s.detail.strIMFORMAT, kAnchor,
@@ -55,14 +55,14 @@ AnsiString MakeSideIndexEntry(const settings::SettingsRecord& s, std::string_vie
            + "<BR>\r\n";
 }
 
-AnsiString MakeTopIndexEntry(const settings::SettingsRecord& s, std::string_view headingName)
+AnsiString MakeTopIndexEntry(const PageSettings& s, std::string_view headingName)
 {
     return ReplacePlaceholder(AnsiString(kMiddleDot) + s.detail.strIMFORMAT, kAnchor,
                               IndexLink(s, headingName, headingName))
            + "\r\n";
 }
 
-AnsiString MakeLinkLine(const settings::SettingsRecord& s, std::string_view title,
+AnsiString MakeLinkLine(const PageSettings& s, std::string_view title,
                         std::string_view url)
 {
     AnsiString line = ReplacePlaceholder(s.detail.strLFORMAT, kUrl, EscapeHtml(url));

@@ -14,7 +14,7 @@
 #pragma once
 
 #include "platform/AnsiString.h"
-#include "settings/SettingsRecord.h"
+#include "pages/Request.h"
 
 #include <string_view>
 
@@ -42,21 +42,21 @@ AnsiString ReplacePlaceholder(std::string_view text, std::string_view placeholde
 AnsiString EscapeHtml(std::string_view value);
 
 // "<BR>" + the list heading format with "[@]" as the heading's anchor + "<BR>\r\n".
-AnsiString MakeHeading(const settings::SettingsRecord& s, std::string_view headingName);
+AnsiString MakeHeading(const PageSettings& s, std::string_view headingName);
 
 // Index entry of the left/right frame layout: the index heading format with
 // "[@]" as `prefix` and the link to `anchorName` on the link list page,
 // showing `displayText`; then "<BR>\r\n".
-AnsiString MakeSideIndexEntry(const settings::SettingsRecord& s, std::string_view displayText,
+AnsiString MakeSideIndexEntry(const PageSettings& s, std::string_view displayText,
                               std::string_view anchorName, std::string_view prefix);
 
 // Index entry of the top/bottom frame layout: "・" + the index heading format
 // with "[@]" as the link to the heading; then "\r\n".
-AnsiString MakeTopIndexEntry(const settings::SettingsRecord& s, std::string_view headingName);
+AnsiString MakeTopIndexEntry(const PageSettings& s, std::string_view headingName);
 
 // The link line format with the URL, then the title, then the link target
 // filled in, each pass working on the result of the one before; then "<BR>\r\n".
-AnsiString MakeLinkLine(const settings::SettingsRecord& s, std::string_view title,
+AnsiString MakeLinkLine(const PageSettings& s, std::string_view title,
                         std::string_view url);
 
 } // namespace pages

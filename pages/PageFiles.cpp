@@ -16,52 +16,6 @@
 namespace pages {
 namespace {
 
-WaitNotice& Notice()
-{
-    static WaitNotice notice;
-    return notice;
-}
-
-FileNameConversion& Conversion()
-{
-    static FileNameConversion conversion;
-    return conversion;
-}
-
-std::string ToFileName(std::string_view path)
-{
-    return Conversion() ? Conversion()(path) : sjis::ToFileName(path);
-}
-
-// The exclusive lock on the output folder for the time its pages are written.
-// A folder that cannot be opened is not locked: writing its pages then fails
-// on its own, with the system's reason.
-class FolderLock {
-public:
-    explicit FolderLock(const std::string& folder)
-        : m_fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
-    {
-        if (m_fd < 0)
-            return;
-        if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0)
-            return;
-        if (errno == EWOULDBLOCK && Notice())
-            Notice()();
-        while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
-        }
-    }
-    ~FolderLock()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd); // gives the lock back
-    }
-    FolderLock(const FolderLock&) = delete;
-    FolderLock& operator=(const FolderLock&) = delete;
-
-private:
-    int m_fd;
-};
-
 // "<TITLE>お気に入り</TITLE>\r\n" in Shift-JIS.
 const AnsiString& TitleLine()
 {
@@ -71,7 +25,7 @@ const AnsiString& TitleLine()
 
 } // namespace
 
-AnsiString MakePageHead(const settings::SettingsRecord& s)
+AnsiString MakePageHead(const PageSettings& s)
 {
     AnsiString head = "<HTML>\r\n<HEAD>\r\n";
     head += TitleLine();
@@ -80,7 +34,7 @@ AnsiString MakePageHead(const settings::SettingsRecord& s)
     return head;
 }
 
-AnsiString MakeListPageStart(const settings::SettingsRecord& s)
+AnsiString MakeListPageStart(const PageSettings& s)
 {
     AnsiString text = MakePageHead(s);
     text += "<BODY>";
@@ -90,7 +44,7 @@ AnsiString MakeListPageStart(const settings::SettingsRecord& s)
     return text;
 }
 
-AnsiString MakeIndexPageStart(const settings::SettingsRecord& s)
+AnsiString MakeIndexPageStart(const PageSettings& s)
 {
     static const AnsiString titleLine =
         sjis::FromUtf8("<FONT SIZE=3><B>お気に入り</B></FONT><HR>\r\n");
@@ -99,23 +53,23 @@ AnsiString MakeIndexPageStart(const settings::SettingsRecord& s)
     text += titleLine;
     text += "\r\n";
     text += ReplacePlaceholder(s.detail.strIMFORMAT, kAnchor,
-                               "<A HREF=\"" + s.txtLINKFILE + "#TOP\" TARGET=\""
+                               "<A HREF=\"" + s.listFile + "#TOP\" TARGET=\""
                                    + s.detail.strFRAME2 + "\">TOP</A>");
-    if (s.nFORMAT == 1)
+    if (s.layout == 1)
         text += "<BR>";
     text += "\r\n";
     return text;
 }
 
-AnsiString MakeFramePage(const settings::SettingsRecord& s, int layout)
+AnsiString MakeFramePage(const PageSettings& s, int layout)
 {
     AnsiString page = "<HTML>\r\n<HEAD>\r\n";
     page += TitleLine();
     page += "</HEAD>\r\n";
     page += layout == 1 ? "  <FRAMESET COLS=\"25%,*\">\r\n" : "  <FRAMESET ROWS=\"25%,*\">\r\n";
-    page += "    <FRAME SRC=\"" + s.txtLINKIDXFILE + "\" name=\"" + s.detail.strFRAME1
+    page += "    <FRAME SRC=\"" + s.indexFile + "\" name=\"" + s.detail.strFRAME1
             + "\" scrolling=\"auto\">\r\n";
-    page += "    <FRAME SRC=\"" + s.txtLINKFILE + "\" name=\"" + s.detail.strFRAME2
+    page += "    <FRAME SRC=\"" + s.listFile + "\" name=\"" + s.detail.strFRAME2
             + "\" scrolling=\"auto\">\r\n";
     page += "  </FRAMESET>\r\n";
     page += "  <NOFRAMES>\r\n";
@@ -141,42 +95,46 @@ AnsiString MakeOutputPath(std::string_view outputFolder, std::string_view fileNa
     return OutputFolderWithSeparator(outputFolder) + ansi::Trim(fileName);
 }
 
-WriteResult WritePageFile(const AnsiString& path, const atomicfile::Pieces& text)
+errors::Error WritePageFile(const std::string& path, const atomicfile::Pieces& text)
 {
-    const atomicfile::Result result = atomicfile::Replace(ToFileName(path), text);
-    switch (result.kind) {
-    case atomicfile::Result::Kind::Ok:
+    return atomicfile::Replace(path, text);
+}
+
+errors::Error WritePages(const Request& request, const PageSettings& p,
+                         const atomicfile::Pieces& listText, const atomicfile::Pieces& indexText)
+{
+    if (errors::Error e = WritePageFile(OutputPath(request.outputFolder, request.listFile), listText))
+        return e;
+    if (p.layout != 1 && p.layout != 2)
         return {};
-    case atomicfile::Result::Kind::CreateFailed:
-        return {WriteResult::Kind::CreateFailed, result.error, path};
-    case atomicfile::Result::Kind::WriteFailed:
-        break;
+    if (errors::Error e = WritePageFile(OutputPath(request.outputFolder, request.indexFile), indexText))
+        return e;
+    const AnsiString framePage = MakeFramePage(p, p.layout);
+    return WritePageFile(OutputPath(request.outputFolder, request.frameFile), {framePage});
+}
+
+OutputFolderLock::OutputFolderLock(const std::string& folder)
+    : m_fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+{
+}
+
+OutputFolderLock::~OutputFolderLock()
+{
+    if (m_fd >= 0)
+        ::close(m_fd); // gives the lock back
+}
+
+bool OutputFolderLock::TryTake()
+{
+    return m_fd < 0 || ::flock(m_fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
+}
+
+void OutputFolderLock::Take()
+{
+    if (m_fd < 0)
+        return;
+    while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
     }
-    return {WriteResult::Kind::WriteFailed, result.error, path};
-}
-
-WriteResult WritePages(const settings::SettingsRecord& s, const atomicfile::Pieces& listText,
-                       const atomicfile::Pieces& indexText)
-{
-    const FolderLock lock(ToFileName(OutputFolderWithSeparator(s.txtLINKDIR)));
-    WriteResult result = WritePageFile(MakeOutputPath(s.txtLINKDIR, s.txtLINKFILE), listText);
-    if (!result.ok() || (s.nFORMAT != 1 && s.nFORMAT != 2))
-        return result;
-    result = WritePageFile(MakeOutputPath(s.txtLINKDIR, s.txtLINKIDXFILE), indexText);
-    if (!result.ok())
-        return result;
-    const AnsiString framePage = MakeFramePage(s, s.nFORMAT);
-    return WritePageFile(MakeOutputPath(s.txtLINKDIR, s.txtFRAME), {framePage});
-}
-
-WaitNotice SetOutputFolderWaitNotice(WaitNotice notice)
-{
-    return std::exchange(Notice(), std::move(notice));
-}
-
-FileNameConversion SetFileNameConversion(FileNameConversion conversion)
-{
-    return std::exchange(Conversion(), std::move(conversion));
 }
 
 } // namespace pages

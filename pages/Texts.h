@@ -24,6 +24,18 @@ const AnsiString& CompletedCaption();
 const AnsiString& StatusScanning();
 const AnsiString& StatusConverting();
 const AnsiString& StatusDone();
+// While a run waits for another run's lock on the output folder: "待機中".
+const AnsiString& StatusWaiting();
+
+// The scan list cannot take another entry: "行を挿入できません".
+const AnsiString& ListFull();
+// Said of a file given as the source that is no bookmark file, after its
+// path: "ﾌﾞｯｸﾏｰｸﾌｧｲﾙ (HTML 形式または Chromium の Bookmarks) ではありません。"
+const AnsiString& NotBookmarks();
+// The file dialog that chooses a bookmark file as the source: its caption
+// and its filters.
+const AnsiString& BookmarkFileCaption();
+const AnsiString& BookmarkFileFilter();
 
 // The friend-link section: its heading and the title of its one link.
 const AnsiString& FriendHeading();

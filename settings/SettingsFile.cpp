@@ -90,7 +90,12 @@ int ParseFormat(std::string_view text)
 
 bool FolderExists(std::string_view path)
 {
-    const std::uint32_t attrs = fileattr::GetFileAttributes(sjis::ToFileName(path));
+    return FolderExistsAt(sjis::ToFileName(path));
+}
+
+bool FolderExistsAt(const std::string& path)
+{
+    const std::uint32_t attrs = fileattr::GetFileAttributes(path);
     return attrs != fileattr::kInvalid && (attrs & fileattr::kDirectory);
 }
 
@@ -135,7 +140,12 @@ std::string ProgramSettingsFile()
 
 int LoadSettingsRecord(SettingsRecord& record)
 {
-    const std::string file = places::SettingsSource(sjis::ToFileName(record.strINIFILE));
+    return LoadSettingsRecord(record, sjis::ToFileName(record.strINIFILE));
+}
+
+int LoadSettingsRecord(SettingsRecord& record, const std::string& settingsFile)
+{
+    const std::string file = places::SettingsSource(settingsFile);
     const auto read = [&](std::string_view key, std::string_view def) {
         return profile::GetString(kSection, key, def, file);
     };

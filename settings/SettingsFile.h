@@ -21,6 +21,8 @@ int ParseFormat(std::string_view text);
 
 // True when the attributes of `path` can be read and carry the directory flag.
 bool FolderExists(std::string_view path);
+// The same for a path given as file-system bytes.
+bool FolderExistsAt(const std::string& path);
 
 // The Windows folder's Favorites when it is a folder, else the user
 // profile's (not tested), else the bare "/Favorites".
@@ -48,6 +50,9 @@ std::string ProgramSettingsFile();
 // stored layout number (before the layout switch turns anything other than 1
 // or 2 into 0); `nFORMAT` is set to the layout actually applied.
 int LoadSettingsRecord(SettingsRecord& record);
+// The same from the settings file `file` (file-system bytes) instead of
+// `strINIFILE`.
+int LoadSettingsRecord(SettingsRecord& record, const std::string& file);
 
 // SaveSettings: the thirteen keys of section ITEMS, in their order, written
 // to `strINIFILE` in one replacement of the file. Fails silently.

@@ -21,6 +21,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -60,6 +61,16 @@ private:
     }
 
     static AnsiString Sjis(const char* utf8) { return ui::FromQt(ui::Text(utf8)); }
+
+    // Runs `start` (which starts the create command and confirms it) and
+    // waits until the run has ended and the window is idle again.
+    template <typename Start>
+    bool runToTheEnd(Start start)
+    {
+        QSignalSpy ended(m_form, &TForm1::runEnded);
+        start();
+        return ended.count() > 0 || ended.wait(30000);
+    }
 
     void expectIdle()
     {
@@ -121,7 +132,7 @@ private slots:
         QRadioButton* buttons[] = {m_form->optFORMAT1, m_form->optFORMAT2, m_form->optFORMAT3};
         buttons[layout]->setChecked(true);
         msgbox::SetNextAnswers({Answer::Ok, open ? Answer::Ok : Answer::Cancel});
-        QTest::mouseClick(m_form->cmdEXEC, Qt::LeftButton);
+        QVERIFY(runToTheEnd([&] { QTest::mouseClick(m_form->cmdEXEC, Qt::LeftButton); }));
 
         QCOMPARE(captions(), (std::vector<AnsiString>{Sjis("確認"), Sjis("変換完了")}));
         const msgbox::Shown& confirm = msgbox::Recorded()[0];
@@ -155,7 +166,7 @@ private slots:
             QCOMPARE(m_form->mnuEXEC->isEnabled(), v == 0);
         });
         msgbox::SetNextAnswers({Answer::Ok, Answer::Cancel});
-        m_form->cmdEXECClick();
+        QVERIFY(runToTheEnd([&] { m_form->cmdEXECClick(); }));
         QCOMPARE(values, (std::vector<int>{10, 20, 30, 40, 50, 60, 69, 80, 89, 100, 0}));
         QCOMPARE(status.front(), ui::Text("変換中"));
         expectIdle();
@@ -186,7 +197,7 @@ private slots:
         m_form->lblSTS->installEventFilter(&watch);
         m_form->Panel1->installEventFilter(&watch);
         msgbox::SetNextAnswers({Answer::Ok, Answer::Cancel});
-        m_form->cmdEXECClick();
+        QVERIFY(runToTheEnd([&] { m_form->cmdEXECClick(); }));
         const auto scanning = std::find_if(watch.lblSTSPaints.begin(), watch.lblSTSPaints.end(),
                                            [](const auto& p) { return p.first == ui::Text("解析中"); });
         QVERIFY(scanning != watch.lblSTSPaints.end());
@@ -220,7 +231,7 @@ private slots:
         edit->setText(QString::fromStdString(*m_dir / "nowhere"));
         m_form->cmdEXIT->setFocus();
         msgbox::SetNextAnswers({Answer::Ok, Answer::Ok});
-        m_form->cmdEXECClick();
+        QVERIFY(runToTheEnd([&] { m_form->cmdEXECClick(); }));
         QCOMPARE(msgbox::Recorded().size(), std::size_t(2));
         QCOMPARE(msgbox::Recorded()[1].text,
                  favorites ? Sjis("お気に入りが格納されているﾌｫﾙﾀﾞが不正です。") : Sjis("保存先ﾌｫﾙﾀﾞが不正です。"));
@@ -248,7 +259,7 @@ private slots:
             m_dir->writeFile("fav/Tools/memo.txt", "no shortcut");
         m_dir->writeFile("out/link.html", "old page");
         msgbox::SetNextAnswers({Answer::Ok, Answer::Ok});
-        m_form->cmdEXECClick();
+        QVERIFY(runToTheEnd([&] { m_form->cmdEXECClick(); }));
         QCOMPARE(captions(), (std::vector<AnsiString>{Sjis("確認"), Sjis("検索結果")}));
         QCOMPARE(msgbox::Recorded()[1].text,
                  Sjis("お気に入りが見つかりません。\r\n\r\nHTMLﾌｧｲﾙは作成されませんでした。"));
@@ -263,7 +274,7 @@ private slots:
         const std::string page = m_dir->writeFile("out/link.html", "old page");
         ::chmod(page.c_str(), 0444);
         msgbox::SetNextAnswers({Answer::Ok, Answer::Ok});
-        m_form->cmdEXECClick();
+        QVERIFY(runToTheEnd([&] { m_form->cmdEXECClick(); }));
         QCOMPARE(captions(), (std::vector<AnsiString>{Sjis("確認"), Sjis("エラー")}));
         QVERIFY(!msgbox::Recorded()[1].text.empty());
         QVERIFY(msgbox::Recorded()[1].icon == msgbox::Icon::Error);
@@ -285,7 +296,7 @@ private slots:
             }
         });
         msgbox::SetNextAnswers({Answer::Ok, Answer::Cancel});
-        m_form->cmdEXECClick();
+        QVERIFY(runToTheEnd([&] { m_form->cmdEXECClick(); }));
         for (const AnsiString& caption : captions())
             confirmations += caption == Sjis("確認");
         QCOMPARE(confirmations, 1);
@@ -302,9 +313,13 @@ private slots:
         m_form->txtLINKFILE->setText(QStringLiteral("list.html"));
         msgbox::SetNextAnswers({Answer::Ok});
         m_form->cmdEXECClick();
+        // The window closes without waiting for the run; the run, asked to
+        // stop, writes nothing and reports nothing more.
+        QTRY_VERIFY_WITH_TIMEOUT(!m_form->isVisible(), 30000);
+        QVERIFY(m_form->WaitForRunThread(30000));
+        QCoreApplication::processEvents();
         QCOMPARE(captions(), std::vector<AnsiString>{Sjis("確認")});
         QVERIFY(!FileExists(out("list.html")));
-        QVERIFY(!m_form->isVisible());
         QVERIFY(ReadFile(ini()).find("LINKFILE=list.html\r\n") != std::string::npos);
     }
 

@@ -3,6 +3,7 @@
 #include "support/ShiftJisText.h"
 #include "platform/ShiftJis.h"
 #include "support/FileEvents.h"
+#include "support/Settings.h"
 #include "support/TempDir.h"
 
 #include "favorites/FavoritesTesting.h"
@@ -234,17 +235,10 @@ std::string Utf16(std::u16string_view text, bool bigEndian)
 std::string ConvertedListPage(const TempDir& dir)
 {
     dir.makeDir("out");
-    settings::SettingsRecord s;
-    s.detail = settings::DetailedSettings::Defaults();
-    s.txtOKINI = sjis::FromFileName(dir / "fav");
-    s.txtLINKDIR = sjis::FromFileName(dir / "out");
-    s.txtLINKFILE = "link.html";
-    s.txtLINKIDXFILE = "linkidx.html";
-    s.txtFRAME = "frame.html";
+    const pages::Request r = testing_support::DefaultRequest(0, dir / "out", dir / "fav");
     favorites::ScanList list;
     pages::RunObserver observer;
-    const pages::RunResult result = pages::Convert(s, list, observer);
-    EXPECT_EQ(result.kind, pages::RunResult::Kind::Written);
+    EXPECT_FALSE(pages::Run(r, list, observer));
     return testing_support::ReadFile(dir / "out/link.html");
 }
 

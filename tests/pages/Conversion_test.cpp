@@ -5,6 +5,7 @@
 #include "pages/PageFiles.h"
 #include "platform/ShiftJis.h"
 #include "platform/SystemError.h"
+#include "support/Settings.h"
 #include "support/TempDir.h"
 #include "support/WorkedExample.h"
 #include "pages/Maker.h"
@@ -12,7 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -20,9 +24,9 @@
 
 namespace {
 
-using pages::RunResult;
+using errors::Kind;
 using pages::RunStage;
-using settings::SettingsRecord;
+using pages::Request;
 using testing_support::FileExists;
 using testing_support::ReadFile;
 using testing_support::ShortcutFile;
@@ -38,14 +42,19 @@ public:
     int stopAfter = -1;
 
     void EnterStage(RunStage stage) override { stages.push_back(stage); }
-    void Progress(int percent) override { progress.push_back(percent); }
-    bool AfterEntry() override { return ++entries != stopAfter; }
+    void Progress(int percent) override
+    {
+        progress.push_back(percent);
+        ++entries;
+    }
+    bool Stopping() override { return entries == stopAfter; }
 };
 
 // A Favorites folder "fav" and an output folder "out" in a temporary folder.
 struct ConversionRun {
     TempDir dir;
-    SettingsRecord s;
+    Request r;
+    pages::PageSettings s;
     favorites::ScanList list;
     Recorder observer;
 
@@ -53,19 +62,14 @@ struct ConversionRun {
     {
         dir.makeDir("fav");
         dir.makeDir("out");
-        s.detail = settings::DetailedSettings::Defaults();
-        s.nFORMAT = layout;
-        s.txtOKINI = sjis::FromFileName(dir / "fav");
-        s.txtLINKDIR = sjis::FromFileName(dir / "out");
-        s.txtLINKFILE = "link.html";
-        s.txtLINKIDXFILE = "linkidx.html";
-        s.txtFRAME = "frame.html";
+        r = testing_support::DefaultRequest(layout, dir / "out", dir / "fav");
+        s = pages::PageSettingsOf(r);
     }
     void Shortcut(const std::string& relative, const std::string& url)
     {
         dir.writeFile("fav/" + relative, ShortcutFile(url));
     }
-    RunResult Convert() { return pages::Convert(s, list, observer); }
+    errors::Error Convert() { return pages::Run(r, list, observer); }
     std::string Out(const std::string& name) const { return ReadFile(dir / ("out/" + name)); }
     std::size_t OutCount() const { return testing_support::EntryCount(dir / "out"); }
 };
@@ -102,30 +106,106 @@ TEST(Progress, SinglePrecisionRule)
     EXPECT_EQ(pages::ProgressPercent(0, 0), 0);
 }
 
-TEST(FolderChecks, FavoritesFirstThenOutputFolderAsTyped)
+TEST(Run, ChecksTheSourceThenTheOutputFolderAsTyped)
 {
     TempDir dir;
-    const AnsiString folder = sjis::FromFileName(dir.makeDir("f"));
-    const AnsiString file = sjis::FromFileName(dir.writeFile("x", ""));
+    const std::string folder = dir.makeDir("f");
+    const std::string file = dir.writeFile("x", "");
+    using pages::SourceKind;
     struct Case {
-        AnsiString favorites;
-        AnsiString output;
-        pages::FolderCheck expected;
+        SourceKind kind;
+        std::string source;
+        std::string output;
+        Kind expected;
     };
     const Case cases[] = {
-        {folder, folder, pages::FolderCheck::Ok},
-        {folder + "/missing", folder, pages::FolderCheck::FavoritesFolderInvalid},
-        {file, file, pages::FolderCheck::FavoritesFolderInvalid},
-        {"", "", pages::FolderCheck::FavoritesFolderInvalid},
-        {folder, file, pages::FolderCheck::OutputFolderInvalid},
-        {folder, "", pages::FolderCheck::OutputFolderInvalid},
-        {folder, " " + folder, pages::FolderCheck::OutputFolderInvalid}, // not trimmed
+        {SourceKind::FavoritesFolder, folder, folder, Kind::NoLinks},
+        {SourceKind::FavoritesFolder, folder + "/missing", folder, Kind::FavoritesFolderInvalid},
+        {SourceKind::FavoritesFolder, file, file, Kind::FavoritesFolderInvalid},
+        {SourceKind::FavoritesFolder, "", "", Kind::FavoritesFolderInvalid},
+        {SourceKind::FavoritesFolder, folder, file, Kind::OutputFolderInvalid},
+        {SourceKind::FavoritesFolder, folder, "", Kind::OutputFolderInvalid},
+        {SourceKind::FavoritesFolder, folder, " " + folder, Kind::OutputFolderInvalid}, // not trimmed
+        // Where either may be taken, a file is taken for a bookmark file.
+        {SourceKind::FolderOrBookmarkFile, folder, folder, Kind::NoLinks},
+        {SourceKind::FolderOrBookmarkFile, file, folder, Kind::NotBookmarks},
+        {SourceKind::FolderOrBookmarkFile, file, file, Kind::OutputFolderInvalid},
+        {SourceKind::FolderOrBookmarkFile, folder + "/missing", folder, Kind::FavoritesFolderInvalid},
+        {SourceKind::FolderOrBookmarkFile, "/dev/null", folder, Kind::FavoritesFolderInvalid},
+        {SourceKind::BookmarkFile, folder + "/missing", folder, Kind::SourceUnreadable},
     };
     for (const Case& c : cases) {
-        SettingsRecord s;
-        s.txtOKINI = c.favorites;
-        s.txtLINKDIR = c.output;
-        EXPECT_EQ(pages::CheckFolders(s), c.expected) << c.favorites << " | " << c.output;
+        Request r = testing_support::DefaultRequest(0, c.output, c.source);
+        r.sourceKind = c.kind;
+        favorites::ScanList list;
+        Recorder observer;
+        const errors::Error e = pages::Run(r, list, observer);
+        EXPECT_EQ(e.kind, c.expected) << c.source << " | " << c.output;
+        // Nothing is read before the checks have passed.
+        const bool checked = c.expected != Kind::FavoritesFolderInvalid
+                             && c.expected != Kind::OutputFolderInvalid;
+        EXPECT_EQ(observer.stages.empty(), !checked) << c.source << " | " << c.output;
+    }
+}
+
+TEST(Run, ABookmarkFileInTheWindowsFieldGivesTheSamePagesAsAsABookmarkFile)
+{
+    TempDir dir;
+    dir.makeDir("out1");
+    dir.makeDir("out2");
+    const std::string file = dir.writeFile(
+        "bookmarks.html",
+        "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n<DT><H3>Tools</H3>\n<DL><p>\n"
+        "<DT><A HREF=\"http://a.example/\">A</A>\n</DL><p>\n"
+        "<DT><A HREF=\"http://b.example/\">B</A>\n</DL><p>\n");
+    std::string pagesOf[2];
+    int i = 0;
+    for (pages::SourceKind kind : {pages::SourceKind::BookmarkFile, pages::SourceKind::FolderOrBookmarkFile}) {
+        const std::string out = dir / ("out" + std::to_string(i + 1));
+        Request r = testing_support::DefaultRequest(1, out, file);
+        r.sourceKind = kind;
+        favorites::ScanList list;
+        Recorder observer;
+        ASSERT_FALSE(pages::Run(r, list, observer));
+        pagesOf[i++] = ReadFile(out + "/link.html") + ReadFile(out + "/linkidx.html");
+    }
+    EXPECT_EQ(pagesOf[0], pagesOf[1]);
+    EXPECT_NE(pagesOf[0].find("http://a.example/"), std::string::npos);
+}
+
+TEST(Run, AStopWhileWaitingForTheOutputFolderWritesNothing)
+{
+    ConversionRun run(1);
+    run.Shortcut("a.url", "a.html");
+    // Another run holds the output folder; this one is asked to stop while
+    // it waits, and the other run ends.
+    const int other = ::open((run.dir / "out").c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_EQ(::flock(other, LOCK_EX), 0);
+    struct Waiting : Recorder {
+        int other = -1;
+        bool stop = false;
+        void WaitingForOutputFolder() override
+        {
+            stop = true;
+            ::close(other);
+        }
+        bool Stopping() override { return stop; }
+    } observer;
+    observer.other = other;
+    EXPECT_EQ(pages::Run(run.r, run.list, observer).kind, Kind::Stopped);
+    EXPECT_EQ(run.OutCount(), 0u);
+}
+
+TEST(Run, TheExportIsWrittenBesideThePagesOrAlone)
+{
+    for (bool makePages : {true, false}) {
+        ConversionRun run(0);
+        run.Shortcut("Tools/a.url", "http://a.example/");
+        run.r.makePages = makePages;
+        run.r.exportBookmarks = run.dir / "bm.html";
+        ASSERT_FALSE(run.Convert());
+        EXPECT_NE(ReadFile(run.dir / "bm.html").find("http://a.example/"), std::string::npos);
+        EXPECT_EQ(run.OutCount(), makePages ? 1u : 0u);
     }
 }
 
@@ -134,8 +214,8 @@ TEST(Conversion, WorkedExampleInEveryLayout)
     for (int layout : {0, 1, 2}) {
         ConversionRun run(layout);
         testing_support::WriteWorkedExampleTree(run.dir / "fav");
-        const RunResult result = run.Convert();
-        ASSERT_EQ(result.kind, RunResult::Kind::Written) << layout;
+        const errors::Error result = run.Convert();
+        ASSERT_FALSE(result) << layout;
         EXPECT_EQ(run.Out("link.html"), testing_support::ExpectedListPage()) << layout;
         if (layout == 0) {
             EXPECT_EQ(run.OutCount(), 1u);
@@ -155,7 +235,7 @@ TEST(Conversion, FriendLinkPointsAtTheMakersHomePage)
 {
     ConversionRun run;
     run.Shortcut("a.url", "a.html");
-    ASSERT_EQ(run.Convert().kind, RunResult::Kind::Written);
+    ASSERT_FALSE(run.Convert());
     const std::string page = run.Out("link.html");
     EXPECT_NE(page.find(Sjis("<A HREF=\"") + maker::kHomePage + Sjis("\" TARGET=\"_blank\">ＲＵＭＡのホームページだよぉ！！！！</A>")),
               std::string::npos);
@@ -167,7 +247,7 @@ TEST(Conversion, ProgressFollowsTheSinglePrecisionRule)
         ConversionRun run;
         for (int i = 0; i < n; ++i)
             run.Shortcut("s" + std::to_string(i) + ".url", "u");
-        ASSERT_EQ(run.Convert().kind, RunResult::Kind::Written);
+        ASSERT_FALSE(run.Convert());
         const std::vector<int> expected =
             n == 10 ? std::vector<int>{10, 20, 30, 40, 50, 60, 69, 80, 89, 100}
                     : std::vector<int>{33, 66, 100};
@@ -195,8 +275,8 @@ TEST(Conversion, NoLinkWritesNothing)
             for (const auto& [path, content] : c.files)
                 run.dir.writeFile("fav/" + path, content);
             run.dir.writeFile("out/link.html", "old");
-            const RunResult result = run.Convert();
-            EXPECT_EQ(result.kind, RunResult::Kind::NoLinks) << c.what;
+            const errors::Error result = run.Convert();
+            EXPECT_EQ(result.kind, Kind::NoLinks) << c.what;
             EXPECT_EQ(run.Out("link.html"), "old") << c.what;
             EXPECT_EQ(run.OutCount(), 1u) << c.what;
             EXPECT_EQ(run.observer.stages,
@@ -212,8 +292,8 @@ TEST(Conversion, FolderWithoutLinksKeepsItsHeadingAndIndexEntry)
         run.Shortcut("A/a.url", "a.html");
         run.dir.writeFile("fav/B/readme.txt", "no shortcut");
         run.Shortcut("C/c.url", "c.html");
-        ASSERT_EQ(run.Convert().kind, RunResult::Kind::Written);
-        SettingsRecord& s = run.s;
+        ASSERT_FALSE(run.Convert());
+        const pages::PageSettings& s = run.s;
         EXPECT_EQ(ListBody(run.Out("link.html")),
                   pages::MakeHeading(s, "A") + pages::MakeLinkLine(s, "a", "a.html")
                       + pages::MakeHeading(s, "B")
@@ -234,8 +314,8 @@ TEST(Conversion, RootShortcutsStandUnderTopAndParentsWithoutFilesGetNoHeading)
     run.Shortcut("b.url", "b.html");
     run.Shortcut("a.url", "a.html");
     run.Shortcut("Outer/Inner/x.url", "x.html");
-    ASSERT_EQ(run.Convert().kind, RunResult::Kind::Written);
-    const SettingsRecord& s = run.s;
+    ASSERT_FALSE(run.Convert());
+    const const pages::PageSettings& s = run.s;
     EXPECT_EQ(ListBody(run.Out("link.html")),
               pages::MakeLinkLine(s, "a", "a.html") + pages::MakeLinkLine(s, "b", "b.html")
                   + pages::MakeHeading(s, "Outer Inner") + pages::MakeLinkLine(s, "x", "x.html"));
@@ -262,7 +342,7 @@ TEST(Conversion, SideIndexShortensGroupsBelowTheLastTopLevelFolder)
         ConversionRun run(1);
         for (const std::string& folder : c.folders)
             run.Shortcut(folder + "/x.url", "x.html");
-        ASSERT_EQ(run.Convert().kind, RunResult::Kind::Written);
+        ASSERT_FALSE(run.Convert());
         AnsiString expected;
         for (const auto& [display, anchor, prefixed] : c.entries)
             expected += pages::MakeSideIndexEntry(run.s, display, anchor,
@@ -277,7 +357,7 @@ TEST(Conversion, OutsideValuesAreEscapedAndQAndAStays)
     run.Shortcut("Q&A.url", "http://x/?a=1&b=2");
     run.Shortcut("<b>\"bold\".url", "http://x/\"><script>");
     run.Shortcut("a\"<x>/y.url", "y.html");
-    ASSERT_EQ(run.Convert().kind, RunResult::Kind::Written);
+    ASSERT_FALSE(run.Convert());
     const std::string list = run.Out("link.html");
     EXPECT_NE(list.find(">Q&A</A><BR><FONT SIZE=2>http://x/?a=1&b=2</FONT>"), std::string::npos);
     EXPECT_NE(list.find("<A HREF=\"http://x/&quot;&gt;&lt;script&gt;\" TARGET=\"_blank\">"
@@ -297,10 +377,10 @@ TEST(Conversion, ReadOnlyListPageWritesNothingOfTheRun)
     testing_support::WriteWorkedExampleTree(run.dir / "fav");
     const std::string page = run.dir.writeFile("out/link.html", "old");
     ASSERT_EQ(::chmod(page.c_str(), 0444), 0);
-    const RunResult result = run.Convert();
-    EXPECT_EQ(result.kind, RunResult::Kind::CreateFailed);
-    EXPECT_EQ(result.error, EACCES);
-    EXPECT_EQ(result.failedPath, sjis::FromFileName(run.dir / "out/link.html"));
+    const errors::Error result = run.Convert();
+    EXPECT_EQ(result.kind, Kind::CreateFailed);
+    EXPECT_EQ(result.system, EACCES);
+    EXPECT_EQ(result.path, run.dir / "out/link.html");
     EXPECT_EQ(run.Out("link.html"), "old");
     EXPECT_EQ(run.OutCount(), 1u);
 }
@@ -310,8 +390,8 @@ TEST(Conversion, StopRequestedMidRunWritesNothing)
     ConversionRun run(2);
     testing_support::WriteWorkedExampleTree(run.dir / "fav");
     run.observer.stopAfter = 2;
-    const RunResult result = run.Convert();
-    EXPECT_EQ(result.kind, RunResult::Kind::Stopped);
+    const errors::Error result = run.Convert();
+    EXPECT_EQ(result.kind, Kind::Stopped);
     EXPECT_EQ(run.observer.progress, (std::vector<int>{25, 50}));
     EXPECT_EQ(run.OutCount(), 0u);
 }
@@ -320,10 +400,10 @@ TEST(Conversion, LayoutZeroAfterLayoutOneLeavesTheOldIndexAndFramePages)
 {
     ConversionRun run(1);
     testing_support::WriteWorkedExampleTree(run.dir / "fav");
-    ASSERT_EQ(run.Convert().kind, RunResult::Kind::Written);
+    ASSERT_FALSE(run.Convert());
     run.Shortcut("Zed/z.url", "z.html");
-    run.s.nFORMAT = 0;
-    ASSERT_EQ(run.Convert().kind, RunResult::Kind::Written);
+    run.r.layout = 0;
+    ASSERT_FALSE(run.Convert());
     EXPECT_NE(run.Out("link.html").find("z.html"), std::string::npos);
     EXPECT_EQ(run.Out("linkidx.html"), testing_support::ExpectedIndexPage(1));
     EXPECT_EQ(run.Out("frame.html"), testing_support::ExpectedFramePage(1));

@@ -2,7 +2,7 @@
 #include "support/Settings.h"
 
 #include "platform/ShiftJis.h"
-#include "settings/SettingsRecord.h"
+#include "pages/Request.h"
 #include "support/ShiftJisText.h"
 
 #include <gtest/gtest.h>
@@ -10,9 +10,9 @@
 
 namespace {
 
-using testing_support::DefaultSettings;
+using testing_support::DefaultPageSettings;
 
-using settings::SettingsRecord;
+using pages::PageSettings;
 using testing_support::Sjis;
 
 
@@ -62,7 +62,7 @@ TEST(EscapeHtml, EscapesOnlyQuoteAndAngleBrackets)
 
 TEST(Fragments, WorkedExamples)
 {
-    const SettingsRecord s = DefaultSettings();
+    const PageSettings s = DefaultPageSettings();
     EXPECT_EQ(pages::MakeHeading(s, "Tools"),
               "<BR><HR><B><FONT COLOR=\"#000000\"><A NAME=\"Tools\">Tools</A></FONT></B><BR>\r\n");
     EXPECT_EQ(pages::MakeSideIndexEntry(s, "Tools", "Tools", ""),
@@ -77,7 +77,7 @@ TEST(Fragments, WorkedExamples)
 
 TEST(Fragments, TemplateWithoutPlaceholderGivesOnlyTheFixedParts)
 {
-    SettingsRecord s = DefaultSettings();
+    PageSettings s = DefaultPageSettings();
     s.detail.strMFORMAT = "<HR>";
     s.detail.strIMFORMAT = "<I>";
     s.detail.strLFORMAT = "<P>";
@@ -89,7 +89,7 @@ TEST(Fragments, TemplateWithoutPlaceholderGivesOnlyTheFixedParts)
 
 TEST(Fragments, EmptyIndexFormatInBothLayouts)
 {
-    SettingsRecord s = DefaultSettings();
+    PageSettings s = DefaultPageSettings();
     s.detail.strIMFORMAT.clear();
     EXPECT_EQ(pages::MakeSideIndexEntry(s, "Web", "Tools Web", pages::kMiddleDot), "<BR>\r\n");
     EXPECT_EQ(pages::MakeTopIndexEntry(s, "Tools"), Sjis("・\r\n"));
@@ -97,7 +97,7 @@ TEST(Fragments, EmptyIndexFormatInBothLayouts)
 
 TEST(Fragments, DoubledPlaceholderIsReplacedTwice)
 {
-    SettingsRecord s = DefaultSettings();
+    PageSettings s = DefaultPageSettings();
     s.detail.strMFORMAT = "[@]|[@]";
     s.detail.strIMFORMAT = "[@]|[@]";
     s.detail.strLFORMAT = "[@URL] [@URL] [@TITLE] [@TITLE] [@TARGET] [@TARGET]";
@@ -112,7 +112,7 @@ TEST(Fragments, DoubledPlaceholderIsReplacedTwice)
 
 TEST(Fragments, PlaceholdersInsideValues)
 {
-    SettingsRecord s = DefaultSettings();
+    PageSettings s = DefaultPageSettings();
     // A folder named "[@]" is inserted once, unchanged.
     EXPECT_EQ(pages::MakeHeading(s, "[@]"),
               "<BR><HR><B><FONT COLOR=\"#000000\"><A NAME=\"[@]\">[@]</A></FONT></B><BR>\r\n");
@@ -144,7 +144,7 @@ TEST(Fragments, PlaceholdersInsideValues)
 
 TEST(Fragments, EmptyTargetLeavesEmptyAttributeInDefaultLinkLine)
 {
-    SettingsRecord s = DefaultSettings();
+    PageSettings s = DefaultPageSettings();
     s.detail.strTARGET.clear();
     EXPECT_EQ(pages::MakeLinkLine(s, "Example", "x.html"),
               "<A HREF=\"x.html\" TARGET=\"\">Example</A><BR><FONT SIZE=2>x.html</FONT><BR>\r\n");
@@ -152,7 +152,7 @@ TEST(Fragments, EmptyTargetLeavesEmptyAttributeInDefaultLinkLine)
 
 TEST(Fragments, LowerCasePlaceholderStays)
 {
-    SettingsRecord s = DefaultSettings();
+    PageSettings s = DefaultPageSettings();
     s.detail.strLFORMAT = "[@url] [@Title] [@target] [@]";
     EXPECT_EQ(pages::MakeLinkLine(s, "t", "u"), "[@url] [@Title] [@target] [@]<BR>\r\n");
     s.detail.strMFORMAT = "[@URL]";
@@ -161,8 +161,8 @@ TEST(Fragments, LowerCasePlaceholderStays)
 
 TEST(Fragments, LinkFileNameAsTypedAndTemplateLineBreaksPass)
 {
-    SettingsRecord s = DefaultSettings();
-    s.txtLINKFILE = " link.html ";
+    PageSettings s = DefaultPageSettings();
+    s.listFile = " link.html ";
     s.detail.strIMFORMAT = "<LI>\r\n[@]\r\n";
     EXPECT_EQ(pages::MakeSideIndexEntry(s, "A", "A", ""),
               "<LI>\r\n<A HREF=\" link.html #A\" TARGET=\"right\">A</A>\r\n<BR>\r\n");
@@ -172,7 +172,7 @@ TEST(Fragments, LinkFileNameAsTypedAndTemplateLineBreaksPass)
 
 TEST(Fragments, OutsideValuesAreEscapedAndNameAndHrefAgree)
 {
-    const SettingsRecord s = DefaultSettings();
+    const PageSettings s = DefaultPageSettings();
     EXPECT_EQ(pages::MakeLinkLine(s, "<script>\"Q&A\"", "http://x/?a=1&b=\"<>\""),
               "<A HREF=\"http://x/?a=1&b=&quot;&lt;&gt;&quot;\" TARGET=\"_blank\">"
               "&lt;script&gt;&quot;Q&A&quot;</A><BR>"
@@ -196,10 +196,10 @@ TEST(Fragments, OutsideValuesAreEscapedAndNameAndHrefAgree)
 
 TEST(Fragments, OwnSettingsGoInAsTheyAre)
 {
-    SettingsRecord s = DefaultSettings();
+    PageSettings s = DefaultPageSettings();
     s.detail.strFRAME2 = "r\"<x>";
     s.detail.strTARGET = "<t>";
-    s.txtLINKFILE = "l<\">.html";
+    s.listFile = "l<\">.html";
     EXPECT_EQ(pages::MakeTopIndexEntry(s, "A"),
               Sjis("・<FONT SIZE=2><A HREF=\"l<\">.html#A\" TARGET=\"r\"<x>\">A</A></FONT>\r\n"));
     EXPECT_EQ(pages::MakeLinkLine(s, "t", "u"),

@@ -26,8 +26,10 @@
 
 namespace {
 
-using settings::SettingsRecord;
-using testing_support::DefaultSettings;
+using pages::PageSettings;
+using pages::Request;
+using testing_support::DefaultPageSettings;
+using testing_support::DefaultRequest;
 using testing_support::EntryCount;
 using testing_support::FileExists;
 using testing_support::ReadFile;
@@ -36,6 +38,12 @@ using testing_support::Sjis;
 
 
 
+// Writes the pages "LIST" and "INDEX" as the request asks.
+errors::Error Write(const Request& r)
+{
+    return pages::WritePages(r, pages::PageSettingsOf(r), {"LIST"}, {"INDEX"});
+}
+
 void MakeReadOnly(const std::string& path)
 {
     ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
@@ -43,12 +51,12 @@ void MakeReadOnly(const std::string& path)
 
 TEST(PageAssembly, ByteCountsWithDefaults)
 {
-    SettingsRecord s = DefaultSettings();
+    PageSettings s = DefaultPageSettings();
     EXPECT_EQ(pages::MakePageHead(s).size(), 270u);
     EXPECT_EQ(pages::MakeListPageStart(s).size(), 345u);
-    s.nFORMAT = 1;
+    s.layout = 1;
     EXPECT_EQ(pages::MakeIndexPageStart(s).size(), 393u);
-    s.nFORMAT = 2;
+    s.layout = 2;
     EXPECT_EQ(pages::MakeIndexPageStart(s).size(), 389u);
     EXPECT_EQ(pages::MakeFramePage(s, 1).size(), 277u);
     EXPECT_EQ(pages::MakeFramePage(s, 2).size(), 277u);
@@ -57,13 +65,13 @@ TEST(PageAssembly, ByteCountsWithDefaults)
 
 TEST(PageAssembly, StartsAndFramePagesAsInTheWorkedExample)
 {
-    SettingsRecord s = DefaultSettings();
+    PageSettings s = DefaultPageSettings();
     const std::string list = testing_support::ExpectedListPage();
     const AnsiString listStart = pages::MakeListPageStart(s);
     EXPECT_EQ(list.substr(0, listStart.size()), listStart);
     EXPECT_EQ(listStart.substr(270), Sjis("<BODY>\r\n<HR><B><FONT COLOR=\"#000000\"><A NAME=\"TOP\">TOP</A></FONT></B><BR>\r\n"));
     for (int layout : {1, 2}) {
-        s.nFORMAT = layout;
+        s.layout = layout;
         const AnsiString start = pages::MakeIndexPageStart(s);
         const std::string index = testing_support::ExpectedIndexPage(layout);
         EXPECT_EQ(index.substr(0, start.size()), start) << layout;
@@ -73,7 +81,7 @@ TEST(PageAssembly, StartsAndFramePagesAsInTheWorkedExample)
 
 TEST(PageAssembly, StyleBlockGoesInUnchanged)
 {
-    SettingsRecord s = DefaultSettings();
+    PageSettings s = DefaultPageSettings();
     const AnsiString title = Sjis("<HTML>\r\n<HEAD>\r\n<TITLE>お気に入り</TITLE>\r\n");
     s.detail.strSTYLE = "<STYLE></STYLE>\r\n";
     EXPECT_EQ(pages::MakePageHead(s), title + "<STYLE></STYLE>\r\n</HEAD>\r\n");
@@ -83,18 +91,18 @@ TEST(PageAssembly, StyleBlockGoesInUnchanged)
 
 TEST(PageAssembly, TopHeadingAndTopEntry)
 {
-    SettingsRecord s = DefaultSettings();
+    PageSettings s = DefaultPageSettings();
     // No "[@]" in the list heading format: no TOP anchor.
     s.detail.strMFORMAT = "<HR>";
     EXPECT_EQ(pages::MakeListPageStart(s).substr(270), "<BODY>\r\n<HR><BR>\r\n");
 
     // A link list page name holding "[@]" is inserted once; a blank around it stays.
-    s.txtLINKFILE = " a[@].html";
-    s.nFORMAT = 1;
+    s.listFile = " a[@].html";
+    s.layout = 1;
     EXPECT_EQ(pages::MakeIndexPageStart(s).substr(270),
               Sjis("<BODY><FONT SIZE=3><B>お気に入り</B></FONT><HR>\r\n\r\n"
                 "<FONT SIZE=2><A HREF=\" a[@].html#TOP\" TARGET=\"right\">TOP</A></FONT><BR>\r\n"));
-    s.nFORMAT = 2;
+    s.layout = 2;
     s.detail.strIMFORMAT.clear();
     EXPECT_EQ(pages::MakeIndexPageStart(s).substr(270),
               Sjis("<BODY><FONT SIZE=3><B>お気に入り</B></FONT><HR>\r\n\r\n\r\n"));
@@ -102,9 +110,9 @@ TEST(PageAssembly, TopHeadingAndTopEntry)
 
 TEST(PageAssembly, FramePageUsesNamesAsTyped)
 {
-    SettingsRecord s = DefaultSettings();
-    s.txtLINKIDXFILE = " idx.html";
-    s.txtLINKFILE = "list.html ";
+    PageSettings s = DefaultPageSettings();
+    s.indexFile = " idx.html";
+    s.listFile = "list.html ";
     s.detail.strFRAME1 = "a";
     s.detail.strFRAME2 = "b";
     const AnsiString page = pages::MakeFramePage(s, 2);
@@ -146,16 +154,16 @@ TEST(WritePageFile, WritesTheBytesAndReplacesAnOldFile)
 {
     TempDir dir;
     const AnsiString text = Sjis("<HTML>\r\n表ソ\r\n") + std::string("\0x", 2);
-    const AnsiString path = sjis::FromFileName(dir / "page.html");
+    const std::string path = dir / "page.html";
     dir.writeFile("page.html", "old content that is longer than the new one........");
-    const pages::WriteResult result = pages::WritePageFile(path, {text});
-    EXPECT_TRUE(result.ok());
+    const errors::Error result = pages::WritePageFile(path, {text});
+    EXPECT_FALSE(result);
     EXPECT_EQ(ReadFile(dir / "page.html"), text);
     EXPECT_EQ(EntryCount(dir.path()), 1u); // no temporary file left behind
 
-    // A Japanese name reaches the file system as UTF-8.
-    EXPECT_TRUE(pages::WritePageFile(sjis::FromFileName(dir.path()) + "/" + Sjis("一覧.html"), {"x"}).ok());
-    EXPECT_EQ(ReadFile(dir / "一覧.html"), "x");
+    // A name is the file system's bytes, as given.
+    EXPECT_FALSE(pages::WritePageFile(dir.path() + "/" + Sjis("一覧.html"), {"x"}));
+    EXPECT_EQ(ReadFile(dir.path() + "/" + Sjis("一覧.html")), "x");
 }
 
 TEST(WritePageFile, CreationFailuresWriteNothingAndRecordTheError)
@@ -175,10 +183,11 @@ TEST(WritePageFile, CreationFailuresWriteNothingAndRecordTheError)
         {dir.path() + "/", EISDIR}, // the empty file name
     };
     for (const Case& c : cases) {
-        const pages::WriteResult result = pages::WritePageFile(sjis::FromFileName(c.path), {"new"});
-        EXPECT_FALSE(result.ok()) << c.path;
-        EXPECT_EQ(result.error, c.error) << c.path;
-        EXPECT_EQ(result.path, sjis::FromFileName(c.path));
+        const errors::Error result = pages::WritePageFile(c.path, {"new"});
+        EXPECT_TRUE(result) << c.path;
+        EXPECT_EQ(result.kind, errors::Kind::CreateFailed) << c.path;
+        EXPECT_EQ(result.system, c.error) << c.path;
+        EXPECT_EQ(result.path, c.path);
     }
     EXPECT_EQ(ReadFile(readOnly), "old");
     EXPECT_FALSE(FileExists(dir / "missing"));
@@ -189,16 +198,16 @@ TEST(WritePages, WritesOneFileInLayoutZeroAndThreeInTheFrameLayouts)
 {
     for (int layout : {0, 1, 2}) {
         TempDir dir;
-        const SettingsRecord s = DefaultSettings(layout, dir.path());
-        const pages::WriteResult result = pages::WritePages(s, {"LIST"}, {"INDEX"});
-        ASSERT_TRUE(result.ok());
+        const Request s = DefaultRequest(layout, dir.path());
+        const errors::Error result = Write(s);
+        ASSERT_FALSE(result);
         EXPECT_EQ(ReadFile(dir / "link.html"), "LIST");
         if (layout == 0) {
             EXPECT_EQ(EntryCount(dir.path()), 1u);
         } else {
             EXPECT_EQ(EntryCount(dir.path()), 3u);
             EXPECT_EQ(ReadFile(dir / "linkidx.html"), "INDEX");
-            EXPECT_EQ(ReadFile(dir / "frame.html"), pages::MakeFramePage(s, layout));
+            EXPECT_EQ(ReadFile(dir / "frame.html"), pages::MakeFramePage(pages::PageSettingsOf(s), layout));
         }
     }
 }
@@ -209,10 +218,10 @@ TEST(WritePages, StopsAtTheFirstPageThatCannotBeCreated)
     {
         TempDir dir;
         MakeReadOnly(dir.writeFile("link.html", "old"));
-        const pages::WriteResult result = pages::WritePages(DefaultSettings(1, dir.path()), {"LIST"}, {"INDEX"});
-        EXPECT_FALSE(result.ok());
-        EXPECT_EQ(result.error, EACCES);
-        EXPECT_EQ(result.path, sjis::FromFileName(dir / "link.html"));
+        const errors::Error result = Write(DefaultRequest(1, dir.path()));
+        EXPECT_TRUE(result);
+        EXPECT_EQ(result.system, EACCES);
+        EXPECT_EQ(result.path, dir / "link.html");
         EXPECT_EQ(ReadFile(dir / "link.html"), "old");
         EXPECT_EQ(EntryCount(dir.path()), 1u);
     }
@@ -220,9 +229,9 @@ TEST(WritePages, StopsAtTheFirstPageThatCannotBeCreated)
     {
         TempDir dir;
         MakeReadOnly(dir.writeFile("linkidx.html", "old"));
-        const pages::WriteResult result = pages::WritePages(DefaultSettings(2, dir.path()), {"LIST"}, {"INDEX"});
-        EXPECT_FALSE(result.ok());
-        EXPECT_EQ(result.path, sjis::FromFileName(dir / "linkidx.html"));
+        const errors::Error result = Write(DefaultRequest(2, dir.path()));
+        EXPECT_TRUE(result);
+        EXPECT_EQ(result.path, dir / "linkidx.html");
         EXPECT_EQ(ReadFile(dir / "link.html"), "LIST");
         EXPECT_EQ(ReadFile(dir / "linkidx.html"), "old");
         EXPECT_FALSE(FileExists(dir / "frame.html"));
@@ -230,11 +239,11 @@ TEST(WritePages, StopsAtTheFirstPageThatCannotBeCreated)
     // An empty frame page name: the first two pages are written.
     {
         TempDir dir;
-        SettingsRecord s = DefaultSettings(1, dir.path());
-        s.txtFRAME = " ";
-        const pages::WriteResult result = pages::WritePages(s, {"LIST"}, {"INDEX"});
-        EXPECT_FALSE(result.ok());
-        EXPECT_EQ(result.error, EISDIR);
+        Request s = DefaultRequest(1, dir.path());
+        s.frameFile = " ";
+        const errors::Error result = Write(s);
+        EXPECT_TRUE(result);
+        EXPECT_EQ(result.system, EISDIR);
         EXPECT_EQ(EntryCount(dir.path()), 2u);
     }
 }
@@ -242,11 +251,11 @@ TEST(WritePages, StopsAtTheFirstPageThatCannotBeCreated)
 TEST(WritePages, NamesTypedWithBlanksAreTrimmedInThePathOnly)
 {
     TempDir dir;
-    SettingsRecord s = DefaultSettings(1, " " + dir.path() + " ");
-    s.txtLINKFILE = " link.html";
-    s.txtLINKIDXFILE = "linkidx.html\t";
-    s.txtFRAME = " frame.html ";
-    ASSERT_TRUE(pages::WritePages(s, {"LIST"}, {"INDEX"}).ok());
+    Request s = DefaultRequest(1, " " + dir.path() + " ");
+    s.listFile = " link.html";
+    s.indexFile = "linkidx.html\t";
+    s.frameFile = " frame.html ";
+    ASSERT_FALSE(Write(s));
     EXPECT_EQ(ReadFile(dir / "link.html"), "LIST");
     EXPECT_EQ(ReadFile(dir / "linkidx.html"), "INDEX");
     const std::string frame = ReadFile(dir / "frame.html");
@@ -259,18 +268,18 @@ TEST(WritePages, TwoFileNamesAlikeLeaveTheLaterPage)
 {
     {
         TempDir dir;
-        SettingsRecord s = DefaultSettings(1, dir.path());
-        s.txtLINKIDXFILE = "link.html";
-        ASSERT_TRUE(pages::WritePages(s, {"LIST"}, {"INDEX"}).ok());
+        Request s = DefaultRequest(1, dir.path());
+        s.indexFile = "link.html";
+        ASSERT_FALSE(Write(s));
         EXPECT_EQ(ReadFile(dir / "link.html"), "INDEX");
         EXPECT_EQ(EntryCount(dir.path()), 2u);
     }
     {
         TempDir dir;
-        SettingsRecord s = DefaultSettings(1, dir.path());
-        s.txtFRAME = "link.html";
-        ASSERT_TRUE(pages::WritePages(s, {"LIST"}, {"INDEX"}).ok());
-        EXPECT_EQ(ReadFile(dir / "link.html"), pages::MakeFramePage(s, 1));
+        Request s = DefaultRequest(1, dir.path());
+        s.frameFile = "link.html";
+        ASSERT_FALSE(Write(s));
+        EXPECT_EQ(ReadFile(dir / "link.html"), pages::MakeFramePage(pages::PageSettingsOf(s), 1));
         EXPECT_EQ(ReadFile(dir / "linkidx.html"), "INDEX");
         EXPECT_EQ(EntryCount(dir.path()), 2u);
     }
@@ -279,9 +288,11 @@ TEST(WritePages, TwoFileNamesAlikeLeaveTheLaterPage)
 TEST(WritePages, LayoutZeroAfterLayoutOneLeavesTheOldFiles)
 {
     TempDir dir;
-    ASSERT_TRUE(pages::WritePages(DefaultSettings(1, dir.path()), {"LIST1"}, {"INDEX1"}).ok());
+    const Request one = DefaultRequest(1, dir.path());
+    ASSERT_FALSE(pages::WritePages(one, pages::PageSettingsOf(one), {"LIST1"}, {"INDEX1"}));
     const std::string frame = ReadFile(dir / "frame.html");
-    ASSERT_TRUE(pages::WritePages(DefaultSettings(0, dir.path()), {"LIST0"}, {}).ok());
+    const Request zero = DefaultRequest(0, dir.path());
+    ASSERT_FALSE(pages::WritePages(zero, pages::PageSettingsOf(zero), {"LIST0"}, {}));
     EXPECT_EQ(ReadFile(dir / "link.html"), "LIST0");
     EXPECT_EQ(ReadFile(dir / "linkidx.html"), "INDEX1");
     EXPECT_EQ(ReadFile(dir / "frame.html"), frame);
@@ -298,10 +309,9 @@ TEST(WritePageFile, AWriteFailureNamesThePageAndKeepsTheOldOne)
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{8, 8};
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        const pages::WriteResult result =
-            pages::WritePageFile(sjis::FromFileName(page), {std::string(100, 'x')});
-        ::_exit(result.kind == pages::WriteResult::Kind::WriteFailed && result.error == EFBIG
-                        && result.path == sjis::FromFileName(page)
+        const errors::Error result = pages::WritePageFile(page, {std::string(100, 'x')});
+        ::_exit(result.kind == errors::Kind::WriteFailed && result.system == EFBIG
+                        && result.path == page
                     ? 0
                     : 1);
     }
@@ -313,38 +323,29 @@ TEST(WritePageFile, AWriteFailureNamesThePageAndKeepsTheOldOne)
     EXPECT_EQ(EntryCount(dir.path()), 1u);
 }
 
-TEST(WritePages, ASecondRunWaitsUntilTheFirstHasWrittenItsPages)
+TEST(OutputFolderLock, ASecondRunWaitsUntilTheFirstHasGivenTheFolderBack)
 {
     TempDir dir;
     // Another run holds the output folder.
     const int other = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);
     ASSERT_GE(other, 0);
     ASSERT_EQ(::flock(other, LOCK_EX), 0);
-
-    int notices = 0;
-    bool writtenBeforeRelease = true;
-    const pages::WaitNotice before = pages::SetOutputFolderWaitNotice([&] {
-        ++notices;
-        writtenBeforeRelease = FileExists(dir / "link.html");
+    {
+        pages::OutputFolderLock lock(dir.path());
+        EXPECT_FALSE(lock.TryTake());
         ::close(other); // the other run ends
-    });
-    const pages::WriteResult result = pages::WritePages(DefaultSettings(1, dir.path()), {"LIST"}, {"INDEX"});
-    pages::SetOutputFolderWaitNotice(before);
-    EXPECT_TRUE(result.ok());
-    EXPECT_EQ(notices, 1);
-    EXPECT_FALSE(writtenBeforeRelease);
-    EXPECT_EQ(ReadFile(dir / "link.html"), "LIST");
-
+        lock.Take();
+        // Held now: a third run cannot take it.
+        const int third = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);
+        EXPECT_NE(::flock(third, LOCK_EX | LOCK_NB), 0);
+        ::close(third);
+    }
     // The lock is given back at the end: the folder can be locked again at once.
-    const int after = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);
-    EXPECT_EQ(::flock(after, LOCK_EX | LOCK_NB), 0);
-    ::close(after);
-    // An unlocked folder is written without a notice.
-    notices = 0;
-    pages::SetOutputFolderWaitNotice([&] { ++notices; });
-    EXPECT_TRUE(pages::WritePages(DefaultSettings(0, dir.path()), {"LIST2"}, {}).ok());
-    pages::SetOutputFolderWaitNotice(before);
-    EXPECT_EQ(notices, 0);
+    pages::OutputFolderLock again(dir.path());
+    EXPECT_TRUE(again.TryTake());
+    // A folder that cannot be opened is not locked, and nothing waits on it.
+    pages::OutputFolderLock missing(dir / "missing");
+    EXPECT_TRUE(missing.TryTake());
 }
 
 TEST(WritePages, AListPageTheUserMayNotWriteStopsTheRunBeforeAnythingIsWritten)
@@ -356,9 +357,8 @@ TEST(WritePages, AListPageTheUserMayNotWriteStopsTheRunBeforeAnythingIsWritten)
     const std::string page = dir.writeFile("link.html", "root's page");
     ASSERT_EQ(::chmod(page.c_str(), 0644), 0);
     const int code = testing_support::RunUnprivileged([&] {
-        const pages::WriteResult r = pages::WritePages(DefaultSettings(1, dir.path()), {"LIST"}, {"INDEX"});
-        return !r.ok() && r.error == EACCES && r.path == sjis::FromFileName(page)
-                       && syserr::MessageText(r.error) == syserr::MessageText(EACCES)
+        const errors::Error r = Write(DefaultRequest(1, dir.path()));
+        return r.kind == errors::Kind::CreateFailed && r.system == EACCES && r.path == page
                    ? 0
                    : 1;
     });
@@ -370,8 +370,8 @@ TEST(WritePages, AListPageTheUserMayNotWriteStopsTheRunBeforeAnythingIsWritten)
 TEST(WritePages, EmptyOutputFolderIsARangeError)
 {
     TempDir dir;
-    SettingsRecord s = DefaultSettings(1, "  ");
-    EXPECT_THROW(pages::WritePages(s, {"LIST"}, {"INDEX"}), errors::RangeError);
+    Request s = DefaultRequest(1, "  ");
+    EXPECT_THROW(Write(s), errors::RangeError);
 }
 
 } // namespace

@@ -15,8 +15,12 @@
  *   ZELK_FAULT_AT      the first counted call that fails (1 when unset)
  *   ZELK_FAULT_TIMES   how many counted calls fail from there on (1 when
  *                      unset, 0 for all of them)
- *   ZELK_FAULT_ACTION  "fail" (the default) or "kill": SIGKILL the process
- *                      instead of making the call
+ *   ZELK_FAULT_ACTION  "fail" (the default); "kill": SIGKILL the process
+ *                      instead of making the call; "delay": sleep
+ *                      ZELK_FAULT_DELAY_US microseconds, then make the call
+ *                      as usual; "stall": wait while the file named by
+ *                      ZELK_FAULT_HOLD exists, then make the call as usual
+ *                      (a share that stops answering until it is let go)
  *   ZELK_FAULT_NO_TMPFILE  when set, besides: every open with O_TMPFILE
  *                      fails with EOPNOTSUPP, as on a file system without
  *                      unnamed files
@@ -93,6 +97,17 @@ static int Strike(const char* call, const char* path)
     const char* action = getenv("ZELK_FAULT_ACTION");
     if (action && strcmp(action, "kill") == 0)
         kill(getpid(), SIGKILL);
+    if (action && strcmp(action, "delay") == 0) {
+        usleep((useconds_t)EnvNumber("ZELK_FAULT_DELAY_US", 1000));
+        return 0;
+    }
+    if (action && strcmp(action, "stall") == 0) {
+        const char* hold = getenv("ZELK_FAULT_HOLD");
+        struct stat st;
+        while (hold && *hold && stat(hold, &st) == 0)
+            usleep(1000);
+        return 0;
+    }
     errno = ChosenErrno();
     return 1;
 }

@@ -1,24 +1,33 @@
-// The settings record that most tests start from: the default detailed
-// settings, the usual page names, a layout and an output folder.
+// What most tests start from: the default detailed settings, the usual page
+// names, a layout and an output folder.
 #pragma once
 
-#include "platform/ShiftJis.h"
+#include "pages/Request.h"
 #include "settings/SettingsRecord.h"
 
 #include <string>
 
 namespace testing_support {
 
-inline settings::SettingsRecord DefaultSettings(int layout = 0, const std::string& outputFolder = "/")
+// The page texts' settings: the defaults, the usual page names, a layout.
+inline pages::PageSettings DefaultPageSettings(int layout = 0)
 {
-    settings::SettingsRecord s;
-    s.detail = settings::DetailedSettings::Defaults();
-    s.nFORMAT = layout;
-    s.txtLINKDIR = sjis::FromFileName(outputFolder);
-    s.txtLINKFILE = "link.html";
-    s.txtLINKIDXFILE = "linkidx.html";
-    s.txtFRAME = "frame.html";
-    return s;
+    pages::PageSettings p;
+    p.detail = settings::DetailedSettings::Defaults();
+    p.layout = layout;
+    return p;
+}
+
+// A request of a Favorites folder with those settings into `outputFolder`.
+inline pages::Request DefaultRequest(int layout = 0, const std::string& outputFolder = "/",
+                                     const std::string& favorites = "/")
+{
+    pages::Request r;
+    r.detail = settings::DetailedSettings::Defaults();
+    r.layout = layout;
+    r.outputFolder = outputFolder;
+    r.source = favorites;
+    return r;
 }
 
 } // namespace testing_support

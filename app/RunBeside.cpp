@@ -1,0 +1,112 @@
+#include "app/RunBeside.h"
+
+#include "pages/Conversion.h"
+#include "platform/Failure.h"
+
+#include <QThread>
+
+#include <exception>
+#include <new>
+#include <utility>
+
+// What the run's thread works on. It is shared, so that a run the window no
+// longer waits for still has it.
+struct RunBeside::Job {
+    pages::Request request;
+    favorites::ScanList list;
+    std::atomic<bool> stop{false};
+    errors::Error error;
+    AnsiString failure;
+};
+
+namespace {
+
+// The run's side: every report becomes a signal of the RunBeside, which
+// lives on the window's thread, so each is queued to the window. The bar is
+// told only when its value changes, however many entries there are.
+class Observer : public pages::RunObserver {
+public:
+    Observer(RunBeside& owner, std::atomic<bool>& stop) : m_owner(owner), m_stop(stop) {}
+    void EnterStage(pages::RunStage stage) override
+    {
+        emit m_owner.stageEntered(static_cast<int>(stage));
+    }
+    void Progress(int percent) override
+    {
+        if (percent != m_percent)
+            emit m_owner.progressed(percent);
+        m_percent = percent;
+    }
+    void WaitingForOutputFolder() override { emit m_owner.waitingForOutputFolder(); }
+    bool Stopping() override { return m_stop.load(); }
+
+private:
+    RunBeside& m_owner;
+    std::atomic<bool>& m_stop;
+    int m_percent = -1;
+};
+
+} // namespace
+
+RunBeside::RunBeside(QObject* parent) : QObject(parent) {}
+
+RunBeside::~RunBeside()
+{
+    Stop();
+    if (m_thread) {
+        m_thread->wait();
+        delete m_thread;
+    }
+}
+
+void RunBeside::Start(pages::Request request)
+{
+    if (Going())
+        return;
+    delete m_thread;
+    m_job = std::make_shared<Job>();
+    m_job->request = std::move(request);
+    m_thread = QThread::create([this, job = m_job] {
+        Observer observer(*this, job->stop);
+        try {
+            job->error = pages::Run(job->request, job->list, observer);
+        } catch (const std::bad_alloc&) {
+            job->failure = errors::OutOfMemoryText();
+        } catch (const std::exception& failure) {
+            job->failure = failure.what();
+        }
+        emit finished();
+    });
+    m_thread->start();
+}
+
+bool RunBeside::Going() const
+{
+    return m_thread && !m_thread->isFinished();
+}
+
+void RunBeside::Stop()
+{
+    if (m_job)
+        m_job->stop = true;
+}
+
+bool RunBeside::Wait(int milliseconds)
+{
+    return !m_thread || m_thread->wait(QDeadlineTimer(milliseconds));
+}
+
+const errors::Error& RunBeside::error() const
+{
+    return m_job->error;
+}
+
+const AnsiString& RunBeside::failure() const
+{
+    return m_job->failure;
+}
+
+favorites::ScanList RunBeside::TakeList()
+{
+    return std::move(m_job->list);
+}

@@ -1,0 +1,67 @@
+// What a conversion is asked to do: its source, where the pages go and what
+// they look like, and whether the tree is also exported as a bookmark file.
+// The window and zelk-convert each describe their work in one of these and
+// hand it to the same engine (pages::Run). Paths are the file system's own
+// bytes, exactly as typed or given; the pages' own texts are Shift-JIS and are
+// made from these at the engine's edge.
+#pragma once
+
+#include "platform/AnsiString.h"
+#include "settings/SettingsRecord.h"
+
+#include <string>
+#include <string_view>
+
+namespace pages {
+
+// What the links come from.
+enum class SourceKind {
+    FavoritesFolder,      // a tree of shortcut files
+    BookmarkFile,         // a browser's bookmark file (Netscape HTML or Chromium JSON)
+    FolderOrBookmarkFile, // whichever of the two the path names
+};
+
+struct Request {
+    SourceKind sourceKind = SourceKind::FavoritesFolder;
+    std::string source;     // the Favorites folder or the bookmark file
+    bool fileOrder = false; // bookmarks in the order of their file, not the list order
+
+    bool makePages = true;    // false: only the export, no page is made or checked
+    std::string outputFolder; // as typed; trimmed when the paths are made
+    std::string listFile = "link.html";
+    std::string indexFile = "linkidx.html";
+    std::string frameFile = "frame.html";
+    int layout = 0; // 0 single list, 1 left/right frames, 2 top/bottom frames
+    settings::DetailedSettings detail;
+
+    std::string exportBookmarks; // a bookmark file to write the tree to; empty: none
+};
+
+// What the texts of the pages are made of: the detailed settings, the layout
+// and the page names as the pages' links and frames name them (Shift-JIS).
+struct PageSettings {
+    settings::DetailedSettings detail;
+    int layout = 0;
+    AnsiString listFile = "link.html";
+    AnsiString indexFile = "linkidx.html";
+    AnsiString frameFile = "frame.html";
+};
+
+// The page settings of a request: its page names as text (sjis::FromFileName).
+PageSettings PageSettingsOf(const Request& request);
+
+// The path of a page: the output folder trimmed, a "/" unless it ends in one,
+// the trimmed file name; all as bytes. Throws errors::RangeError when the
+// trimmed folder is empty.
+std::string OutputPath(std::string_view outputFolder, std::string_view fileName);
+
+// The page that shows the whole result: the link list page in layout 0, the
+// frame page in the frame layouts.
+std::string ResultPagePath(const Request& request);
+
+// The request the window's settings describe: the Favorites field as the
+// source (a folder or a bookmark file), its edits as the output, all typed
+// texts turned into file-system bytes.
+Request RequestOf(const settings::SettingsRecord& record);
+
+} // namespace pages
