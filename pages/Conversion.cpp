@@ -137,7 +137,7 @@ RunResult ConvertList(const settings::SettingsRecord& s, const favorites::ScanLi
             // A shortcut that could not be read (an I/O error): the pages
             // would lack its link, so nothing is written.
             result.kind = RunResult::Kind::ReadFailed;
-            result.error = entry.readError;
+            result.error = entry.readError.system;
             result.failedPath = sjis::FromFileName(entry.fsPath);
             return result;
         }

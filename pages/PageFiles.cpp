@@ -143,16 +143,12 @@ AnsiString MakeOutputPath(std::string_view outputFolder, std::string_view fileNa
 
 WriteResult WritePageFile(const AnsiString& path, const atomicfile::Pieces& text)
 {
-    const atomicfile::Result result = atomicfile::Replace(ToFileName(path), text);
-    switch (result.kind) {
-    case atomicfile::Result::Kind::Ok:
+    const errors::Error result = atomicfile::Replace(ToFileName(path), text);
+    if (!result)
         return {};
-    case atomicfile::Result::Kind::CreateFailed:
-        return {WriteResult::Kind::CreateFailed, result.error, path};
-    case atomicfile::Result::Kind::WriteFailed:
-        break;
-    }
-    return {WriteResult::Kind::WriteFailed, result.error, path};
+    if (result.kind == errors::Kind::CreateFailed)
+        return {WriteResult::Kind::CreateFailed, result.system, path};
+    return {WriteResult::Kind::WriteFailed, result.system, path};
 }
 
 WriteResult WritePages(const settings::SettingsRecord& s, const atomicfile::Pieces& listText,

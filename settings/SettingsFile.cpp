@@ -182,7 +182,7 @@ int LoadSettingsRecord(SettingsRecord& record)
     return stored;
 }
 
-void SaveSettingsRecord(const SettingsRecord& record)
+errors::Error SaveSettingsRecord(const SettingsRecord& record)
 {
     const DetailedSettings& d = record.detail;
     const std::vector<std::pair<AnsiString, AnsiString>> keys = {
@@ -203,7 +203,7 @@ void SaveSettingsRecord(const SettingsRecord& record)
     const std::string file = sjis::ToFileName(record.strINIFILE);
     if (file.rfind(places::ConfigFolder(), 0) == 0)
         MakeFolders(file);
-    profile::WriteStrings(kSection, keys, file);
+    return profile::WriteStrings(kSection, keys, file);
 }
 
 } // namespace settings
