@@ -114,11 +114,15 @@ RunResult Convert(const settings::SettingsRecord& s, favorites::ScanList& list,
 {
     list.Clear();
     observer.EnterStage(RunStage::Scanning);
-    if (const syserr::Refusal refusal = favorites::ScanFolder(s.txtOKINI, list)) {
+    // Made before the scan: when memory has run out, nothing more is converted.
+    static const AnsiString noRoom = sjis::FromUtf8("行を挿入できません");
+    if (const errors::Error error = favorites::ScanFolder(sjis::ToFileName(s.txtOKINI), list)) {
+        if (error.kind == errors::Kind::ListFull)
+            throw errors::Failure(noRoom);
         RunResult result;
         result.kind = RunResult::Kind::ReadFailed;
-        result.error = refusal.error;
-        result.failedPath = sjis::FromFileName(refusal.path);
+        result.error = error.system;
+        result.failedPath = sjis::FromFileName(error.path);
         return result;
     }
     return ConvertList(s, list, s.txtOKINI.size(), observer);

@@ -32,7 +32,7 @@ void Touch(const std::string& path, std::time_t when)
 ScanList Scanned(const std::string& root)
 {
     ScanList list;
-    EXPECT_FALSE(favorites::ScanFolder(sjis::FromFileName(root), list));
+    EXPECT_EQ(favorites::ScanFolder(root, list), errors::Error{});
     return list;
 }
 
