@@ -70,6 +70,8 @@ int Make(const std::string& root, long count)
 
 int Run(const std::string& root)
 {
+    // The entries' texts begin with the root's text, not its bytes.
+    const std::size_t rootLength = sjis::FromFileName(root).size();
     const auto start = std::chrono::steady_clock::now();
     favorites::ScanList list;
     favorites::ScanFolder(root, list);
@@ -82,7 +84,7 @@ int Run(const std::string& root)
     favorites::FolderPath previous;
     favorites::TShortcutEntry entry; // as the conversion run decodes: into one entry
     for (std::size_t i = 0; i < list.Count(); ++i) {
-        favorites::DecodeEntry(list.At(i), root.size(), entry);
+        favorites::DecodeEntry(list.At(i), rootLength, entry);
         if (favorites::FolderChanged(entry, previous))
             groups += !favorites::HeadingName(previous).empty();
         links += !entry.strURL.empty();

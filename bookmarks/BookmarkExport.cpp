@@ -103,23 +103,13 @@ std::string ExportText(const favorites::ScanList& list, std::size_t rootLength, 
     return out;
 }
 
-ExportResult Export(const favorites::ScanList& list, std::size_t rootLength, const std::string& path)
+errors::Error Export(const favorites::ScanList& list, std::size_t rootLength, const std::string& path)
 {
-    ExportResult result;
     std::size_t links = 0;
     const std::string text = ExportText(list, rootLength, links);
-    if (links == 0) {
-        result.kind = ExportResult::Kind::NoLinks;
-        return result;
-    }
-    const atomicfile::Result written = atomicfile::Replace(path, text);
-    if (!written.ok()) {
-        result.kind = written.kind == atomicfile::Result::Kind::CreateFailed
-                          ? ExportResult::Kind::CreateFailed
-                          : ExportResult::Kind::WriteFailed;
-        result.error = written.error;
-    }
-    return result;
+    if (links == 0)
+        return errors::Fail(errors::Kind::NoLinks, 0, path);
+    return atomicfile::Replace(path, text);
 }
 
 } // namespace bookmarks

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "favorites/ScanList.h"
+#include "platform/Error.h"
 
 #include <cstddef>
 #include <string>
@@ -19,19 +20,11 @@ namespace bookmarks {
 // pages; `links` gets the number of links written.
 std::string ExportText(const favorites::ScanList& list, std::size_t rootLength, std::size_t& links);
 
-struct ExportResult {
-    enum class Kind {
-        Written,
-        NoLinks,      // no entry has a URL: nothing written
-        CreateFailed, // the file cannot be created: nothing written
-        WriteFailed,  // writing failed: the old file, if any, is as it was
-    };
-    Kind kind = Kind::Written;
-    int error = 0; // errno of a failure
-};
-
 // Writes ExportText to `path` (file-system bytes), replacing the file whole
-// as the pages are replaced.
-ExportResult Export(const favorites::ScanList& list, std::size_t rootLength, const std::string& path);
+// as the pages are replaced. NoLinks, with `path`, when no entry has a URL:
+// nothing is written. CreateFailed (nothing written) or WriteFailed (the old
+// file, if any, is as it was), with the errno and `path`, as
+// atomicfile::Replace gives them.
+errors::Error Export(const favorites::ScanList& list, std::size_t rootLength, const std::string& path);
 
 } // namespace bookmarks

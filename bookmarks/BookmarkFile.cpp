@@ -20,8 +20,9 @@ bool IsJson(std::string_view bytes)
     return first != std::string_view::npos && bytes[first] == '{';
 }
 
-// Everything left to read from `fd`; errno set when a read fails.
-std::optional<std::string> ReadAll(int fd, std::size_t sizeHint)
+// Everything left to read from `fd`. Nothing, and `error` set, when a read
+// fails.
+std::optional<std::string> ReadAll(int fd, std::size_t sizeHint, int& error)
 {
     std::string bytes;
     bytes.reserve(sizeHint);
@@ -32,28 +33,30 @@ std::optional<std::string> ReadAll(int fd, std::size_t sizeHint)
             bytes.append(buffer, static_cast<std::size_t>(n));
         else if (n == 0)
             return bytes;
-        else if (errno != EINTR)
+        else if (errno != EINTR) {
+            error = errno;
             return std::nullopt;
+        }
     }
 }
 
-// The whole file; errno set when it cannot be read.
-std::optional<std::string> Slurp(const std::string& path)
+// The whole file. Nothing, and `error` set, when it cannot be read.
+std::optional<std::string> Slurp(const std::string& path, int& error)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    if (fd < 0) {
+        error = errno;
         return std::nullopt;
+    }
     std::optional<std::string> bytes;
     struct stat st {};
-    if (::fstat(fd, &st) == 0) {
-        if (S_ISDIR(st.st_mode))
-            errno = EISDIR;
-        else
-            bytes = ReadAll(fd, S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) : 0);
-    }
-    const int error = errno;
+    if (::fstat(fd, &st) != 0)
+        error = errno;
+    else if (S_ISDIR(st.st_mode))
+        error = EISDIR;
+    else
+        bytes = ReadAll(fd, S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) : 0, error);
     ::close(fd);
-    errno = error;
     return bytes;
 }
 
@@ -64,22 +67,17 @@ std::optional<Folder> Parse(std::string_view bytes)
     return IsJson(bytes) ? ReadChromium(bytes) : ReadNetscape(bytes);
 }
 
-ReadResult ReadFile(const std::string& path)
+errors::Error ReadFile(const std::string& path, Folder& tree)
 {
-    ReadResult result;
-    const std::optional<std::string> bytes = Slurp(path);
-    if (!bytes) {
-        result.kind = ReadResult::Kind::Unreadable;
-        result.error = errno;
-        return result;
-    }
-    std::optional<Folder> tree = Parse(*bytes);
-    if (!tree) {
-        result.kind = ReadResult::Kind::NotBookmarks;
-        return result;
-    }
-    result.tree = std::move(*tree);
-    return result;
+    int error = 0;
+    const std::optional<std::string> bytes = Slurp(path, error);
+    if (!bytes)
+        return errors::Fail(errors::Kind::SourceUnreadable, error, path);
+    std::optional<Folder> parsed = Parse(*bytes);
+    if (!parsed)
+        return errors::Fail(errors::Kind::NotBookmarks, 0, path);
+    tree = std::move(*parsed);
+    return {};
 }
 
 } // namespace bookmarks

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "bookmarks/BookmarkTree.h"
+#include "platform/Error.h"
 
 #include <optional>
 #include <string>
@@ -16,18 +17,11 @@ namespace bookmarks {
 // blanks) is taken for JSON, any other for HTML.
 std::optional<Folder> Parse(std::string_view bytes);
 
-struct ReadResult {
-    enum class Kind {
-        Read,         // `tree` holds the file's bookmarks (perhaps none)
-        Unreadable,   // the file cannot be read: `error` says why (errno)
-        NotBookmarks, // the file is neither kind of bookmark file
-    };
-    Kind kind = Kind::Read;
-    int error = 0;
-    Folder tree;
-};
-
-// Reads the file at `path` (file-system bytes) whole and parses it.
-ReadResult ReadFile(const std::string& path);
+// Reads the file at `path` (file-system bytes) whole and parses it into
+// `tree`, which then holds the file's bookmarks (perhaps none). A file that
+// cannot be read (a folder included) is SourceUnreadable, with the errno and
+// `path`; one that is neither kind of bookmark file is NotBookmarks, with
+// `path`. On either failure `tree` is left as it was.
+errors::Error ReadFile(const std::string& path, Folder& tree);
 
 } // namespace bookmarks

@@ -4,7 +4,6 @@
 #include "favorites/ScanList.h"
 
 #include "platform/DirectoryListing.h"
-#include "platform/Failure.h"
 #include "platform/FileAttributes.h"
 #include "platform/ShiftJis.h"
 #include "platform/SystemError.h"
@@ -41,7 +40,7 @@ public:
 
         const fileattr::FolderAttributes attributes(listing.fd(), listing.device());
         std::string_view name;
-        while (!m_refusal && listing.Next(name)) {
+        while (!m_error && listing.Next(name)) {
             if (name.front() == '.')
                 continue;
             const std::string entryPath = path + '/' + std::string(name);
@@ -60,11 +59,11 @@ public:
                 Add(text, name, entryPath, regularFile);
             }
         }
-        if (!m_refusal && listing.error())
+        if (!m_error && listing.error())
             Failed(listing.error(), path);
     }
 
-    const syserr::Refusal& refusal() const { return m_refusal; }
+    const errors::Error& error() const { return m_error; }
 
 private:
     void Add(const AnsiString& folderText, std::string_view name, const std::string& path,
@@ -80,31 +79,32 @@ private:
 
     void Failed(int error, const std::string& path)
     {
+        // A listing without memory is a list that can take no more.
         if (error == ENOMEM)
             throw std::bad_alloc();
         // A folder that is gone or not ours contributes nothing, as on
         // Windows; any other failure is the run's.
         if (!syserr::GoneOrNotOurs(error))
-            m_refusal = syserr::Refusal{error, path};
+            m_error = errors::Fail(errors::Kind::ReadFailed, error, path);
     }
 
     ScanList& m_list;
     std::set<std::pair<dev_t, ino_t>> m_walked;
-    syserr::Refusal m_refusal;
+    errors::Error m_error;
 };
 
 } // namespace
 
-syserr::Refusal ScanFolder(const AnsiString& root, ScanList& list)
+errors::Error ScanFolder(const std::string& root, ScanList& list)
 {
-    // Made before the walk: when memory has run out, nothing more is converted.
-    static const AnsiString noRoom = sjis::FromUtf8("行を挿入できません");
     try {
         Walk walk(list);
-        walk.Folder(sjis::ToFileName(root), root);
-        return walk.refusal();
+        walk.Folder(root, sjis::FromFileName(root));
+        return walk.error();
     } catch (const std::bad_alloc&) {
-        throw errors::Failure(noRoom);
+        // Whatever ran out of memory (the list, a text, the set of folders),
+        // the entries added so far stay in the list.
+        return errors::Fail(errors::Kind::ListFull);
     }
 }
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/AnsiString.h"
-#include "platform/Refusal.h"
+#include "platform/Error.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -67,11 +67,13 @@ private:
     mutable bool m_rootCollation = false;
 };
 
-// Walks `root` (exactly as typed) and adds every listed file, depth first,
-// each folder (device and inode) entered once. A folder that is gone or not
+// Walks the folder `root` (file-system bytes) and adds every listed file,
+// depth first, each folder (device and inode) entered once. The entries'
+// texts begin with sjis::FromFileName(root). A folder that is gone or not
 // ours is left out; any other failure to list one stops the walk and is
-// returned, the entries so far kept. Throws errors::Failure("行を挿入できません")
-// when the list cannot take another entry, the entries so far kept.
-syserr::Refusal ScanFolder(const AnsiString& root, ScanList& list);
+// returned as ReadFailed with its errno and the folder's path. When the list
+// cannot take another entry (memory has run out) the walk stops with
+// ListFull. Either way the entries so far are kept.
+errors::Error ScanFolder(const std::string& root, ScanList& list);
 
 } // namespace favorites

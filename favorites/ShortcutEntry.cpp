@@ -6,6 +6,7 @@
 #include "platform/UrlText.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace favorites {
 namespace {
@@ -64,17 +65,22 @@ AnsiString ShortcutUrl(std::string_view bytes, bool cut)
     return url ? std::move(*url) : AnsiString();
 }
 
-AnsiString ReadShortcutUrl(const std::string& path, int* error, bool listedRegularFile)
+AnsiString ReadShortcutUrl(const std::string& path, errors::Error* error,
+                           bool listedRegularFile)
 {
     // A symbolic link is not followed: the listing saw a file, and what stands
     // there now may lead to a FIFO or a device.
-    int failure = 0;
+    errors::Error failure;
     constexpr profile::Links kLinks = profile::Links::NotFollowed;
     const auto file = listedRegularFile
                           ? profile::ReadRegularFile(path, kShortcutBytes, kLinks, &failure)
                           : profile::ReadFile(path, kShortcutBytes, kLinks, &failure);
-    if (error)
-        *error = syserr::GoneOrNotOurs(failure) ? 0 : failure;
+    if (error) {
+        if (failure && !syserr::GoneOrNotOurs(failure.system))
+            *error = std::move(failure);
+        else
+            *error = {};
+    }
     return file ? ShortcutUrl(file->bytes, file->cut) : AnsiString();
 }
 
@@ -105,7 +111,7 @@ void DecodeEntry(const ScanEntry& entry, std::size_t rootLength, TShortcutEntry&
     if (result.strTITLE.size() > kTitleBytes)
         result.strTITLE = ansi::CutWhole(result.strTITLE, kTitleBytes);
 
-    result.readError = 0;
+    result.readError = {};
     if (entry.given)
         result.strURL = entry.given->url;
     else

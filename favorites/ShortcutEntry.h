@@ -4,6 +4,7 @@
 
 #include "favorites/ScanList.h"
 #include "platform/AnsiString.h"
+#include "platform/Error.h"
 
 #include <cstddef>
 #include <string>
@@ -24,7 +25,9 @@ struct TShortcutEntry {
     AnsiString strPATH;  // the entry without the space of its separator
     AnsiString strTITLE; // the file name less its first ".url", at most 255 bytes
     AnsiString strURL;   // URL of section InternetShortcut; empty when none
-    int readError = 0;   // errno of a shortcut that could not be read (an I/O error)
+    // A shortcut that could not be read (an I/O error): ReadFailed, with the
+    // errno and fsPath; empty otherwise.
+    errors::Error readError;
     int nDEPTH = 0;
     FolderPath folder;   // levels 1 .. nDEPTH (grows past 19 levels)
     std::string fsPath;  // where the file is read
@@ -39,10 +42,11 @@ void DecodeEntry(const ScanEntry& entry, std::size_t rootLength, TShortcutEntry&
 // The URL of the Internet shortcut file at `path` (exactly as the file system
 // gave it): empty when it is no regular file (a symbolic link included) or has
 // none. Only a file's first 1 MiB is examined, and only its complete lines.
-// `error`, when given, learns the errno of a file that could not be read for
-// another reason than being gone or not ours (an I/O error), else 0.
+// `error`, when given, learns of a file that could not be read for another
+// reason than being gone or not ours (an I/O error): ReadFailed with the
+// errno and `path`; else it is empty.
 // `listedRegularFile`: a folder listing just reported a regular file there.
-AnsiString ReadShortcutUrl(const std::string& path, int* error = nullptr,
+AnsiString ReadShortcutUrl(const std::string& path, errors::Error* error = nullptr,
                            bool listedRegularFile = false);
 
 // The URL in the bytes of a shortcut file. The Unicode URL of

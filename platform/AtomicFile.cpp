@@ -16,19 +16,15 @@ constexpr std::size_t kTempRandom = 8;
 // Links followed before giving up, as the kernel does.
 constexpr int kMaxLinks = 40;
 
-Result Fail(Result::Kind kind, int error)
+// A step's failure with its errno; Replace adds the path it was given.
+errors::Error CreateFailed(int error)
 {
-    return Result{kind, error};
+    return errors::Fail(errors::Kind::CreateFailed, error);
 }
 
-Result CreateFailed(int error)
+errors::Error WriteFailed(int error)
 {
-    return Fail(Result::Kind::CreateFailed, error);
-}
-
-Result WriteFailed(int error)
-{
-    return Fail(Result::Kind::WriteFailed, error);
+    return errors::Fail(errors::Kind::WriteFailed, error);
 }
 
 class Fd {
@@ -192,7 +188,7 @@ int TakeOver(int fd, const struct stat& old)
 }
 
 // The plain overwrite, for a folder that cannot take a temporary file.
-Result OverwriteInPlace(int dir, const std::string& name, const Pieces& pieces)
+errors::Error OverwriteInPlace(int dir, const std::string& name, const Pieces& pieces)
 {
     Fd fd(::openat(dir, name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (fd.get() < 0)
@@ -213,14 +209,8 @@ Result OverwriteInPlace(int dir, const std::string& name, const Pieces& pieces)
     return {};
 }
 
-} // namespace
-
-Result Replace(const std::string& path, std::string_view bytes)
-{
-    return Replace(path, Pieces{bytes});
-}
-
-Result Replace(const std::string& path, const Pieces& pieces)
+// Replace without the path in its outcome.
+errors::Error ReplaceFile(const std::string& path, const Pieces& pieces)
 {
     if (path.empty() || path.back() == '/')
         return CreateFailed(path.empty() ? ENOENT : EISDIR);
@@ -294,6 +284,21 @@ Result Replace(const std::string& path, const Pieces& pieces)
         return CreateFailed(renameError);
     }
     return {};
+}
+
+} // namespace
+
+errors::Error Replace(const std::string& path, std::string_view bytes)
+{
+    return Replace(path, Pieces{bytes});
+}
+
+errors::Error Replace(const std::string& path, const Pieces& pieces)
+{
+    errors::Error error = ReplaceFile(path, pieces);
+    if (error)
+        error.path = path;
+    return error;
 }
 
 } // namespace atomicfile

@@ -7,18 +7,13 @@
 // name the file system accepts can be replaced.
 #pragma once
 
+#include "platform/Error.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace atomicfile {
-
-struct Result {
-    enum class Kind { Ok, CreateFailed, WriteFailed };
-    Kind kind = Kind::Ok;
-    int error = 0; // errno of the failure
-    bool ok() const { return kind == Kind::Ok; }
-};
 
 // The bytes of a file, in pieces written one after the other.
 using Pieces = std::vector<std::string_view>;
@@ -37,8 +32,10 @@ using Pieces = std::vector<std::string_view>;
 // exists and may be written, the target is overwritten in place (truncated,
 // written, flushed), as a plain overwrite would; a failure while doing so can
 // leave it damaged. A failure after creation (a full disk) is WriteFailed.
-Result Replace(const std::string& path, const Pieces& pieces);
+// Either failure carries the errno and `path` as given (not the link's
+// target); success is an empty errors::Error.
+errors::Error Replace(const std::string& path, const Pieces& pieces);
 // The same with the bytes in one piece.
-Result Replace(const std::string& path, std::string_view bytes);
+errors::Error Replace(const std::string& path, std::string_view bytes);
 
 } // namespace atomicfile

@@ -307,44 +307,44 @@ std::optional<FileBytes> ReadOpenFile(int fd, std::size_t size, std::size_t maxB
 } // namespace
 
 std::optional<FileBytes> ReadFile(const std::string& path, std::size_t maxBytes, Links links,
-                                  int* error)
+                                  errors::Error* error)
 {
     // Only a regular file is opened: its type is asked first.
     struct stat st {};
     const bool followed = links == Links::Followed;
     if ((followed ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st)) != 0) {
         if (error)
-            *error = errno;
+            *error = errors::Fail(errors::Kind::ReadFailed, errno, path);
         return std::nullopt;
     }
     if (!S_ISREG(st.st_mode)) {
         if (error)
-            *error = 0;
+            *error = {};
         return std::nullopt;
     }
     return ReadRegularFile(path, maxBytes, links, error);
 }
 
 std::optional<FileBytes> ReadRegularFile(const std::string& path, std::size_t maxBytes,
-                                         Links links, int* error)
+                                         Links links, errors::Error* error)
 {
-    int ignored = 0;
-    int& failure = error ? *error : ignored;
-    failure = 0;
+    int failure = 0;
     // What stands there by the time it is opened may have changed, so the
     // open neither follows a link (when links are not followed) nor waits (a
     // FIFO), and the open file is asked its type before a byte is read.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY |
                                             (links == Links::Followed ? 0 : O_NOFOLLOW));
+    std::optional<FileBytes> file;
     if (fd < 0) {
         failure = errno;
-        return std::nullopt;
+    } else {
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+            file = ReadOpenFile(fd, static_cast<std::size_t>(st.st_size), maxBytes, failure);
+        ::close(fd);
     }
-    struct stat st {};
-    std::optional<FileBytes> file;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
-        file = ReadOpenFile(fd, static_cast<std::size_t>(st.st_size), maxBytes, failure);
-    ::close(fd);
+    if (error)
+        *error = failure ? errors::Fail(errors::Kind::ReadFailed, failure, path) : errors::Error{};
     return file;
 }
 
@@ -446,29 +446,36 @@ std::string WithValue(std::string_view bytes, std::string_view section, std::str
                 encode("[" + AnsiString(section) + "]\r\n"));
 }
 
-bool WriteString(std::string_view section, std::string_view key, std::string_view value,
-                 const std::string& path)
+errors::Error WriteString(std::string_view section, std::string_view key, std::string_view value,
+                          const std::string& path)
 {
     return WriteStrings(section, {{AnsiString(key), AnsiString(value)}}, path);
 }
 
-bool WriteStrings(std::string_view section,
-                  const std::vector<std::pair<AnsiString, AnsiString>>& keys,
-                  const std::string& path)
+errors::Error WriteStrings(std::string_view section,
+                           const std::vector<std::pair<AnsiString, AnsiString>>& keys,
+                           const std::string& path)
 {
+    // The file's other lines are kept, so a file that is there but cannot be
+    // read is not replaced: CreateFailed with the read's errno, or for what is
+    // no regular file the errno that Replace gives it.
     std::string bytes;
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0) {
-        auto file = ReadFile(path, std::string::npos, Links::Followed);
-        if (!file)
-            return false;
+        errors::Error readError;
+        auto file = ReadFile(path, std::string::npos, Links::Followed, &readError);
+        if (!file) {
+            const int refused = readError ? readError.system
+                                          : S_ISDIR(st.st_mode) ? EISDIR : EACCES;
+            return errors::Fail(errors::Kind::CreateFailed, refused, path);
+        }
         bytes = std::move(file->bytes);
     } else if (errno != ENOENT) {
-        return false;
+        return errors::Fail(errors::Kind::CreateFailed, errno, path);
     }
     for (const auto& [key, value] : keys)
         bytes = WithValue(bytes, section, key, value);
-    return atomicfile::Replace(path, bytes).ok();
+    return atomicfile::Replace(path, bytes);
 }
 
 } // namespace profile

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/AnsiString.h"
+#include "platform/Error.h"
 
 #include <cstddef>
 #include <optional>
@@ -32,15 +33,15 @@ enum class Links { Followed, NotFollowed };
 // The bytes of a regular file, at most `maxBytes` of them. Opening never
 // blocks and nothing but a regular file is read: nothing for anything else,
 // for a symbolic link when links are not followed, or when it cannot be read.
-// `error`, when given, learns why nothing was read: the errno, or 0 when the
-// path names no regular file.
+// `error`, when given, learns why nothing was read: ReadFailed with the errno
+// and `path`, or nothing (kind None) when the path names no regular file.
 std::optional<FileBytes> ReadFile(const std::string& path, std::size_t maxBytes, Links links,
-                                  int* error = nullptr);
+                                  errors::Error* error = nullptr);
 
 // The same for a path just seen to name a regular file (a folder listing
 // said so): its type is not asked before the open, only after it.
 std::optional<FileBytes> ReadRegularFile(const std::string& path, std::size_t maxBytes,
-                                         Links links, int* error = nullptr);
+                                         Links links, errors::Error* error = nullptr);
 
 // Turns Unicode text into Shift-JIS (sjis::FromUtf16 for the settings file).
 using FromUnicode = AnsiString (*)(std::u16string_view);
@@ -65,13 +66,15 @@ AnsiString GetString(std::string_view section, std::string_view key, std::string
 
 // WritePrivateProfileStringA: `key=value` replaced where it stands, or added at
 // the end of its section, or the section added at the end of the file. The
-// file is replaced atomically. False when it cannot be written.
-bool WriteString(std::string_view section, std::string_view key, std::string_view value,
+// file is replaced atomically (atomicfile::Replace, whose failure is given).
+// An existing file that cannot be read is not replaced: CreateFailed with the
+// errno and `path`.
+errors::Error WriteString(std::string_view section, std::string_view key, std::string_view value,
                  const std::string& path);
 
 // Several keys of one section written in one replacement of the file, with
 // the same result as one WriteString per key in the given order.
-bool WriteStrings(std::string_view section,
+errors::Error WriteStrings(std::string_view section,
                   const std::vector<std::pair<AnsiString, AnsiString>>& keys,
                   const std::string& path);
 

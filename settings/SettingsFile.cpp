@@ -192,7 +192,7 @@ int LoadSettingsRecord(SettingsRecord& record, const std::string& settingsFile)
     return stored;
 }
 
-void SaveSettingsRecord(const SettingsRecord& record)
+errors::Error SaveSettingsRecord(const SettingsRecord& record)
 {
     const DetailedSettings& d = record.detail;
     const std::vector<std::pair<AnsiString, AnsiString>> keys = {
@@ -213,7 +213,7 @@ void SaveSettingsRecord(const SettingsRecord& record)
     const std::string file = sjis::ToFileName(record.strINIFILE);
     if (file.rfind(places::ConfigFolder(), 0) == 0)
         MakeFolders(file);
-    profile::WriteStrings(kSection, keys, file);
+    return profile::WriteStrings(kSection, keys, file);
 }
 
 } // namespace settings

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/AnsiString.h"
+#include "platform/Error.h"
 #include "settings/SettingsRecord.h"
 
 #include <functional>
@@ -55,7 +56,9 @@ int LoadSettingsRecord(SettingsRecord& record);
 int LoadSettingsRecord(SettingsRecord& record, const std::string& file);
 
 // SaveSettings: the thirteen keys of section ITEMS, in their order, written
-// to `strINIFILE` in one replacement of the file. Fails silently.
-void SaveSettingsRecord(const SettingsRecord& record);
+// to `strINIFILE` in one replacement of the file. Gives the write's failure
+// (profile::WriteStrings), which the user is not shown: the settings file
+// fails silently.
+errors::Error SaveSettingsRecord(const SettingsRecord& record);
 
 } // namespace settings

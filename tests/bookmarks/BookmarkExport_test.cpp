@@ -3,6 +3,7 @@
 
 #include "bookmarks/BookmarkTesting.h"
 #include "favorites/ScanList.h"
+#include "support/ErrorPrinting.h"
 #include "support/ShiftJisText.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +32,7 @@ void Touch(const std::string& path, std::time_t when)
 ScanList Scanned(const std::string& root)
 {
     ScanList list;
-    EXPECT_FALSE(favorites::ScanFolder(sjis::FromFileName(root), list));
+    EXPECT_EQ(favorites::ScanFolder(root, list), errors::Error{});
     return list;
 }
 
@@ -146,21 +147,20 @@ TEST(BookmarkExport, WrittenWholeOrNotAtAll)
     const ScanList list = Scanned(fav);
     const std::string target = dir.writeFile("bookmarks.html", "old");
 
-    bookmarks::ExportResult result = bookmarks::Export(list, fav.size(), target);
-    EXPECT_EQ(result.kind, bookmarks::ExportResult::Kind::Written);
+    EXPECT_EQ(bookmarks::Export(list, fav.size(), target), errors::Error{});
     EXPECT_EQ(ReadFile(target), Export(list, fav.size()));
     EXPECT_EQ(testing_support::EntryCount(dir.path()), 2u); // no temporary file left
 
-    result = bookmarks::Export(list, fav.size(), dir / "missing/bookmarks.html");
-    EXPECT_EQ(result.kind, bookmarks::ExportResult::Kind::CreateFailed);
-    EXPECT_EQ(result.error, ENOENT);
+    const std::string nowhere = dir / "missing/bookmarks.html";
+    EXPECT_EQ(bookmarks::Export(list, fav.size(), nowhere),
+              errors::Fail(errors::Kind::CreateFailed, ENOENT, nowhere));
 
     // Nothing with a URL: nothing written.
     const std::string other = dir.makeDir("other");
     dir.writeFile("other/memo.txt", "no shortcut");
     const std::string none = dir / "none.html";
-    result = bookmarks::Export(Scanned(other), other.size(), none);
-    EXPECT_EQ(result.kind, bookmarks::ExportResult::Kind::NoLinks);
+    EXPECT_EQ(bookmarks::Export(Scanned(other), other.size(), none),
+              errors::Fail(errors::Kind::NoLinks, 0, none));
     EXPECT_FALSE(testing_support::FileExists(none));
 }
 

@@ -4,6 +4,7 @@
 #include "bookmarks/BookmarkFile.h"
 
 #include "bookmarks/BookmarkTesting.h"
+#include "support/ErrorPrinting.h"
 
 #include <gtest/gtest.h>
 
@@ -244,20 +245,26 @@ TEST(BookmarkFile, ReadFileTellsAnUnreadableFileFromOneOfNeitherKind)
 {
     TempDir dir;
     const std::string good = dir.writeFile("bookmarks.html", testing_support::kEdgeExport);
-    bookmarks::ReadResult read = bookmarks::ReadFile(good);
-    ASSERT_EQ(read.kind, bookmarks::ReadResult::Kind::Read);
-    EXPECT_EQ(read.tree.LinkCount(), 4u);
+    bookmarks::Folder tree;
+    ASSERT_EQ(bookmarks::ReadFile(good, tree), errors::Error{});
+    EXPECT_EQ(tree.LinkCount(), 4u);
 
-    read = bookmarks::ReadFile(dir.writeFile("notes.txt", "shopping list\n"));
-    EXPECT_EQ(read.kind, bookmarks::ReadResult::Kind::NotBookmarks);
-
-    read = bookmarks::ReadFile(dir / "missing.html");
-    EXPECT_EQ(read.kind, bookmarks::ReadResult::Kind::Unreadable);
-    EXPECT_EQ(read.error, ENOENT);
-
-    read = bookmarks::ReadFile(dir.makeDir("folder"));
-    EXPECT_EQ(read.kind, bookmarks::ReadResult::Kind::Unreadable);
-    EXPECT_EQ(read.error, EISDIR);
+    const std::string notes = dir.writeFile("notes.txt", "shopping list\n");
+    const std::string missing = dir / "missing.html";
+    const std::string folder = dir.makeDir("folder");
+    const struct {
+        std::string path;
+        errors::Error error;
+    } cases[] = {
+        {notes, errors::Fail(errors::Kind::NotBookmarks, 0, notes)},
+        {missing, errors::Fail(errors::Kind::SourceUnreadable, ENOENT, missing)},
+        {folder, errors::Fail(errors::Kind::SourceUnreadable, EISDIR, folder)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(bookmarks::ReadFile(c.path, tree), c.error);
+        EXPECT_EQ(tree.LinkCount(), 4u); // what was read before stays
+    }
 }
 
 TEST(BookmarkFile, AFileThatMayNotBeReadIsUnreadable)
@@ -271,8 +278,9 @@ TEST(BookmarkFile, AFileThatMayNotBeReadIsUnreadable)
         if (::getuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0
                                 || ::setresuid(65534, 65534, 65534) != 0))
             ::_exit(100);
-        const bookmarks::ReadResult read = bookmarks::ReadFile(file);
-        ::_exit(read.kind == bookmarks::ReadResult::Kind::Unreadable && read.error == EACCES ? 0 : 1);
+        bookmarks::Folder tree;
+        const errors::Error read = bookmarks::ReadFile(file, tree);
+        ::_exit(read == errors::Fail(errors::Kind::SourceUnreadable, EACCES, file) ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);

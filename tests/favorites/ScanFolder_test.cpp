@@ -1,8 +1,8 @@
 #include "favorites/ScanList.h"
 #include "favorites/ShortcutEntry.h"
-#include "platform/Failure.h"
 #include "platform/FileAttributes.h"
 #include "platform/ShiftJis.h"
+#include "support/ErrorPrinting.h"
 #include "support/FileEvents.h"
 #include "support/TempDir.h"
 
@@ -293,6 +293,18 @@ TEST_F(ScanFolderTest, NamesBecomeShiftJisWhileFilesAreReadThroughTheirOwnPaths)
         EXPECT_EQ(entry.strTITLE, c.title);
         EXPECT_EQ(entry.folder.levels, (std::vector<AnsiString>{c.folderText}));
         EXPECT_EQ(entry.strURL, std::string("http://") + c.what);
+
+        // A root given in such bytes: the entries' texts begin with its text.
+        const std::string folderRoot = root + "/" + c.folder;
+        const AnsiString rootText = root + "/" + c.folderText;
+        ScanList below;
+        EXPECT_EQ(ScanFolder(folderRoot, below), errors::Error{});
+        ASSERT_EQ(Texts(below), (std::vector<std::string>{rootText + "/ " + c.nameText}));
+        EXPECT_EQ(below.At(0).fsPath, folderRoot + "/" + c.name);
+        const favorites::TShortcutEntry top = favorites::DecodeEntry(below.At(0), rootText.size());
+        EXPECT_EQ(top.strTITLE, c.title);
+        EXPECT_EQ(top.nDEPTH, 0);
+        EXPECT_EQ(top.strURL, std::string("http://") + c.what);
     }
 }
 
@@ -441,10 +453,9 @@ TEST_F(ScanFolderTest, FolderThatCannotBeListedForAnotherReasonStopsTheWalk)
     tight.rlim_cur = static_cast<rlim_t>(lowestFree) + 1;
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
     ScanList list;
-    const syserr::Refusal refusal = ScanFolder(root, list);
+    const errors::Error error = ScanFolder(root, list);
     ::setrlimit(RLIMIT_NOFILE, &saved);
-    EXPECT_EQ(refusal.error, EMFILE);
-    EXPECT_EQ(refusal.path, root + "/Sub");
+    EXPECT_EQ(error, errors::Fail(errors::Kind::ReadFailed, EMFILE, root + "/Sub"));
 }
 
 TEST_F(ScanFolderTest, TwentyFiveFolderLevelsAreKeptWhole)
@@ -471,8 +482,8 @@ TEST_F(ScanFolderTest, TwentyFiveFolderLevelsAreKeptWhole)
     EXPECT_EQ(favorites::HeadingName(entry.folder).substr(0, 12), "L01 L02 L03 ");
 }
 
-// The list grows until memory runs out: the scan stops with its one error and
-// keeps every entry that it added before.
+// The list grows until memory runs out: the scan stops with ListFull, throws
+// nothing and keeps every entry that it added before.
 TEST(ScanFolderDeathTest, MemoryRunningOutStopsTheScanAndKeepsTheEntriesSoFar)
 {
 #if defined(__SANITIZE_ADDRESS__)
@@ -497,15 +508,11 @@ TEST(ScanFolderDeathTest, MemoryRunningOutStopsTheScanAndKeepsTheEntriesSoFar)
             const rlim_t unlimited = limit.rlim_cur;
             limit.rlim_cur = static_cast<rlim_t>(pages) * ::sysconf(_SC_PAGESIZE) + (16 << 20);
             ::setrlimit(RLIMIT_AS, &limit);
-            std::string failure;
+            errors::Error error;
             std::size_t scans = 0;
-            for (std::size_t before = 0; failure.empty() && scans < 100000; ++scans) {
-                try {
-                    ScanFolder(root, list);
-                } catch (const errors::Failure& e) {
-                    failure = e.what();
-                }
-                if (failure.empty() && list.Count() != before + names.size())
+            for (std::size_t before = 0; !error && scans < 100000; ++scans) {
+                error = ScanFolder(root, list);
+                if (!error && list.Count() != before + names.size())
                     break;
                 before = list.Count();
             }
@@ -515,8 +522,8 @@ TEST(ScanFolderDeathTest, MemoryRunningOutStopsTheScanAndKeepsTheEntriesSoFar)
             for (std::size_t i = 0; kept && i < list.Count(); ++i)
                 kept = names.count(list.At(i).text) == 1;
             std::fprintf(stderr, "scans %zu entries %zu failure %s kept %d\n", scans, list.Count(),
-                         sjis::ToUtf8(failure).c_str(), kept);
-            std::exit(failure == sjis::FromUtf8("行を挿入できません") && kept ? 0 : 1);
+                         errors::KindName(error.kind), kept);
+            std::exit(error == errors::Fail(errors::Kind::ListFull) && kept ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }

@@ -2,6 +2,7 @@
 #include "pages/Conversion.h"
 #include "support/ShiftJisText.h"
 #include "platform/ShiftJis.h"
+#include "support/ErrorPrinting.h"
 #include "support/FileEvents.h"
 #include "support/Settings.h"
 #include "support/TempDir.h"
@@ -11,9 +12,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/inotify.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <iterator>
 
@@ -217,7 +220,41 @@ TEST(DecodeEntry, FileThatCannotBeReadGivesAnEmptyUrl)
         const TShortcutEntry entry = DecodeEntry(scanned, dir.path().size());
         EXPECT_EQ(entry.strURL, "");
         EXPECT_EQ(entry.strTITLE, std::string(name).substr(0, std::string(name).size() - 4));
+        // Gone or no file: nothing that stops a run.
+        EXPECT_EQ(entry.readError, errors::Error{});
     }
+}
+
+// A shortcut that cannot be opened for want of descriptors is a read failure
+// that names the file; the next entry decoded into the same result has none.
+TEST(DecodeEntry, ShortcutThatCannotBeOpenedForAnotherReasonIsAReadFailure)
+{
+    TempDir dir;
+    const std::string file = dir.writeFile("s.url", Shortcut("http://s/"));
+    const ScanEntry scanned = EntryOf(dir.path(), "", "s.url");
+    struct rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    // No descriptor left: every one below the limit is taken.
+    const int lowestFree = ::dup(0);
+    ASSERT_GE(lowestFree, 0);
+    ::close(lowestFree);
+    struct rlimit tight = saved;
+    tight.rlim_cur = static_cast<rlim_t>(lowestFree);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
+    TShortcutEntry entry;
+    DecodeEntry(scanned, dir.path().size(), entry);
+    errors::Error direct;
+    const AnsiString url = favorites::ReadShortcutUrl(file, &direct);
+    ::setrlimit(RLIMIT_NOFILE, &saved);
+    const errors::Error expected = errors::Fail(errors::Kind::ReadFailed, EMFILE, file);
+    EXPECT_EQ(entry.readError, expected);
+    EXPECT_EQ(entry.strURL, "");
+    EXPECT_EQ(direct, expected);
+    EXPECT_EQ(url, "");
+
+    DecodeEntry(scanned, dir.path().size(), entry);
+    EXPECT_EQ(entry.readError, errors::Error{});
+    EXPECT_EQ(entry.strURL, "http://s/");
 }
 
 std::string Utf16(std::u16string_view text, bool bigEndian)

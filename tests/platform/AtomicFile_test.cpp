@@ -1,22 +1,28 @@
 #include "platform/AtomicFile.h"
+#include "support/ErrorPrinting.h"
 #include "support/TempDir.h"
 #include "support/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 
+using errors::Kind;
 using testing_support::ReadFile;
 using testing_support::RunUnprivileged;
 using testing_support::TempDir;
 
 namespace {
+
+const errors::Error kReplaced{};
 
 int EntriesIn(const std::string& folder)
 {
@@ -32,7 +38,7 @@ TEST(AtomicFile, ReplacesWholeAndLeavesNoTemporaryFile)
 {
     TempDir dir;
     const std::string file = dir.writeFile("page.html", "old content that is longer");
-    EXPECT_TRUE(atomicfile::Replace(file, "new").ok());
+    EXPECT_EQ(atomicfile::Replace(file, "new"), kReplaced);
     EXPECT_EQ(ReadFile(file), "new");
     EXPECT_EQ(EntriesIn(dir.path()), 1);
 }
@@ -53,11 +59,9 @@ TEST(AtomicFile, CreationFailuresWriteNothing)
         {dir.path() + "/", EISDIR},
         {"", ENOENT},
     };
-    for (const Case& c : cases) {
-        const atomicfile::Result r = atomicfile::Replace(c.path, "x");
-        EXPECT_EQ(r.kind, atomicfile::Result::Kind::CreateFailed) << c.path;
-        EXPECT_EQ(r.error, c.error) << c.path;
-    }
+    // The failure names the path as it was given.
+    for (const Case& c : cases)
+        EXPECT_EQ(atomicfile::Replace(c.path, "x"), errors::Fail(Kind::CreateFailed, c.error, c.path));
     EXPECT_EQ(ReadFile(readOnly), "keep");
     EXPECT_EQ(EntriesIn(dir.path()), 2);
 }
@@ -67,7 +71,7 @@ TEST(AtomicFile, KeepsThePermissionsOfTheFileItReplaces)
     TempDir dir;
     const std::string file = dir.writeFile("p.html", "x");
     ::chmod(file.c_str(), 0640);
-    ASSERT_TRUE(atomicfile::Replace(file, "y").ok());
+    ASSERT_EQ(atomicfile::Replace(file, "y"), kReplaced);
     struct stat st {};
     ::stat(file.c_str(), &st);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
@@ -94,7 +98,7 @@ TEST(AtomicFile, ANewFileGetsReadAndWriteLessTheUmask)
 {
     TempDir dir;
     const Umask mask(027);
-    ASSERT_TRUE(atomicfile::Replace(dir / "new.html", "x").ok());
+    ASSERT_EQ(atomicfile::Replace(dir / "new.html", "x"), kReplaced);
     EXPECT_EQ(StatOf(dir / "new.html").st_mode & 07777, 0640u);
     EXPECT_EQ(ReadFile(dir / "new.html"), "x");
 }
@@ -104,7 +108,7 @@ TEST(AtomicFile, AReplacedFileKeepsOnlyItsPermissionBits)
     TempDir dir;
     const std::string file = dir.writeFile("p.html", "x");
     ASSERT_EQ(::chmod(file.c_str(), 06777), 0);
-    ASSERT_TRUE(atomicfile::Replace(file, "y").ok());
+    ASSERT_EQ(atomicfile::Replace(file, "y"), kReplaced);
     EXPECT_EQ(StatOf(file).st_mode & 07777, 0777u);
     EXPECT_EQ(ReadFile(file), "y");
 }
@@ -117,7 +121,7 @@ TEST(AtomicFile, AReplacedFileKeepsItsOwnerWherePermitted)
     const std::string file = dir.writeFile("p.html", "x");
     ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
     ASSERT_EQ(::chmod(file.c_str(), 0604), 0);
-    ASSERT_TRUE(atomicfile::Replace(file, "y").ok());
+    ASSERT_EQ(atomicfile::Replace(file, "y"), kReplaced);
     const struct stat st = StatOf(file);
     EXPECT_EQ(st.st_uid, 65534u);
     EXPECT_EQ(st.st_gid, 65534u);
@@ -135,13 +139,13 @@ TEST(AtomicFile, ASymbolicLinkIsWrittenThroughToItsTarget)
     ASSERT_EQ(::symlink("link.html", (dir / "out/again.html").c_str()), 0);
     ASSERT_EQ(::symlink("../real/new.html", (dir / "out/dangling.html").c_str()), 0);
 
-    ASSERT_TRUE(atomicfile::Replace(dir / "out/link.html", "new").ok());
+    ASSERT_EQ(atomicfile::Replace(dir / "out/link.html", "new"), kReplaced);
     EXPECT_TRUE(S_ISLNK(StatOf(dir / "out/link.html").st_mode));
     EXPECT_EQ(ReadFile(target), "new");
     EXPECT_EQ(StatOf(target).st_mode & 07777, 0640u); // the target's rights
-    ASSERT_TRUE(atomicfile::Replace(dir / "out/again.html", "newer").ok());
+    ASSERT_EQ(atomicfile::Replace(dir / "out/again.html", "newer"), kReplaced);
     EXPECT_EQ(ReadFile(target), "newer");
-    ASSERT_TRUE(atomicfile::Replace(dir / "out/dangling.html", "created").ok());
+    ASSERT_EQ(atomicfile::Replace(dir / "out/dangling.html", "created"), kReplaced);
     EXPECT_TRUE(S_ISLNK(StatOf(dir / "out/dangling.html").st_mode));
     EXPECT_EQ(ReadFile(dir / "real/new.html"), "created");
     EXPECT_EQ(EntriesIn(dir / "out"), 3);
@@ -155,12 +159,11 @@ TEST(AtomicFile, ALinkLoopOrALinkToAFolderIsACreationFailure)
     ASSERT_EQ(::symlink("a.html", (dir / "b.html").c_str()), 0);
     dir.makeDir("folder");
     ASSERT_EQ(::symlink("folder", (dir / "f.html").c_str()), 0);
-    const atomicfile::Result loop = atomicfile::Replace(dir / "a.html", "x");
-    EXPECT_EQ(loop.kind, atomicfile::Result::Kind::CreateFailed);
-    EXPECT_EQ(loop.error, ELOOP);
-    const atomicfile::Result folder = atomicfile::Replace(dir / "f.html", "x");
-    EXPECT_EQ(folder.kind, atomicfile::Result::Kind::CreateFailed);
-    EXPECT_EQ(folder.error, EISDIR);
+    // The failure names the link that was given, not where it leads.
+    EXPECT_EQ(atomicfile::Replace(dir / "a.html", "x"),
+              errors::Fail(Kind::CreateFailed, ELOOP, dir / "a.html"));
+    EXPECT_EQ(atomicfile::Replace(dir / "f.html", "x"),
+              errors::Fail(Kind::CreateFailed, EISDIR, dir / "f.html"));
     EXPECT_EQ(EntriesIn(dir.path()), 4);
 }
 
@@ -170,10 +173,9 @@ TEST(AtomicFile, EveryNameTheFileSystemTakesCanBeReplaced)
     for (std::size_t length : {250u, 255u}) {
         const std::string file = dir.writeFile(std::string(length, 'n'), "old");
         ASSERT_EQ(ReadFile(file), "old");
-        const atomicfile::Result r = atomicfile::Replace(file, "new");
-        EXPECT_TRUE(r.ok()) << length << ": " << r.error;
+        EXPECT_EQ(atomicfile::Replace(file, "new"), kReplaced) << length;
         EXPECT_EQ(ReadFile(file), "new");
-        ASSERT_TRUE(atomicfile::Replace(dir / std::string(length, 'm'), "made").ok()) << length;
+        ASSERT_EQ(atomicfile::Replace(dir / std::string(length, 'm'), "made"), kReplaced) << length;
     }
     EXPECT_EQ(EntriesIn(dir.path()), 4);
 }
@@ -187,7 +189,7 @@ TEST(AtomicFile, ARelativeLinkBesideARelativePathIsFollowedFromItsFolder)
     std::fflush(nullptr);
     const pid_t pid = ::fork();
     if (pid == 0)
-        ::_exit(::chdir(dir.path().c_str()) == 0 && atomicfile::Replace("link.html", "new").ok() ? 0 : 1);
+        ::_exit(::chdir(dir.path().c_str()) == 0 && !atomicfile::Replace("link.html", "new") ? 0 : 1);
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
@@ -196,17 +198,42 @@ TEST(AtomicFile, ARelativeLinkBesideARelativePathIsFollowedFromItsFolder)
     EXPECT_EQ(EntriesIn(dir.path()), 2);
 }
 
+// A file larger than the process may write: the write fails after creation.
+TEST(AtomicFile, AWriteThatFailsAfterCreationKeepsTheOldFileAndNamesIt)
+{
+    TempDir dir;
+    const std::string file = dir.writeFile("page.html", "old");
+    // In a child, so that the size limit stays its own.
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit {};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 4;
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            ::_exit(2);
+        const errors::Error r = atomicfile::Replace(file, "a page longer than the limit");
+        ::_exit(r == errors::Fail(Kind::WriteFailed, EFBIG, file) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(ReadFile(file), "old");
+    EXPECT_EQ(EntriesIn(dir.path()), 1);
+}
+
 // Each permission case runs as nobody; the child's exit code tells the outcome.
 enum Outcome { kOk = 0, kCreateFailedEacces = 1, kOther = 2 };
 
 int ReplaceAndClassify(const std::string& path, const std::string& bytes)
 {
-    const atomicfile::Result r = atomicfile::Replace(path, bytes);
-    if (r.ok())
+    const errors::Error r = atomicfile::Replace(path, bytes);
+    if (!r)
         return kOk;
-    if (r.kind == atomicfile::Result::Kind::CreateFailed && r.error == EACCES)
+    if (r == errors::Fail(Kind::CreateFailed, EACCES, path))
         return kCreateFailedEacces;
-    return kOther + r.error;
+    return kOther + r.system;
 }
 
 TEST(AtomicFile, AFileTheUserMayNotWriteIsNotReplacedEvenInAWritableFolder)

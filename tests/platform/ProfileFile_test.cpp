@@ -1,5 +1,6 @@
 #include "platform/ProfileFile.h"
 #include "platform/ShiftJis.h"
+#include "support/ErrorPrinting.h"
 #include "support/ShiftJisText.h"
 #include "support/TempDir.h"
 
@@ -225,11 +226,14 @@ TEST(ProfileRead, AFileSwappedAfterTheListingIsNotRead)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        int error = -1;
+        errors::Error error = errors::Fail(errors::Kind::Stopped); // overwritten
         const auto file =
             profile::ReadRegularFile(dir / c.name, 100, profile::Links::NotFollowed, &error);
         EXPECT_EQ(file.has_value(), c.read);
-        EXPECT_EQ(error, c.error);
+        // What the system refused names the file; what is no regular file is
+        // no failure.
+        EXPECT_EQ(error, c.error ? errors::Fail(errors::Kind::ReadFailed, c.error, dir / c.name)
+                                 : errors::Error{});
     }
     ::alarm(0);
 }
@@ -329,15 +333,23 @@ TEST(ProfileWrite, ReplacesTheFileAndFailsWhenItCannot)
 {
     TempDir dir;
     const std::string file = dir / "new.ini";
-    EXPECT_TRUE(profile::WriteString("ITEMS", "a", "1", file));
-    EXPECT_TRUE(profile::WriteStrings("ITEMS", {{"b", "2"}, {"a", "3"}}, file));
+    EXPECT_EQ(profile::WriteString("ITEMS", "a", "1", file), errors::Error{});
+    EXPECT_EQ(profile::WriteStrings("ITEMS", {{"b", "2"}, {"a", "3"}}, file), errors::Error{});
     EXPECT_EQ(ReadFile(file), "[ITEMS]\r\na=3\r\nb=2\r\n");
-    EXPECT_FALSE(profile::WriteString("ITEMS", "a", "1", dir / "no/such/folder.ini"));
     dir.makeDir("folder.ini");
-    EXPECT_FALSE(profile::WriteString("ITEMS", "a", "1", dir / "folder.ini"));
     // A read-only settings file stays as it is (for root too).
     ::chmod(file.c_str(), 0444);
-    EXPECT_FALSE(profile::WriteString("ITEMS", "a", "9", file));
+    const struct {
+        std::string path;
+        int error;
+    } cases[] = {
+        {dir / "no/such/folder.ini", ENOENT},
+        {dir / "folder.ini", EISDIR},
+        {file, EACCES},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(profile::WriteString("ITEMS", "a", "9", c.path),
+                  errors::Fail(errors::Kind::CreateFailed, c.error, c.path));
     EXPECT_EQ(ReadFile(file), "[ITEMS]\r\na=3\r\nb=2\r\n");
 }
 
@@ -346,7 +358,7 @@ TEST(ProfileWrite, UnicodeSettingsFileKeepsItsOtherLines)
     TempDir dir;
     const std::string before = Utf16Le(u"[ITEMS]\r\nSTYLE=<B>&#233;</B>\r\nFORMAT=0\r\n");
     const std::string file = dir.writeFile("zelk.ini", before);
-    EXPECT_TRUE(profile::WriteString("ITEMS", "FORMAT", "2", file));
+    EXPECT_EQ(profile::WriteString("ITEMS", "FORMAT", "2", file), errors::Error{});
     EXPECT_EQ(ReadFile(file), Utf16Le(u"[ITEMS]\r\nSTYLE=<B>&#233;</B>\r\nFORMAT=2\r\n"));
     EXPECT_EQ(profile::GetString("ITEMS", "STYLE", "", file), "<B>&#233;</B>");
     EXPECT_EQ(profile::GetString("ITEMS", "FORMAT", "", file), "2");

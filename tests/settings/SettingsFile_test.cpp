@@ -3,10 +3,12 @@
 #include "platform/Places.h"
 #include "platform/ShiftJis.h"
 #include "support/Environment.h"
+#include "support/ErrorPrinting.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 
 using testing_support::ReadFile;
@@ -107,7 +109,7 @@ TEST_F(SettingsTest, FavoritesUnderTheWindowsFolderComeFirst)
 TEST_F(SettingsTest, SavingTheDefaultsWritesTheFourteenLines)
 {
     settings::SettingsRecord r = Load(std::nullopt);
-    settings::SaveSettingsRecord(r);
+    EXPECT_EQ(settings::SaveSettingsRecord(r), errors::Error{});
     const std::string expected = "[ITEMS]\r\n"
                                  "FAVORITEDIR=" + r.txtOKINI + "\r\n"
                                  "FORMAT=0\r\n"
@@ -233,7 +235,10 @@ TEST_F(SettingsTest, AnUnwritableFolderFailsSilently)
 {
     settings::SettingsRecord r = Load("[ITEMS]\r\nFORMAT=1\r\n");
     r.strINIFILE = m_dir / "missing/zelk.ini";
-    settings::SaveSettingsRecord(r); // nothing thrown, nothing written
+    // Nothing thrown, nothing written; the failure is given to the caller,
+    // which shows nothing.
+    EXPECT_EQ(settings::SaveSettingsRecord(r),
+              errors::Fail(errors::Kind::CreateFailed, ENOENT, m_dir / "missing/zelk.ini"));
     EXPECT_FALSE(testing_support::FileExists(m_dir / "missing"));
 }
 
