@@ -100,6 +100,8 @@ int ProgressPercent(std::size_t k, std::size_t n)
     return static_cast<int>(static_cast<double>(fraction) * 100.0);
 }
 
+namespace {
+
 using errors::Kind;
 
 // The kind of source the request names, after the checks: a Favorites folder

@@ -303,26 +303,6 @@ private slots:
         expectIdle();
     }
 
-    void closingDuringARunStopsItWritesNoPageAndSaves()
-    {
-        makeFavorites(5);
-        connect(m_form->ProgressBar1, &QProgressBar::valueChanged, this, [&](int v) {
-            if (v == 40)
-                m_form->close();
-        });
-        m_form->txtLINKFILE->setText(QStringLiteral("list.html"));
-        msgbox::SetNextAnswers({Answer::Ok});
-        m_form->cmdEXECClick();
-        // The window closes without waiting for the run; the run, asked to
-        // stop, writes nothing and reports nothing more.
-        QTRY_VERIFY_WITH_TIMEOUT(!m_form->isVisible(), 30000);
-        QVERIFY(m_form->WaitForRunThread(30000));
-        QCoreApplication::processEvents();
-        QCOMPARE(captions(), std::vector<AnsiString>{Sjis("確認")});
-        QVERIFY(!FileExists(out("list.html")));
-        QVERIFY(ReadFile(ini()).find("LINKFILE=list.html\r\n") != std::string::npos);
-    }
-
     void enterStartsTheCreateCommand()
     {
         m_form->activateWindow();

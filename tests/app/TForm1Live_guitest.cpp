@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QtTest>
@@ -174,20 +175,29 @@ private slots:
         const int other = ::open((*m_dir / "out").c_str(), O_RDONLY | O_DIRECTORY);
         QVERIFY(other >= 0);
         QCOMPARE(::flock(other, LOCK_EX), 0);
-        msgbox::SetNextAnswers({Answer::Ok, Answer::Cancel});
+        struct Release {
+            int fd;
+            ~Release() { ::close(fd); } // the other run ends
+        } release{other};
+        msgbox::SetNextAnswers({Answer::Ok});
         QSignalSpy ended(m_form, &TForm1::runEnded);
         m_form->cmdEXECClick();
         QTRY_COMPARE_WITH_TIMEOUT(m_form->lblSTS->text(), ui::Text("待機中"), 30000);
         QVERIFY(aboutBoxOpensAndCloses());
         if (close) {
+            m_form->txtLINKFILE->setText(QStringLiteral("list.html"));
             m_form->close();
             QVERIFY(!m_form->isVisible());
             QVERIFY(!m_form->WaitForRunThread(0));
+            QVERIFY(ReadFile(ini()).find("LINKFILE=list.html\r\n") != std::string::npos);
         }
-        ::close(other); // the other run ends
+        msgbox::SetNextAnswers({Answer::Cancel});
+        ::close(other);
+        release.fd = -1;
         if (close) {
             QVERIFY(m_form->WaitForRunThread(30000));
             QCoreApplication::processEvents();
+            QVERIFY(!FileExists(out("list.html")));
             QVERIFY(!FileExists(out("link.html")));
             QCOMPARE(captions(), std::vector<AnsiString>{Sjis("確認")});
         } else {
@@ -201,7 +211,7 @@ private slots:
     {
         makeFavorites(3);
         stallTheScan();
-        msgbox::SetNextAnswers({Answer::Ok, Answer::Cancel});
+        msgbox::SetNextAnswers({Answer::Ok});
         QSignalSpy ended(m_form, &TForm1::runEnded);
         m_form->cmdEXECClick();
         QTRY_COMPARE(m_form->lblSTS->text(), ui::Text("解析中"));
@@ -209,6 +219,7 @@ private slots:
         // its question with the dialog still open.
         bool endedWhileOpen = false;
         modal::Answers().Push([&](QDialog& d) {
+            msgbox::SetNextAnswers({Answer::Cancel});
             ::unlink(hold().c_str());
             endedWhileOpen = ended.wait(30000) && d.isVisible();
             d.reject();
@@ -290,7 +301,7 @@ private slots:
             auto& dialog = static_cast<QFileDialog&>(d);
             caption = dialog.windowTitle();
             dialog.selectFile(QString::fromStdString(file));
-            dialog.accept();
+            d.accept();
         });
         m_form->mnuBOOKMARK->trigger();
         QCOMPARE(caption, ui::Text("ﾌﾞｯｸﾏｰｸﾌｧｲﾙの選択"));

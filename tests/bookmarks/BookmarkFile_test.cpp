@@ -33,7 +33,7 @@ TEST(BookmarkFile, EveryBrowserExportGivesThePagesOfTheSameFavoritesTree)
         EXPECT_EQ(tree.LinkCount(), fixture.favorites.size()) << fixture.browser;
         for (const int layout : {0, 1, 2}) {
             const bookmarks_testing::Pages fromFavorites = FavoritesPages(fixture.favorites, layout);
-            ASSERT_EQ(fromFavorites.kind, pages::RunResult::Kind::Written);
+            ASSERT_EQ(fromFavorites.kind, errors::Kind::None);
             ASSERT_EQ(bookmarks_testing::LinkLines(fromFavorites.list), fixture.favorites.size());
             EXPECT_TRUE(TreePages(tree, layout) == fromFavorites) << fixture.browser << " layout " << layout;
         }

@@ -25,7 +25,7 @@ namespace bookmarks_testing {
 
 // The three pages of a run (the ones the layout does not write are empty).
 struct Pages {
-    pages::RunResult::Kind kind = pages::RunResult::Kind::Written;
+    errors::Kind kind = errors::Kind::None;
     std::string list, index, frame;
     bool operator==(const Pages& o) const
     {
@@ -34,7 +34,7 @@ struct Pages {
 };
 
 
-inline Pages Read(const testing_support::TempDir& dir, pages::RunResult::Kind kind)
+inline Pages Read(const testing_support::TempDir& dir, errors::Kind kind)
 {
     using testing_support::ReadFile;
     return Pages{kind, ReadFile(dir / "out/link.html"), ReadFile(dir / "out/linkidx.html"),
@@ -57,11 +57,10 @@ inline Pages FavoritesPages(const testing_support::ShortcutTree& tree, int layou
     testing_support::TempDir dir;
     WriteFavorites(tree, dir.makeDir("fav"));
     dir.makeDir("out");
-    settings::SettingsRecord s = testing_support::DefaultSettings(layout, dir / "out");
-    s.txtOKINI = sjis::FromFileName(dir / "fav");
+    const pages::Request r = testing_support::DefaultRequest(layout, dir / "out", dir / "fav");
     favorites::ScanList list;
     pages::RunObserver quiet;
-    return Read(dir, pages::Convert(s, list, quiet).kind);
+    return Read(dir, pages::Run(r, list, quiet).kind);
 }
 
 // The pages of the scan list that a bookmark tree gives.
@@ -70,12 +69,12 @@ inline Pages TreePages(const bookmarks::Folder& tree, int layout,
 {
     testing_support::TempDir dir;
     dir.makeDir("out");
-    const settings::SettingsRecord s = testing_support::DefaultSettings(layout, dir / "out");
+    const pages::Request r = testing_support::DefaultRequest(layout, dir / "out");
     favorites::ScanList list(order);
     const AnsiString root = "bookmarks.html";
     bookmarks::AddToList(tree, root, list);
     pages::RunObserver quiet;
-    return Read(dir, pages::ConvertList(s, list, root.size(), quiet).kind);
+    return Read(dir, pages::ConvertList(r, list, root.size(), quiet).kind);
 }
 
 // The tree of bookmark file bytes, which must be one.

@@ -315,7 +315,7 @@ TEST(Conversion, RootShortcutsStandUnderTopAndParentsWithoutFilesGetNoHeading)
     run.Shortcut("a.url", "a.html");
     run.Shortcut("Outer/Inner/x.url", "x.html");
     ASSERT_FALSE(run.Convert());
-    const const pages::PageSettings& s = run.s;
+    const pages::PageSettings& s = run.s;
     EXPECT_EQ(ListBody(run.Out("link.html")),
               pages::MakeLinkLine(s, "a", "a.html") + pages::MakeLinkLine(s, "b", "b.html")
                   + pages::MakeHeading(s, "Outer Inner") + pages::MakeLinkLine(s, "x", "x.html"));
