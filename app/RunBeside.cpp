@@ -61,9 +61,11 @@ RunBeside::~RunBeside()
 
 void RunBeside::Start(pages::Request request)
 {
-    if (Going())
-        return;
-    delete m_thread;
+    // The last run has sent `finished`: its thread is at its end.
+    if (m_thread) {
+        m_thread->wait();
+        delete m_thread;
+    }
     m_job = std::make_shared<Job>();
     m_job->request = std::move(request);
     m_thread = QThread::create([this, job = m_job] {
@@ -78,11 +80,6 @@ void RunBeside::Start(pages::Request request)
         emit finished();
     });
     m_thread->start();
-}
-
-bool RunBeside::Going() const
-{
-    return m_thread && !m_thread->isFinished();
 }
 
 void RunBeside::Stop()

@@ -25,10 +25,9 @@ public:
     // Asks a run that is still going to stop and waits for its thread.
     ~RunBeside() override;
 
-    // Starts a run of `request`. Nothing happens while one is going.
+    // Starts a run of `request`, once the last run (if any) has sent
+    // `finished`.
     void Start(pages::Request request);
-    // True from Start until its thread has ended.
-    bool Going() const;
     // Asks the run to stop: it writes nothing from then on. Returns at once.
     void Stop();
     // Waits at most `milliseconds` for the run's thread to end; true when it

@@ -1,15 +1,18 @@
 // The window's conversion run, timed: a main window on the offscreen platform
 // with its settings file in a temporary folder runs the create command on a
 // Favorites tree, the confirmation answered OK and the completion question
-// Cancel, nothing launched.
+// Cancel, nothing launched. The run goes on a thread beside the window, so it
+// is timed from the create command until the window reports its end
+// (runEnded), the window's event loop running in between.
 //
-//   zelk_bench_window FAVORITES OUT LAYOUT    prints "<seconds>" of cmdEXECClick
+//   zelk_bench_window FAVORITES OUT LAYOUT    prints "<seconds>" of the run
 #include "app/TForm1.h"
 #include "platform/Launcher.h"
 #include "platform/MessageBox.h"
 #include "platform/UiSetup.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -47,8 +50,16 @@ int main(int argc, char** argv)
 
         msgbox::ClearRecorded();
         msgbox::SetNextAnswers({msgbox::Answer::Ok, msgbox::Answer::Cancel});
+        QEventLoop loop;
+        bool ended = false;
+        QObject::connect(&form, &TForm1::runEnded, &loop, [&] {
+            ended = true;
+            loop.quit();
+        });
         const auto start = std::chrono::steady_clock::now();
         form.cmdEXECClick();
+        if (form.Running() && !ended) // not when the run did not start
+            loop.exec();
         const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
 
         // The run must have ended with the completion question, and nothing opened.

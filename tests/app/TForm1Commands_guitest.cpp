@@ -152,6 +152,22 @@ private slots:
         expectIdle();
     }
 
+    void aSecondRunStartedRightAfterTheFirstRuns()
+    {
+        makeFavorites(2);
+        msgbox::SetNextAnswers({Answer::Ok, Answer::Cancel});
+        QVERIFY(runToTheEnd([&] { m_form->cmdEXECClick(); }));
+        // The settings of the second run are those of the moment it starts.
+        m_form->txtLINKFILE->setText(QStringLiteral("second.html"));
+        msgbox::SetNextAnswers({Answer::Ok, Answer::Cancel});
+        QVERIFY(runToTheEnd([&] { m_form->cmdEXECClick(); }));
+        QCOMPARE(captions(), (std::vector<AnsiString>{Sjis("確認"), Sjis("変換完了"), Sjis("確認"),
+                                                      Sjis("変換完了")}));
+        QVERIFY(FileExists(out("link.html")));
+        QVERIFY(FileExists(out("second.html")));
+        expectIdle();
+    }
+
     void progressFollowsTheSinglePrecisionRule()
     {
         makeFavorites(10);

@@ -48,7 +48,7 @@ struct Tree : testing_support::ConvertTree {
     }
 };
 
-TEST(ExactPaths, AFavoritesFolderNamedInShiftJisIsScanned)
+TEST(OptionBytes, AFavoritesFolderNamedInShiftJisIsScanned)
 {
     Tree t;
     // "旧fav" in Shift-JIS bytes, as an old archive unpacks it: not UTF-8.
@@ -59,7 +59,7 @@ TEST(ExactPaths, AFavoritesFolderNamedInShiftJisIsScanned)
     EXPECT_NE(ReadFile(t.out + "/link.html").find("<A NAME=\"Tools\">Tools</A>"), std::string::npos);
 }
 
-TEST(ExactPaths, AFolderNamedWithAReferenceIsNotTakenForTheCharacter)
+TEST(OptionBytes, AFolderNamedWithAReferenceIsNotTakenForTheCharacter)
 {
     Tree t;
     // "F&#233;" literally, and "Fé" beside it.
@@ -86,7 +86,7 @@ TEST(ExactPaths, AFolderNamedWithAReferenceIsNotTakenForTheCharacter)
                          + "/link.html: Permission denied\n");
 }
 
-TEST(ExactPaths, PageNamesAreWrittenAsTheBytesGiven)
+TEST(OptionBytes, PageNamesAreWrittenAsTheBytesGiven)
 {
     struct Case {
         std::string name;   // the bytes given
@@ -110,7 +110,7 @@ TEST(ExactPaths, PageNamesAreWrittenAsTheBytesGiven)
     }
 }
 
-TEST(ExactPaths, TheBrowserIsHandedThePageThatWasWritten)
+TEST(OptionBytes, TheBrowserIsHandedThePageThatWasWritten)
 {
     Tree t;
     t.dir.writeFile("fav/a.url", testing_support::ShortcutFile("a.html"));
@@ -139,7 +139,7 @@ TEST(ExactPaths, TheBrowserIsHandedThePageThatWasWritten)
     EXPECT_TRUE(FileExists(out + "/L&#233;.html"));
 }
 
-TEST(ExactPaths, EveryNameTheFileSystemTakesCanBeAPage)
+TEST(OptionBytes, EveryNameTheFileSystemTakesCanBeAPage)
 {
     Tree t;
     t.dir.writeFile("fav/a.url", testing_support::ShortcutFile("a.html"));
