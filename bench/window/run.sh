@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
-# Times the window's conversion run (TForm1::cmdEXECClick on the offscreen
-# platform, the boxes answered, nothing launched) side by side with
-# zelk-convert on the same Favorites trees of 10,000 and 100,000 shortcuts
-# (those of the scan benchmark), in every layout, and reports the ratios and
-# the peak memory of each.
+# Times the window's conversion run (from TForm1::cmdEXECClick until the
+# window's runEnded, on the offscreen platform, the boxes answered, nothing
+# launched) side by side with zelk-convert on the same Favorites trees of
+# 10,000 and 100,000 shortcuts (those of the scan benchmark), in every layout,
+# and reports the ratios and the peak memory of each.
 #
 #   bench/window/run.sh [COUNT...]         (default: 10000 100000)
 #
 # ZELK_BUILD_DIR: the build folder (default build/); ZELK_BENCH_RUNS: runs per
 # program, layout and size (default 5); TMPDIR: where the trees are made.
 # zelk-convert is timed from outside, start-up included; the window from
-# inside, the create command alone (its window and fonts are set up before).
+# inside, from the create command until the run has ended (its window and
+# fonts are set up before).
 # The median of the runs counts, after one warm-up run of each.
 set -euo pipefail
 source "$(dirname "$0")/../common.sh"

@@ -11,6 +11,7 @@
 #include "platform/ModalForm.h"
 #include "platform/UiSetup.h"
 #include "settings/TForm3.h"
+#include "support/MainWindow.h"
 #include "support/TempDir.h"
 
 #include <QAction>
@@ -46,19 +47,10 @@ private:
     // A Favorites tree of `links` shortcuts in one folder.
     void makeFavorites(int links, const char* folder = "Tools")
     {
-        for (int i = 0; i < links; ++i)
-            m_dir->writeFile("fav/" + std::string(folder) + "/s" + std::to_string(i) + ".url",
-                             "[InternetShortcut]\r\nURL=http://example.com/" + std::to_string(i)
-                                 + "\r\n");
+        testing_support::MakeFavorites(*m_dir, links, folder);
     }
 
-    std::vector<AnsiString> captions() const
-    {
-        std::vector<AnsiString> result;
-        for (const msgbox::Shown& shown : msgbox::Recorded())
-            result.push_back(shown.caption);
-        return result;
-    }
+    static std::vector<AnsiString> captions() { return testing_support::RecordedCaptions(); }
 
     static AnsiString Sjis(const char* utf8) { return ui::FromQt(ui::Text(utf8)); }
 
@@ -88,15 +80,8 @@ private slots:
     void init()
     {
         m_dir = new TempDir;
-        ::setenv("HOME", m_dir->path().c_str(), 1);
-        m_dir->makeDir("fav");
-        m_dir->makeDir("out");
-        m_form = new TForm1(ini());
-        m_form->txtOKINI->setText(QString::fromStdString(*m_dir / "fav"));
-        m_form->txtLINKDIR->setText(QString::fromStdString(*m_dir / "out"));
-        m_form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_form));
-        msgbox::ClearRecorded();
+        m_form = testing_support::OpenMainWindow(*m_dir);
+        QVERIFY(m_form);
         m_launched.clear();
         m_launchResult = {};
         launcher::SetHook([this](const launcher::Request& r) {

@@ -11,6 +11,7 @@
 #include "platform/UiSetup.h"
 #include "support/BookmarkFixtures.h"
 #include "support/ConvertRunner.h"
+#include "support/MainWindow.h"
 #include "support/TempDir.h"
 
 #include <QAction>
@@ -52,13 +53,7 @@ private:
 
     static AnsiString Sjis(const char* utf8) { return ui::FromQt(ui::Text(utf8)); }
 
-    void makeFavorites(int links)
-    {
-        for (int i = 0; i < links; ++i)
-            m_dir->writeFile("fav/Tools/s" + std::to_string(i) + ".url",
-                             "[InternetShortcut]\r\nURL=http://example.com/" + std::to_string(i)
-                                 + "\r\n");
-    }
+    void makeFavorites(int links) { testing_support::MakeFavorites(*m_dir, links); }
 
     // Every listing of the Favorites tree stalls, as on a share that stops
     // answering, until the hold file is removed.
@@ -78,13 +73,7 @@ private:
             ::unsetenv(name);
     }
 
-    std::vector<AnsiString> captions() const
-    {
-        std::vector<AnsiString> result;
-        for (const msgbox::Shown& shown : msgbox::Recorded())
-            result.push_back(shown.caption);
-        return result;
-    }
+    static std::vector<AnsiString> captions() { return testing_support::RecordedCaptions(); }
 
     // The window answers while the run goes on: the about box opens from its
     // menu item and closes again.
@@ -105,15 +94,8 @@ private slots:
     void init()
     {
         m_dir = new TempDir;
-        ::setenv("HOME", m_dir->path().c_str(), 1);
-        m_dir->makeDir("fav");
-        m_dir->makeDir("out");
-        m_form = new TForm1(ini());
-        m_form->txtOKINI->setText(QString::fromStdString(fav()));
-        m_form->txtLINKDIR->setText(QString::fromStdString(*m_dir / "out"));
-        m_form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_form));
-        msgbox::ClearRecorded();
+        m_form = testing_support::OpenMainWindow(*m_dir);
+        QVERIFY(m_form);
     }
 
     void cleanup()

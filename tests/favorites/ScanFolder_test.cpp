@@ -2,6 +2,7 @@
 #include "favorites/ShortcutEntry.h"
 #include "platform/FileAttributes.h"
 #include "platform/ShiftJis.h"
+#include "support/DescriptorLimit.h"
 #include "support/ErrorPrinting.h"
 #include "support/FileEvents.h"
 #include "support/TempDir.h"
@@ -443,18 +444,12 @@ TEST_F(ScanFolderTest, FolderThatCannotBeListedForAnotherReasonStopsTheWalk)
     // A first walk makes what a walk makes once (and what a sanitizer's
     // run time reads once), so that the one spare descriptor is the walk's.
     ASSERT_EQ(Scan(root).size(), 2u);
-    struct rlimit saved {};
-    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
     // Room for exactly one more descriptor: the root's listing.
-    const int lowestFree = ::dup(0);
-    ASSERT_GE(lowestFree, 0);
-    ::close(lowestFree);
-    struct rlimit tight = saved;
-    tight.rlim_cur = static_cast<rlim_t>(lowestFree) + 1;
-    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
+    testing_support::DescriptorLimit one(1);
+    ASSERT_TRUE(one.set());
     ScanList list;
     const errors::Error error = ScanFolder(root, list);
-    ::setrlimit(RLIMIT_NOFILE, &saved);
+    one.Lift();
     EXPECT_EQ(error, errors::Fail(errors::Kind::ReadFailed, EMFILE, root + "/Sub"));
 }
 

@@ -4,6 +4,7 @@
 #include "platform/ShiftJis.h"
 #include "support/ErrorPrinting.h"
 #include "support/FileEvents.h"
+#include "support/DescriptorLimit.h"
 #include "support/Settings.h"
 #include "support/TempDir.h"
 
@@ -232,20 +233,14 @@ TEST(DecodeEntry, ShortcutThatCannotBeOpenedForAnotherReasonIsAReadFailure)
     TempDir dir;
     const std::string file = dir.writeFile("s.url", Shortcut("http://s/"));
     const ScanEntry scanned = EntryOf(dir.path(), "", "s.url");
-    struct rlimit saved {};
-    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
-    // No descriptor left: every one below the limit is taken.
-    const int lowestFree = ::dup(0);
-    ASSERT_GE(lowestFree, 0);
-    ::close(lowestFree);
-    struct rlimit tight = saved;
-    tight.rlim_cur = static_cast<rlim_t>(lowestFree);
-    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
+    // No descriptor left.
+    testing_support::DescriptorLimit none(0);
+    ASSERT_TRUE(none.set());
     TShortcutEntry entry;
     DecodeEntry(scanned, dir.path().size(), entry);
     errors::Error direct;
     const AnsiString url = favorites::ReadShortcutUrl(file, &direct);
-    ::setrlimit(RLIMIT_NOFILE, &saved);
+    none.Lift();
     const errors::Error expected = errors::Fail(errors::Kind::ReadFailed, EMFILE, file);
     EXPECT_EQ(entry.readError, expected);
     EXPECT_EQ(entry.strURL, "");
