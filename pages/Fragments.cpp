@@ -25,15 +25,61 @@ AnsiString ReplacePlaceholder(std::string_view text, std::string_view placeholde
     return out;
 }
 
+std::size_t CharacterReferenceLength(std::string_view text)
+{
+    // "&", then a name, "#" and decimal digits, or "#x" and hex digits; then ";".
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    const auto isHex = [&](char c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); };
+    const auto isAlpha = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    if (text.size() < 3 || text[0] != '&')
+        return 0;
+    std::size_t i = 1;
+    if (isAlpha(text[i])) {
+        while (i < text.size() && (isAlpha(text[i]) || isDigit(text[i])))
+            ++i;
+    } else if (text[i] == '#') {
+        ++i;
+        const bool hex = i < text.size() && (text[i] == 'x' || text[i] == 'X');
+        i += hex;
+        const std::size_t digits = i;
+        while (i < text.size() && (hex ? isHex(text[i]) : isDigit(text[i])))
+            ++i;
+        if (i == digits)
+            return 0;
+    } else {
+        return 0;
+    }
+    return i < text.size() && text[i] == ';' ? i + 1 : 0;
+}
+
 AnsiString EscapeHtml(std::string_view value)
 {
     AnsiString out;
     std::size_t from = 0;
-    for (std::size_t at = value.find_first_of("\"<>"); at != std::string_view::npos;
-         at = value.find_first_of("\"<>", from)) {
+    for (std::size_t at = value.find_first_of("\"<>&"); at != std::string_view::npos;
+         at = value.find_first_of("\"<>&", from)) {
         out.append(value, from, at - from);
-        out += value[at] == '"' ? "&quot;" : value[at] == '<' ? "&lt;" : "&gt;";
         from = at + 1;
+        switch (value[at]) {
+        case '"':
+            out += "&quot;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        default:
+            // A complete character reference stays as it is; a bare "&"
+            // would be read by a browser as the start of one ("&copy").
+            if (const std::size_t n = CharacterReferenceLength(value.substr(at))) {
+                out.append(value, at, n);
+                from = at + n;
+            } else {
+                out += "&amp;";
+            }
+        }
     }
     out.append(value, from);
     return out;

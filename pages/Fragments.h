@@ -36,10 +36,16 @@ AnsiString ReplacePlaceholder(std::string_view text, std::string_view placeholde
                               std::string_view value);
 
 // An outside value escaped for HTML text and attribute values: '"', '<' and
-// '>' become "&quot;", "&lt;" and "&gt;"; everything else (an '&' included)
-// stays. No second byte of a double-byte character is one of the three, so
-// this works on the bytes.
+// '>' become "&quot;", "&lt;" and "&gt;", and '&' becomes "&amp;" where it
+// does not begin a complete character reference ("&name;", "&#N;", "&#xH;"),
+// which stays as it is: the conversion's own "&#233;", or an entity put into
+// a name on purpose. Everything else stays. No second byte of a double-byte
+// character is one of these, so this works on the bytes.
 AnsiString EscapeHtml(std::string_view value);
+
+// The length of the complete character reference at the start of `text`
+// ("&name;", "&#N;", "&#xH;"); 0 when there is none.
+std::size_t CharacterReferenceLength(std::string_view text);
 
 // "<BR>" + the list heading format with "[@]" as the heading's anchor + "<BR>\r\n".
 AnsiString MakeHeading(const PageSettings& s, std::string_view headingName);

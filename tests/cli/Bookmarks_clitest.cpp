@@ -274,6 +274,97 @@ std::string FindChromium()
     return std::string();
 }
 
+// What a browser makes of `page` once the script appended to it has run:
+// the words that the script put into its "zelk-dom" block, each decoded.
+std::vector<std::string> DomLines(const std::string& chromium, const std::string& page,
+                                  const std::string& profile)
+{
+    const Outcome dom = testing_support::RunConvert(
+        {"120", chromium, "--headless", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
+         "--no-first-run", "--user-data-dir=" + profile, "--dump-dom", "file://" + page},
+        {{}, {}, "timeout"});
+    EXPECT_EQ(dom.exitCode, 0) << dom.err;
+    const std::string open = "<pre id=\"zelk-dom\">";
+    const std::size_t start = dom.out.find(open);
+    EXPECT_NE(start, std::string::npos) << dom.out;
+    if (start == std::string::npos)
+        return {};
+    const std::size_t end = dom.out.find("</pre>", start);
+    std::vector<std::string> lines;
+    const std::string text = dom.out.substr(start + open.size(), end - start - open.size());
+    for (std::size_t at = 0; at <= text.size();) {
+        const std::size_t space = std::min(text.find(' ', at), text.size());
+        lines.push_back(PercentDecoded(text.substr(at, space - at)));
+        at = space + 1;
+    }
+    return lines;
+}
+
+// Reads a link list page as a browser shows it: each heading's anchor name
+// and text, each link's text and address, the friend link and TOP left out.
+const char* const kPageReader = R"js(
+<script>
+(function () {
+  const lines = [];
+  for (const a of document.querySelectorAll('a')) {
+    if (a.hasAttribute('name')) lines.push('#' + a.getAttribute('name') + '|' + a.textContent);
+    else lines.push(a.textContent + '|' + a.getAttribute('href'));
+  }
+  const out = document.createElement('pre');
+  out.id = 'zelk-dom';
+  out.textContent = lines.slice(1, -2).map(encodeURIComponent).join(' ');
+  document.body.appendChild(out);
+})();
+</script>
+)js";
+
+TEST(ZelkConvertPages, ABrowserShowsTitlesAndAddressesWithAmpersandsAsTheyAre)
+{
+    const std::string chromium = FindChromium();
+    if (chromium.empty())
+        GTEST_SKIP() << "chromium is not installed (scripts/setup.sh installs it): the pages are "
+                        "not checked in a browser";
+    Workspace s;
+    const std::string search = "http://example.jp/search?lang=ja&region=kanto&section=2&param=x&copy=1";
+    const std::string fav = s.dir.makeDir("fav");
+    s.WriteFavorites({{"Q&A.url", search},
+                      {"R&D/&hearts; love.url", "http://h.example/?a=1&b=2"},
+                      {"R&D/caf\xC3\xA9 &#233;.url", "http://c.example/?x&y"}},
+                     fav);
+    const std::string bookmarks = s.dir.writeFile(
+        "bookmarks.html",
+        "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; "
+        "charset=UTF-8\">\n<DL><p>\n"
+        "<DT><A HREF=\"http://example.jp/search?lang=ja&amp;region=kanto&amp;section=2&amp;param=x&amp;"
+        "copy=1\">Q&amp;A</A>\n"
+        "<DT><H3>R&amp;D</H3>\n<DL><p>\n"
+        "<DT><A HREF=\"http://h.example/?a=1&amp;b=2\">&amp;hearts; love</A>\n"
+        "<DT><A HREF=\"http://c.example/?x&amp;y\">caf\xC3\xA9 &amp;#233;</A>\n"
+        "</DL><p>\n</DL><p>\n");
+    const std::vector<std::string> shown = {
+        "Q&A|" + search,
+        "#R&D|R&D",
+        "♥ love|http://h.example/?a=1&b=2",
+        "café é|http://c.example/?x&y",
+    };
+    for (const std::vector<std::string>& source :
+         {std::vector<std::string>{"--favorites", fav}, std::vector<std::string>{"--bookmarks", bookmarks}}) {
+        const std::string out = s.dir / ("out-" + source[0].substr(2));
+        std::filesystem::create_directory(out);
+        std::vector<std::string> args = source;
+        args.insert(args.end(), {"--out", out, "--layout", "0"});
+        const Outcome o = Convert(s.Args(args));
+        ASSERT_EQ(o.exitCode, 0) << o.err;
+        const std::string list = ReadFile(out + "/link.html");
+        // A complete reference put into a name stays as it is.
+        EXPECT_NE(list.find(">&hearts; love</A>"), std::string::npos) << source[0];
+        EXPECT_NE(list.find("caf&#233; &#233;</A>"), std::string::npos) << source[0];
+        const std::string page = s.dir.writeFile("check-" + source[0].substr(2) + ".html",
+                                                 list + kPageReader);
+        EXPECT_EQ(DomLines(chromium, page, s.dir / "profile"), shown) << source[0];
+    }
+}
+
 TEST(ZelkConvertBookmarks, ABrowserReadsTheExportWithItsFoldersAndLinks)
 {
     const std::string chromium = FindChromium();
@@ -294,22 +385,7 @@ TEST(ZelkConvertBookmarks, ABrowserReadsTheExportWithItsFoldersAndLinks)
     ASSERT_EQ(o.exitCode, 0) << o.err;
     const std::string page = s.dir.writeFile("check.html", ReadFile(exported) + kDomReader);
 
-    const Outcome dom = testing_support::RunConvert({"120", chromium, "--headless", "--no-sandbox", "--disable-gpu",
-                                 "--disable-dev-shm-usage", "--no-first-run",
-                                 "--user-data-dir=" + (s.dir / "profile"), "--dump-dom", "file://" + page},
-                                                     {{}, {}, "timeout"});
-    ASSERT_EQ(dom.exitCode, 0) << dom.err;
-    const std::string open = "<pre id=\"zelk-dom\">";
-    const std::size_t start = dom.out.find(open);
-    ASSERT_NE(start, std::string::npos) << dom.out;
-    const std::size_t end = dom.out.find("</pre>", start);
-    std::vector<std::string> lines;
-    const std::string text = dom.out.substr(start + open.size(), end - start - open.size());
-    for (std::size_t at = 0; at <= text.size();) {
-        const std::size_t space = std::min(text.find(' ', at), text.size());
-        lines.push_back(PercentDecoded(text.substr(at, space - at)));
-        at = space + 1;
-    }
+    const std::vector<std::string> lines = DomLines(chromium, page, s.dir / "profile");
     // The list order of the Favorites folder, each link under its folder.
     EXPECT_EQ(lines, (std::vector<std::string>{
                          "|Top|https://top.example/",

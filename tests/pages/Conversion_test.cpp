@@ -351,7 +351,7 @@ TEST(Conversion, SideIndexShortensGroupsBelowTheLastTopLevelFolder)
     }
 }
 
-TEST(Conversion, OutsideValuesAreEscapedAndQAndAStays)
+TEST(Conversion, OutsideValuesAreEscapedAndQAndAReadsTheSame)
 {
     ConversionRun run(1);
     run.Shortcut("Q&A.url", "http://x/?a=1&b=2");
@@ -359,7 +359,7 @@ TEST(Conversion, OutsideValuesAreEscapedAndQAndAStays)
     run.Shortcut("a\"<x>/y.url", "y.html");
     ASSERT_FALSE(run.Convert());
     const std::string list = run.Out("link.html");
-    EXPECT_NE(list.find(">Q&A</A><BR><FONT SIZE=2>http://x/?a=1&b=2</FONT>"), std::string::npos);
+    EXPECT_NE(list.find(">Q&amp;A</A><BR><FONT SIZE=2>http://x/?a=1&amp;b=2</FONT>"), std::string::npos);
     EXPECT_NE(list.find("<A HREF=\"http://x/&quot;&gt;&lt;script&gt;\" TARGET=\"_blank\">"
                         "&lt;b&gt;&quot;bold&quot;</A>"),
               std::string::npos);

@@ -50,13 +50,30 @@ TEST(ReplacePlaceholder, IgnoresDoubleByteBoundaries)
     EXPECT_EQ(pages::ReplacePlaceholder(text, "[@]", "X"), "\x81X");
 }
 
-TEST(EscapeHtml, EscapesOnlyQuoteAndAngleBrackets)
+TEST(EscapeHtml, EscapesQuoteAngleBracketsAndBareAmpersands)
 {
-    EXPECT_EQ(pages::EscapeHtml("<b>\"x\"</b>"), "&lt;b&gt;&quot;x&quot;&lt;/b&gt;");
-    EXPECT_EQ(pages::EscapeHtml("Q&A 'x' &amp;"), "Q&A 'x' &amp;");
-    EXPECT_EQ(pages::EscapeHtml(Sjis("表ソ能")), Sjis("表ソ能"));
+    struct Case {
+        const char* value;
+        const char* escaped;
+    };
+    const Case cases[] = {
+        {"<b>\"x\"</b>", "&lt;b&gt;&quot;x&quot;&lt;/b&gt;"},
+        {"Q&A 'x'", "Q&amp;A 'x'"},
+        // Legacy references that need no ";" would be read by a browser.
+        {"?lang=ja&region=kanto&section=2&param=x&copy=1",
+         "?lang=ja&amp;region=kanto&amp;section=2&amp;param=x&amp;copy=1"},
+        // Complete references stay: named, decimal, hexadecimal.
+        {"&hearts; &amp; &#233; &#x2603; &#X2603;", "&hearts; &amp; &#233; &#x2603; &#X2603;"},
+        // Incomplete ones are bare ampersands.
+        {"&hearts &#; &#x; &#12a; & ; &", "&amp;hearts &amp;#; &amp;#x; &amp;#12a; &amp; ; &amp;"},
+        {"a&b=\"<>\"", "a&amp;b=&quot;&lt;&gt;&quot;"},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(pages::EscapeHtml(c.value), c.escaped) << c.value;
+    EXPECT_EQ(pages::EscapeHtml(Sjis("表ソ能&")), Sjis("表ソ能&amp;"));
     // Escaping twice changes nothing more.
-    const AnsiString once = pages::EscapeHtml("a\"<>b");
+    const AnsiString once = pages::EscapeHtml("a\"<>&b");
     EXPECT_EQ(pages::EscapeHtml(once), once);
 }
 
@@ -174,16 +191,16 @@ TEST(Fragments, OutsideValuesAreEscapedAndNameAndHrefAgree)
 {
     const PageSettings s = DefaultPageSettings();
     EXPECT_EQ(pages::MakeLinkLine(s, "<script>\"Q&A\"", "http://x/?a=1&b=\"<>\""),
-              "<A HREF=\"http://x/?a=1&b=&quot;&lt;&gt;&quot;\" TARGET=\"_blank\">"
-              "&lt;script&gt;&quot;Q&A&quot;</A><BR>"
-              "<FONT SIZE=2>http://x/?a=1&b=&quot;&lt;&gt;&quot;</FONT><BR>\r\n");
+              "<A HREF=\"http://x/?a=1&amp;b=&quot;&lt;&gt;&quot;\" TARGET=\"_blank\">"
+              "&lt;script&gt;&quot;Q&amp;A&quot;</A><BR>"
+              "<FONT SIZE=2>http://x/?a=1&amp;b=&quot;&lt;&gt;&quot;</FONT><BR>\r\n");
     EXPECT_EQ(pages::MakeLinkLine(s, "Q&A", "a.html?x=1&y=2"),
-              "<A HREF=\"a.html?x=1&y=2\" TARGET=\"_blank\">Q&A</A><BR>"
-              "<FONT SIZE=2>a.html?x=1&y=2</FONT><BR>\r\n");
+              "<A HREF=\"a.html?x=1&amp;y=2\" TARGET=\"_blank\">Q&amp;A</A><BR>"
+              "<FONT SIZE=2>a.html?x=1&amp;y=2</FONT><BR>\r\n");
 
     // A heading name with the three characters: NAME and HREF carry the same text.
-    const AnsiString name = "a\"<b>";
-    const AnsiString safe = "a&quot;&lt;b&gt;";
+    const AnsiString name = "a\"<b>&c";
+    const AnsiString safe = "a&quot;&lt;b&gt;&amp;c";
     EXPECT_EQ(pages::MakeHeading(s, name), "<BR><HR><B><FONT COLOR=\"#000000\"><A NAME=\"" + safe
                                                + "\">" + safe + "</A></FONT></B><BR>\r\n");
     EXPECT_EQ(pages::MakeSideIndexEntry(s, "<b>", name, ""),
