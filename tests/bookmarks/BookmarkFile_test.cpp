@@ -142,8 +142,8 @@ TEST(BookmarkFile, NetscapeTagSoupIsReadAsBrowsersReadIt)
 
 TEST(BookmarkFile, DecodedTitlesAreEscapedAsAnyTitleInThePages)
 {
-    // A title is decoded, then escaped like a file name: "&" stays, markup
-    // cannot come in through a title, a folder name or a URL.
+    // A title is decoded, then escaped like a file name: a bare "&" becomes
+    // "&amp;", markup cannot come in through a title, a folder name or a URL.
     const bookmarks::Folder tree = Parsed(
         std::string(kDoctype)
         + "<DL><p><DT><H3>&lt;i&gt;F&quot;</H3><DL><p>"
@@ -151,8 +151,8 @@ TEST(BookmarkFile, DecodedTitlesAreEscapedAsAnyTitleInThePages)
           "</DL></DL>");
     const std::string page = TreePages(tree, 0).list;
     EXPECT_NE(page.find("<A NAME=\"&lt;i&gt;F&quot;\">&lt;i&gt;F&quot;</A>"), std::string::npos) << page;
-    EXPECT_NE(page.find("<A HREF=\"https://x.example/?a=1&b=&quot;&gt;&lt;script&gt;\" TARGET=\"_blank\">"
-                        "Q&A &lt;script&gt;alert(1)&lt;/script&gt;</A>"),
+    EXPECT_NE(page.find("<A HREF=\"https://x.example/?a=1&amp;b=&quot;&gt;&lt;script&gt;\" TARGET=\"_blank\">"
+                        "Q&amp;A &lt;script&gt;alert(1)&lt;/script&gt;</A>"),
               std::string::npos)
         << page;
     EXPECT_EQ(page.find("<script>"), std::string::npos);
