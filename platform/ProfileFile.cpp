@@ -137,28 +137,33 @@ std::vector<Line> SplitLines(const Units& units)
 }
 
 // What a line of a profile text is: a section header, a key with its value,
-// or anything else (blank, comment, a line without "=").
+// or anything else (blank, comment).
 struct Parsed {
     enum class Kind { Other, Section, Key } kind = Kind::Other;
     std::string_view name;
     std::string_view value; // of a key, as it stands after "="
+    bool bare = false;      // a key line without "=": the key has no value
 };
 
 Parsed Parse(std::string_view line)
 {
     std::string_view s = TrimBlanks(line);
     if (!s.empty() && s.front() == '[') {
-        // The name ends at the first "]" (a whole character), or at the line
-        // break when there is none.
-        s.remove_prefix(1);
-        if (const std::size_t close = ansi::FindChar(s, "]"); close != std::string_view::npos)
-            s = s.substr(0, close);
-        return {Parsed::Kind::Section, UpToNul(TrimBlanks(s)), {}};
+        // The name ends at the last "]" of the line (a whole character). A
+        // line without one is no header but a line like any other.
+        const std::string_view rest = s.substr(1);
+        if (const std::size_t close = ansi::RFindChar(rest, "]"); close != std::string_view::npos)
+            return {Parsed::Kind::Section, UpToNul(TrimBlanks(rest.substr(0, close))), {}};
     }
+    // A line without "=" is a key of that name without a value: it gives the
+    // default and hides a later line of the same key, as Windows reads it.
     const std::size_t eq = s.find('=');
-    if (eq == std::string_view::npos)
-        return {};
     const std::string_view key = UpToNul(TrimBlanks(s.substr(0, eq)));
+    if (eq == std::string_view::npos) {
+        if (key.empty() || key.front() == ';')
+            return {};
+        return {Parsed::Kind::Key, key, {}, true};
+    }
     if (!key.empty() && key.front() == ';')
         return {};
     return {Parsed::Kind::Key, key, s.substr(eq + 1)};
@@ -386,7 +391,8 @@ std::optional<AnsiString> Lookup(std::string_view text, std::string_view section
                 return false;
             inSection = EqualNoCase(p.name, section);
         } else if (inSection && p.kind == Parsed::Kind::Key && EqualNoCase(p.name, key)) {
-            value = ValueOf(p.value);
+            if (!p.bare)
+                value = ValueOf(p.value);
             return false;
         }
         return true;

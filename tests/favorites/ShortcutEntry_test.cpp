@@ -337,8 +337,12 @@ TEST(ShortcutUrl, Variants)
         {"NUL ends the URL", std::string("[InternetShortcut]\r\nURL=http://x/\0evil\r\n", 40),
          "http://x/"},
         {"Ctrl-Z after the URL", "[InternetShortcut]\r\nURL=http://x/\x1A", "http://x/"},
-        {"bare URL line first", "[InternetShortcut]\r\nURL\r\nURL=http://x/\r\n", "http://x/"},
-        {"header without ]", "[InternetShortcut\r\nURL=http://x/\r\n", "http://x/"},
+        // As Windows reads them: a bare key line hides the key after it; a
+        // header without "]" is none; a name ends at the last "]".
+        {"bare URL line first", "[InternetShortcut]\r\nURL\r\nURL=http://x/\r\n", ""},
+        {"header without ]", "[InternetShortcut\r\nURL=http://x/\r\n", ""},
+        {"header with two ]", "[InternetShortcut]x]\r\nURL=http://x/\r\n", ""},
+        {"bare URL line after", "[InternetShortcut]\r\nURL=http://x/\r\nURL\r\n", "http://x/"},
     };
     TempDir dir;
     for (const auto& c : cases) {
@@ -358,8 +362,12 @@ TEST(ShortcutUrl, Variants)
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].what);
         std::snprintf(name, sizeof name, "v%02zu", i);
-        EXPECT_NE(page.find("<A HREF=\"" + cases[i].url + "\" TARGET=\"_blank\">" + name + "</A>"),
-                  std::string::npos);
+        // A shortcut without a URL gives no link.
+        if (cases[i].url.empty())
+            EXPECT_EQ(page.find(std::string(">") + name + "</A>"), std::string::npos);
+        else
+            EXPECT_NE(page.find("<A HREF=\"" + cases[i].url + "\" TARGET=\"_blank\">" + name + "</A>"),
+                      std::string::npos);
     }
 }
 

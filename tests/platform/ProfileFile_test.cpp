@@ -75,29 +75,39 @@ TEST(ProfileRead, CaseTable)
         {"key in another case", wineFile, "section1", "NaMe1", "val1"},
         {"quotes removed", wineFile, "section1", "name2", "val2"},
         {"one character", wineFile, "section1", "name4", "a"},
-        {"line without = is no key", wineFile, "section1", "name3", std::nullopt},
+        {"line without = gives the default", wineFile, "section1", "name3", std::nullopt},
         {"missing key", wineFile, "section1", "notakey", std::nullopt},
         {"section without keys", wineFile, "section2", "DoesntExist", std::nullopt},
         {"missing section", wineFile, "notasection", "name1", std::nullopt},
         {"CR alone ends lines", wineFileCr, "section1", "name1", "val1"},
         {"CR alone, quotes", wineFileCr, "section1", "name2", "val2"},
         {"CR alone, bare line", wineFileCr, "section1", "name3", std::nullopt},
+        {"the key after a bare line", wineFile, "section1", "name4", "a"},
         // conformance: names that are empty, keys before every section
         {"section without a name", noSections, "", "key", "val_e_section"},
         {"key without a name", noSections, "s", "", "val_no_key"},
         {"blanks inside the brackets", "[ section1 ]\r\nk=v\r\n", "section1", "k", "v"},
-        // windows: a section name ends at its first "]", or at the line break
-        {"two ] end at the first", "[InternetShortcut]x]\r\nURL=http://x/\r\n", "InternetShortcut",
-         "URL", "http://x/"},
-        {"two ]: the whole is no name", "[a]b]\r\nk=v\r\n", "a]b", "k", std::nullopt},
+        // conformance: a section name ends at the last "]" of its line; a line
+        // that starts with "[" but holds no "]" is no header
+        {"two ]: the name ends at the last", "[InternetShortcut]x]\r\nURL=http://x/\r\n",
+         "InternetShortcut]x", "URL", "http://x/"},
+        {"two ]: the first is no end", "[InternetShortcut]x]\r\nURL=http://x/\r\n",
+         "InternetShortcut", "URL", std::nullopt},
+        {"two ]: the whole is the name", "[a]b]\r\nk=v\r\n", "a]b", "k", "v"},
         {"header without ]", "[InternetShortcut\r\nURL=http://x/\r\n", "InternetShortcut", "URL",
-         "http://x/"},
+         std::nullopt},
+        {"header without ]: the keys stay in the section before",
+         "[s]\r\n[t\r\nk=v\r\n", "s", "k", "v"},
         {"text after ] is ignored", "[s]k=v\r\n", "s", "k", std::nullopt},
         {"[ inside a name", "[[sec]\r\nk=v\r\n", "[sec", "k", "v"},
         {"] as second byte of a character", "[\x83\x5D]\r\nk=v\r\n", "\x83\x5D", "k", "v"},
-        // conformance: a line without "=" is no key, so the key after it counts
+        // conformance: a line without "=" is the key, without a value: it
+        // gives the default and hides the line of the key after it
         {"bare key line first", "[InternetShortcut]\r\nURL\r\nURL=http://x/\r\n", "InternetShortcut",
-         "URL", "http://x/"},
+         "URL", std::nullopt},
+        {"bare key line with blanks", "[s]\r\n  k \t\r\nk=v\r\n", "s", "k", std::nullopt},
+        {"bare key line after the key", "[s]\r\nk=v\r\nk\r\n", "s", "k", "v"},
+        {"bare comment line", "[s]\r\n;k\r\nk=v\r\n", "s", "k", "v"},
         // decision (as the C strings of the Windows functions): a NUL ends a
         // value, a key name and a section name
         {"NUL ends a value", "[InternetShortcut]\r\nURL=http://x/\0evil\r\n"s, "InternetShortcut",
@@ -297,11 +307,11 @@ TEST(ProfileWrite, CaseTable)
         {"section without a line break", "[ITEMS]", "ITEMS", "k", "v", "[ITEMS]\r\nk=v\r\n"},
         // where the reader finds the value next time
         {"bare key line", "[ITEMS]\r\nFORMAT\r\nSAVEDIR=x\r\n", "ITEMS", "FORMAT", "1",
-         "[ITEMS]\r\nFORMAT\r\nSAVEDIR=x\r\nFORMAT=1\r\n"},
+         "[ITEMS]\r\nFORMAT=1\r\nSAVEDIR=x\r\n"},
         {"header without ]", "[ITEMS\r\nFORMAT=0\r\n", "ITEMS", "FORMAT", "1",
-         "[ITEMS\r\nFORMAT=1\r\n"},
+         "[ITEMS\r\nFORMAT=0\r\n[ITEMS]\r\nFORMAT=1\r\n"},
         {"header with two ]", "[ITEMS]]\r\nFORMAT=0\r\n", "ITEMS", "FORMAT", "1",
-         "[ITEMS]]\r\nFORMAT=1\r\n"},
+         "[ITEMS]]\r\nFORMAT=0\r\n[ITEMS]\r\nFORMAT=1\r\n"},
         {"value with Ctrl-Z", "[ITEMS]\r\nFORMAT=0\x1A\r\n", "ITEMS", "FORMAT", "1",
          "[ITEMS]\r\nFORMAT=1\r\n"},
         {"Ctrl-Z at the end stays at the end", "[ITEMS]\r\nA=1\r\n\x1A", "ITEMS", "B", "2",
