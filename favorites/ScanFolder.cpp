@@ -8,10 +8,16 @@
 #include "platform/ShiftJis.h"
 #include "platform/SystemError.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <new>
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace favorites {
 namespace {
@@ -22,25 +28,71 @@ using fileattr::kSystem;
 
 class Walk {
 public:
-    explicit Walk(ScanList& list) : m_list(list) {}
+    Walk(ScanList& list, const std::function<bool()>& stopping)
+        : m_list(list), m_stopping(stopping)
+    {
+    }
 
     // Lists the folder at `path` (file-system bytes), whose text in the
-    // entries is `text`, and walks its sub-folders as they come.
-    void Folder(const std::string& path, const AnsiString& text)
+    // entries is `text`, then walks its sub-folders in the order of their
+    // names, so that which folder a link reaches first never depends on the
+    // order the file system lists them in. `throughLink`: the folder was
+    // reached through a symbolic link.
+    void Folder(const std::string& path, const AnsiString& text, bool throughLink)
     {
+        std::vector<SubFolder> subFolders;
+        const FolderId id = List(path, text, throughLink, subFolders);
+        if (m_error || subFolders.empty()) {
+            m_onTheWay.erase(id);
+            return;
+        }
+        std::sort(subFolders.begin(), subFolders.end(),
+                  [](const SubFolder& a, const SubFolder& b) { return a.name < b.name; });
+        for (const SubFolder& sub : subFolders) {
+            if (m_error)
+                break;
+            AnsiString subText = text + '/';
+            sjis::AppendFileName(sub.name, subText);
+            Folder(path + '/' + sub.name, subText, sub.link);
+        }
+        m_onTheWay.erase(id);
+    }
+
+    const errors::Error& error() const { return m_error; }
+
+private:
+    using FolderId = std::pair<dev_t, ino_t>;
+    struct SubFolder {
+        std::string name;
+        bool link; // a symbolic link to a folder
+    };
+
+    // Adds the files of the folder at `path` and gives its sub-folders in
+    // `subFolders`, unless the folder is not to be walked: one already on
+    // the way down to it (a loop), or one that a link reaches after an
+    // earlier link has reached it. Its listing is closed on return. Gives
+    // the folder's identity, which is on the way down when it was listed.
+    FolderId List(const std::string& path, const AnsiString& text, bool throughLink,
+                  std::vector<SubFolder>& subFolders)
+    {
+        if (Stopped())
+            return {};
         dirlist::Listing listing(path);
         if (listing.error()) {
             Failed(listing.error(), path);
-            return;
+            return {};
         }
-        // Every folder is walked once, however many links lead to it: loops
-        // end, and links that fan out cannot multiply the walk.
-        if (!m_walked.emplace(listing.device(), listing.inode()).second)
-            return;
+        const FolderId id(listing.device(), listing.inode());
+        // A real folder is walked under its own name wherever it stands; a
+        // link to a folder is walked like a folder (as Windows walks a
+        // junction) the first time a link reaches it. Loops end.
+        if (m_onTheWay.count(id) || (throughLink && !m_reachedByLink.insert(id).second))
+            return {};
+        m_onTheWay.insert(id);
 
         const fileattr::FolderAttributes attributes(listing.fd(), listing.device());
         std::string_view name;
-        while (!m_error && listing.Next(name)) {
+        while (!Stopped() && !m_error && listing.Next(name)) {
             if (name.front() == '.')
                 continue;
             const std::string entryPath = path + '/' + std::string(name);
@@ -52,20 +104,26 @@ public:
             } else if (attrs == (kDirectory | kSystem)) {
                 // Exactly directory plus system is skipped with all below it.
             } else if (attrs & kDirectory) {
-                AnsiString subText = text + '/';
-                sjis::AppendFileName(name, subText);
-                Folder(entryPath, subText);
+                subFolders.push_back({std::string(name), IsLink(listing, name.data())});
             } else if (!(attrs & (kHidden | kSystem))) {
                 Add(text, name, entryPath, regularFile);
             }
         }
         if (!m_error && listing.error())
             Failed(listing.error(), path);
+        return id;
     }
 
-    const errors::Error& error() const { return m_error; }
+    // Whether the name just listed is a symbolic link: the listing's word,
+    // or where the file system gives none, the entry itself asked.
+    static bool IsLink(const dirlist::Listing& listing, const char* name)
+    {
+        if (listing.typeKnown())
+            return listing.symbolicLink();
+        struct stat st {};
+        return ::fstatat(listing.fd(), name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
+    }
 
-private:
     void Add(const AnsiString& folderText, std::string_view name, const std::string& path,
              bool regularFile)
     {
@@ -75,6 +133,13 @@ private:
         entry.fsPath = path;
         entry.listedRegularFile = regularFile;
         m_list.Add(std::move(entry));
+    }
+
+    bool Stopped()
+    {
+        if (!m_error && m_stopping && m_stopping())
+            m_error = errors::Fail(errors::Kind::Stopped);
+        return m_error.kind == errors::Kind::Stopped;
     }
 
     void Failed(int error, const std::string& path)
@@ -89,17 +154,20 @@ private:
     }
 
     ScanList& m_list;
-    std::set<std::pair<dev_t, ino_t>> m_walked;
+    const std::function<bool()>& m_stopping;
+    std::set<FolderId> m_onTheWay;      // the folders on the way down to the one listed
+    std::set<FolderId> m_reachedByLink; // the folders a link has led to
     errors::Error m_error;
 };
 
 } // namespace
 
-errors::Error ScanFolder(const std::string& root, ScanList& list)
+errors::Error ScanFolder(const std::string& root, ScanList& list,
+                         const std::function<bool()>& stopping)
 {
     try {
-        Walk walk(list);
-        walk.Folder(root, sjis::FromFileName(root));
+        Walk walk(list, stopping);
+        walk.Folder(root, sjis::FromFileName(root), false);
         return walk.error();
     } catch (const std::bad_alloc&) {
         // Whatever ran out of memory (the list, a text, the set of folders),

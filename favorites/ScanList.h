@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -68,12 +69,17 @@ private:
 };
 
 // Walks the folder `root` (file-system bytes) and adds every listed file,
-// depth first, each folder (device and inode) entered once. The entries'
-// texts begin with sjis::FromFileName(root). A folder that is gone or not
-// ours is left out; any other failure to list one stops the walk and is
-// returned as ReadFailed with its errno and the folder's path. When the list
-// cannot take another entry (memory has run out) the walk stops with
-// ListFull. Either way the entries so far are kept.
-errors::Error ScanFolder(const std::string& root, ScanList& list);
+// depth first, the sub-folders of each folder in the order of their names.
+// Real folders are walked under their own names; a symbolic link to a folder
+// is walked like a folder the first time a link reaches that folder (device
+// and inode); later links to it, and a folder already on the way down to it
+// (a loop), are left out. The entries' texts begin with
+// sjis::FromFileName(root). A folder that is gone or not ours is left out;
+// any other failure to list one stops the walk and is returned as ReadFailed
+// with its errno and the folder's path. When the list cannot take another
+// entry (memory has run out) the walk stops with ListFull; when `stopping`
+// says so, with Stopped. Either way the entries so far are kept.
+errors::Error ScanFolder(const std::string& root, ScanList& list,
+                         const std::function<bool()>& stopping = {});
 
 } // namespace favorites

@@ -68,10 +68,11 @@ AnsiString ShortcutUrl(std::string_view bytes, bool cut)
 AnsiString ReadShortcutUrl(const std::string& path, errors::Error* error,
                            bool listedRegularFile)
 {
-    // A symbolic link is not followed: the listing saw a file, and what stands
-    // there now may lead to a FIFO or a device.
+    // A symbolic link is read like the file it names, as Windows reads a
+    // shortcut through a junction. Whatever stands there, the open does not
+    // wait (a FIFO) and nothing but a regular file is read.
     errors::Error failure;
-    constexpr profile::Links kLinks = profile::Links::NotFollowed;
+    constexpr profile::Links kLinks = profile::Links::Followed;
     const auto file = listedRegularFile
                           ? profile::ReadRegularFile(path, kShortcutBytes, kLinks, &failure)
                           : profile::ReadFile(path, kShortcutBytes, kLinks, &failure);

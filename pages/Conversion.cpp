@@ -128,12 +128,12 @@ errors::Error CheckSource(const Request& request, SourceKind& kind)
 // Reads the source into `list`; `rootLength` learns the bytes of its text,
 // with which every entry begins.
 errors::Error ReadSource(const Request& request, SourceKind kind, favorites::ScanList& list,
-                         std::size_t& rootLength)
+                         std::size_t& rootLength, RunObserver& observer)
 {
     const AnsiString rootText = sjis::FromFileName(request.source);
     rootLength = rootText.size();
     if (kind == SourceKind::FavoritesFolder)
-        return favorites::ScanFolder(request.source, list);
+        return favorites::ScanFolder(request.source, list, [&observer] { return observer.Stopping(); });
     bookmarks::Folder tree;
     if (errors::Error e = bookmarks::ReadFile(request.source, tree))
         return e;
@@ -157,7 +157,7 @@ errors::Error Run(const Request& request, favorites::ScanList& list, RunObserver
 
     observer.EnterStage(RunStage::Scanning);
     std::size_t rootLength = 0;
-    if (errors::Error e = ReadSource(request, kind, list, rootLength))
+    if (errors::Error e = ReadSource(request, kind, list, rootLength, observer))
         return e;
     if (observer.Stopping())
         return errors::Fail(Kind::Stopped);

@@ -42,7 +42,7 @@ bool Listing::Next(std::string_view& name)
         return false;
     }
     name = d->d_name;
-    m_regularFile = d->d_type == DT_REG;
+    m_type = d->d_type;
     return true;
 }
 

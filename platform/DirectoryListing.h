@@ -31,7 +31,12 @@ public:
     bool Next(std::string_view& name);
     // Whether the listing reports the last name as a regular file (a
     // symbolic link is not one); false also where the file system does not say.
-    bool regularFile() const { return m_regularFile; }
+    bool regularFile() const { return m_type == DT_REG; }
+    // Whether the listing reports the last name as a symbolic link; false
+    // also where the file system does not say (see typeKnown).
+    bool symbolicLink() const { return m_type == DT_LNK; }
+    // Whether the file system said what the last name is.
+    bool typeKnown() const { return m_type != DT_UNKNOWN; }
 
     // 0, or the errno of the failed open or of the read that ended the listing.
     int error() const { return m_error; }
@@ -41,7 +46,7 @@ private:
     dev_t m_device = 0;
     ino_t m_inode = 0;
     int m_error = 0;
-    bool m_regularFile = false;
+    unsigned char m_type = DT_UNKNOWN;
 };
 
 } // namespace dirlist

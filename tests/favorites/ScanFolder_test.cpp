@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -325,15 +327,47 @@ TEST_F(ScanFolderTest, FolderAlreadyOnTheWayDownIsNotEnteredAgain)
                                                    fav + "/Sub/Other/ c.url"}));
 }
 
-// A second way into a folder already walked is left out like a loop: which
-// name the folder's entries carry is the one the listing gave first.
-TEST_F(ScanFolderTest, LinkToAFolderAlreadyWalkedGivesItsEntriesOnce)
+// Real folders are walked under their own names; a link to a folder is
+// walked like a folder the first time a link reaches it, the links of a
+// folder taken in the order of their names; later links and loops are left
+// out. So the entries never depend on the order the listing gives: two trees
+// made in opposite orders give the same.
+TEST_F(ScanFolderTest, LinksToFoldersAreWalkedLikeFoldersOnceEach)
 {
-    dir.writeFile("Sub/b.url", Shortcut("http://b/"));
-    ASSERT_EQ(::symlink("Sub", (dir / "Other").c_str()), 0);
-    const std::vector<std::string> texts = Scan(root);
-    ASSERT_EQ(texts.size(), 1u);
-    EXPECT_TRUE(texts[0] == root + "/Sub/ b.url" || texts[0] == root + "/Other/ b.url") << texts[0];
+    const std::string outside = dir.makeDir("outside");
+    dir.writeFile("outside/b.url", Shortcut("http://b/"));
+    struct Made {
+        const char* name;
+        const char* target; // null: a folder with a shortcut
+    };
+    const Made made[] = {
+        {"Fruits", nullptr},     // a real folder
+        {"Alias", "Fruits"},     // a link to a sibling folder
+        {"Zlink", "Fruits"},     // a second link to it
+        {"Outside", nullptr},    // a link to a folder outside the tree (target set below)
+        {"Fruits/Back", ".."},   // a loop back to the root
+    };
+    std::vector<std::string> scans[2];
+    for (int order = 0; order < 2; ++order) {
+        const std::string tree = dir.makeDir("tree" + std::to_string(order));
+        for (std::size_t i = 0; i < std::size(made); ++i) {
+            const Made& m = made[order == 0 ? i : std::size(made) - 1 - i];
+            const std::string path = tree + "/" + m.name;
+            std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+            if (std::string(m.name) == "Outside")
+                ASSERT_EQ(::symlink(outside.c_str(), path.c_str()), 0);
+            else if (m.target)
+                ASSERT_EQ(::symlink(m.target, path.c_str()), 0) << path;
+            else
+                dir.writeFile("tree" + std::to_string(order) + "/" + m.name + "/a.url", Shortcut("http://a/"));
+        }
+        ScanList list(ScanList::Order::AsAdded);
+        EXPECT_FALSE(ScanFolder(tree, list));
+        for (const std::string& text : Texts(list))
+            scans[order].push_back(text.substr(tree.size()));
+    }
+    EXPECT_EQ(scans[0], (std::vector<std::string>{"/Alias/ a.url", "/Fruits/ a.url", "/Outside/ b.url"}));
+    EXPECT_EQ(scans[1], scans[0]);
 }
 
 TEST_F(ScanFolderTest, FolderThatCannotBeListedAddsNothingAndTheWalkGoesOn)
@@ -436,21 +470,42 @@ TEST_F(ScanFolderTest, EachFolderIsWalkedOnceHoweverManyLinksLeadToIt)
 
 // A folder that cannot be listed for want of descriptors (or of memory, or
 // through an I/O error) is no folder that is simply not there: the walk
-// stops and says which folder and why.
+// stops and says which folder and why. A walk holds one listing open at a
+// time, so one spare descriptor walks a tree of any depth.
 TEST_F(ScanFolderTest, FolderThatCannotBeListedForAnotherReasonStopsTheWalk)
 {
     dir.writeFile("a.url", Shortcut("http://a/"));
-    dir.writeFile("Sub/b.url", Shortcut("http://b/"));
+    dir.writeFile("Sub/Deeper/b.url", Shortcut("http://b/"));
     // A first walk makes what a walk makes once (and what a sanitizer's
-    // run time reads once), so that the one spare descriptor is the walk's.
+    // run time reads once), so that the spare descriptors are the walk's.
     ASSERT_EQ(Scan(root).size(), 2u);
-    // Room for exactly one more descriptor: the root's listing.
-    testing_support::DescriptorLimit one(1);
-    ASSERT_TRUE(one.set());
+    {
+        testing_support::DescriptorLimit one(1);
+        ASSERT_TRUE(one.set());
+        ScanList list;
+        const errors::Error error = ScanFolder(root, list);
+        one.Lift();
+        EXPECT_FALSE(error);
+        EXPECT_EQ(list.Count(), 2u);
+    }
+    testing_support::DescriptorLimit none(0);
+    ASSERT_TRUE(none.set());
     ScanList list;
     const errors::Error error = ScanFolder(root, list);
-    one.Lift();
-    EXPECT_EQ(error, errors::Fail(errors::Kind::ReadFailed, EMFILE, root + "/Sub"));
+    none.Lift();
+    EXPECT_EQ(error, errors::Fail(errors::Kind::ReadFailed, EMFILE, root));
+}
+
+TEST_F(ScanFolderTest, AStopRequestEndsTheWalkWithTheEntriesSoFar)
+{
+    for (const char* name : {"a.url", "b.url", "Sub/c.url", "Sub/d.url"})
+        dir.writeFile(name, Shortcut("http://x/"));
+    int asked = 0;
+    ScanList list(ScanList::Order::AsAdded);
+    const errors::Error error = ScanFolder(root, list, [&asked] { return ++asked > 3; });
+    EXPECT_EQ(error, errors::Fail(errors::Kind::Stopped));
+    EXPECT_LT(list.Count(), 4u);
+    EXPECT_FALSE(ScanFolder(root, list, [] { return false; }));
 }
 
 TEST_F(ScanFolderTest, TwentyFiveFolderLevelsAreKeptWhole)

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -420,15 +422,32 @@ TEST(ShortcutUrl, NothingButARegularFileIsEverOpened)
     ::alarm(0);
 }
 
-TEST(ShortcutUrl, LinkToAShortcutIsNotFollowed)
+TEST(ShortcutUrl, LinkToAShortcutIsReadLikeTheFileItNames)
 {
-    // The listing saw a name; what stands there when it is read may be a link
-    // to anything, so a link gives no URL.
+    // As through a junction on Windows: a link to a shortcut inside or
+    // outside the tree gives its link; a link to a FIFO or a device gives
+    // none and does not block.
+    ::alarm(30);
     TempDir dir;
-    dir.writeFile("real.url", Shortcut("http://real/"));
-    ASSERT_EQ(::symlink("real.url", (dir / "link.url").c_str()), 0);
-    EXPECT_EQ(favorites::ReadShortcutUrl(dir / "real.url"), "http://real/");
-    EXPECT_EQ(favorites::ReadShortcutUrl(dir / "link.url"), "");
+    dir.writeFile("fav/real.url", Shortcut("http://real/"));
+    dir.writeFile("elsewhere/out.url", Shortcut("http://out/"));
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0644), 0);
+    ASSERT_EQ(::symlink("real.url", (dir / "fav/inside.url").c_str()), 0);
+    ASSERT_EQ(::symlink((dir / "elsewhere/out.url").c_str(), (dir / "fav/outside.url").c_str()), 0);
+    ASSERT_EQ(::symlink((dir / "pipe").c_str(), (dir / "fav/pipe.url").c_str()), 0);
+    ASSERT_EQ(::symlink("/dev/zero", (dir / "fav/device.url").c_str()), 0);
+    favorites::ScanList list(favorites::ScanList::Order::AsAdded);
+    ASSERT_FALSE(favorites::ScanFolder(dir / "fav", list));
+    std::map<std::string, std::string> urls;
+    for (std::size_t i = 0; i < list.Count(); ++i) {
+        const TShortcutEntry e = DecodeEntry(list.At(i), (dir / "fav").size());
+        urls[e.strTITLE] = e.strURL;
+        EXPECT_FALSE(e.readError) << e.strTITLE;
+    }
+    EXPECT_EQ(urls, (std::map<std::string, std::string>{
+                        {"device", ""}, {"inside", "http://real/"}, {"outside", "http://out/"},
+                        {"pipe", ""}, {"real", "http://real/"}}));
+    ::alarm(0);
 }
 
 TEST(ShortcutUrl, PageLinksToTheUnicodeAddressPercentEncoded)
