@@ -9,10 +9,13 @@
 #include "pages/PageFiles.h"
 #include "pages/PageText.h"
 #include "pages/Texts.h"
+#include "platform/AtomicFile.h"
 #include "platform/ShiftJis.h"
 #include "settings/SettingsFile.h"
 
 #include <sys/stat.h>
+
+#include <ctime>
 
 namespace pages {
 namespace {
@@ -176,6 +179,10 @@ errors::Error Run(const Request& request, favorites::ScanList& list, RunObserver
 errors::Error ConvertList(const Request& request, const favorites::ScanList& list,
                           std::size_t rootLength, RunObserver& observer)
 {
+    // The clock that stamps files, so that a file changed from now on is
+    // never older than the run.
+    struct timespec started {};
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &started);
     const PageSettings settings = PageSettingsOf(request);
     PageBuilder pages(settings);
     observer.EnterStage(RunStage::Converting);
@@ -199,13 +206,17 @@ errors::Error ConvertList(const Request& request, const favorites::ScanList& lis
 
     // Another run writing into the same folder is waited for; the run may be
     // asked to stop meanwhile, and then writes nothing.
-    OutputFolderLock lock(OutputPath(request.outputFolder, ""));
+    const std::string folder = OutputPath(request.outputFolder, "");
+    OutputFolderLock lock(folder);
     if (!lock.TryTake()) {
         observer.WaitingForOutputFolder();
         lock.Take();
     }
     if (observer.Stopping())
         return errors::Fail(Kind::Stopped);
+    // What a run killed before its rename left behind; no other run is
+    // writing here now.
+    atomicfile::RemoveLeftoverTemporaries(folder, started);
     return WritePages(request, settings, pages.listText(), pages.indexText());
 }
 

@@ -1,5 +1,6 @@
 #include "platform/AtomicFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -299,6 +300,38 @@ errors::Error Replace(const std::string& path, const Pieces& pieces)
     if (error)
         error.path = path;
     return error;
+}
+
+bool IsTemporaryName(std::string_view name)
+{
+    if (name.size() != kTempPrefix.size() + kTempRandom || name.substr(0, kTempPrefix.size()) != kTempPrefix)
+        return false;
+    for (const char c : name.substr(kTempPrefix.size()))
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')))
+            return false;
+    return true;
+}
+
+std::size_t RemoveLeftoverTemporaries(const std::string& folder, const struct timespec& before)
+{
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return 0;
+    const auto older = [&before](const struct timespec& t) {
+        return t.tv_sec < before.tv_sec || (t.tv_sec == before.tv_sec && t.tv_nsec < before.tv_nsec);
+    };
+    std::size_t removed = 0;
+    while (const struct dirent* d = ::readdir(dir)) {
+        if (!IsTemporaryName(d->d_name))
+            continue;
+        struct stat st {};
+        if (::fstatat(::dirfd(dir), d->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0
+            && S_ISREG(st.st_mode) && older(st.st_mtim)
+            && ::unlinkat(::dirfd(dir), d->d_name, 0) == 0)
+            ++removed;
+    }
+    ::closedir(dir);
+    return removed;
 }
 
 } // namespace atomicfile

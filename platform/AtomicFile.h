@@ -11,6 +11,9 @@
 
 #include <string>
 #include <string_view>
+
+#include <ctime>
+#include <cstddef>
 #include <vector>
 
 namespace atomicfile {
@@ -37,5 +40,16 @@ using Pieces = std::vector<std::string_view>;
 errors::Error Replace(const std::string& path, const Pieces& pieces);
 // The same with the bytes in one piece.
 errors::Error Replace(const std::string& path, std::string_view bytes);
+
+// Whether `name` is one that a temporary file of Replace gets: ".zelk-" and
+// eight letters or digits.
+bool IsTemporaryName(std::string_view name);
+
+// Removes from the folder `folder` the temporary files that a write killed
+// between naming its temporary and renaming it left behind: regular files
+// of exactly that name form, last changed before `before`; nothing else.
+// The caller holds the folder's lock, so that no running write's temporary
+// is among them. Gives how many were removed; what cannot be removed stays.
+std::size_t RemoveLeftoverTemporaries(const std::string& folder, const struct timespec& before);
 
 } // namespace atomicfile

@@ -410,3 +410,52 @@ TEST(Conversion, LayoutZeroAfterLayoutOneLeavesTheOldIndexAndFramePages)
 }
 
 } // namespace
+
+namespace {
+
+// What a run killed between naming its temporary and renaming it left
+// behind is removed by the next run into the folder; nothing else is.
+TEST(Run, LeftoverTemporariesOfAKilledRunAreRemovedAndNothingElse)
+{
+    ConversionRun run(0);
+    run.Shortcut("a.url", "a.html");
+    const std::string out = run.dir / "out";
+    const auto make = [&](const std::string& name, bool old) {
+        const std::string path = run.dir.writeFile("out/" + name, "leftover");
+        if (old) {
+            const struct timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
+            EXPECT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+        }
+    };
+    make(".zelk-Ab3dEf9h", true);          // a leftover: removed
+    make(".zelk-Ab3dEf9", true);           // seven characters
+    make(".zelk-Ab3dEf9hX", true);         // nine
+    make(".zelk-Ab3d-f9h", true);          // not a letter or digit
+    make("zelk-Ab3dEf9hh", true);          // no dot
+    make(".zelk-NewerThn", false);         // newer than the run: another writer's
+    run.dir.makeDir("out/.zelk-Folder12");
+    const std::string target = run.dir.writeFile("target", "kept");
+    ASSERT_EQ(::symlink(target.c_str(), (out + "/.zelk-LinkLink").c_str()), 0);
+    // The newer one is made after the run starts: the run is timed by its clock.
+    struct Touching : Recorder {
+        std::string path;
+        void EnterStage(RunStage stage) override
+        {
+            Recorder::EnterStage(stage);
+            if (stage == RunStage::Converting)
+                ::utimensat(AT_FDCWD, path.c_str(), nullptr, 0);
+        }
+    } observer;
+    observer.path = out + "/.zelk-NewerThn";
+    const struct timespec past[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, observer.path.c_str(), past, 0), 0);
+    ASSERT_FALSE(pages::Run(run.r, run.list, observer));
+    EXPECT_FALSE(FileExists(out + "/.zelk-Ab3dEf9h"));
+    for (const char* kept : {".zelk-Ab3dEf9", ".zelk-Ab3dEf9hX", ".zelk-Ab3d-f9h", "zelk-Ab3dEf9hh",
+                             ".zelk-NewerThn", ".zelk-Folder12", ".zelk-LinkLink"})
+        EXPECT_TRUE(FileExists(out + "/" + kept)) << kept;
+    EXPECT_EQ(ReadFile(target), "kept");
+    EXPECT_TRUE(FileExists(out + "/link.html"));
+}
+
+} // namespace
