@@ -17,6 +17,7 @@ struct RunBeside::Job {
     std::atomic<bool> stop{false};
     errors::Error error;
     AnsiString failure;
+    std::vector<errors::Error> warnings;
 };
 
 namespace {
@@ -26,7 +27,10 @@ namespace {
 // told only when its value changes, however many entries there are.
 class Observer : public pages::RunObserver {
 public:
-    Observer(RunBeside& owner, std::atomic<bool>& stop) : m_owner(owner), m_stop(stop) {}
+    Observer(RunBeside& owner, std::atomic<bool>& stop, std::vector<errors::Error>& warnings)
+        : m_owner(owner), m_stop(stop), m_warnings(warnings)
+    {
+    }
     void EnterStage(pages::RunStage stage) override
     {
         emit m_owner.stageEntered(static_cast<int>(stage));
@@ -39,10 +43,12 @@ public:
     }
     void WaitingForOutputFolder() override { emit m_owner.waitingForOutputFolder(); }
     bool Stopping() override { return m_stop.load(); }
+    void Warning(const errors::Error& warning) override { m_warnings.push_back(warning); }
 
 private:
     RunBeside& m_owner;
     std::atomic<bool>& m_stop;
+    std::vector<errors::Error>& m_warnings;
     int m_percent = -1;
 };
 
@@ -69,7 +75,7 @@ void RunBeside::Start(pages::Request request)
     m_job = std::make_shared<Job>();
     m_job->request = std::move(request);
     m_thread = QThread::create([this, job = m_job] {
-        Observer observer(*this, job->stop);
+        Observer observer(*this, job->stop, job->warnings);
         try {
             job->error = pages::Run(job->request, job->list, observer);
         } catch (const std::bad_alloc&) {
@@ -101,6 +107,11 @@ const errors::Error& RunBeside::error() const
 const AnsiString& RunBeside::failure() const
 {
     return m_job->failure;
+}
+
+const std::vector<errors::Error>& RunBeside::warnings() const
+{
+    return m_job->warnings;
 }
 
 favorites::ScanList RunBeside::TakeList()

@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <memory>
+#include <vector>
 
 class QThread;
 
@@ -39,6 +40,9 @@ public:
     // report), or neither when every page was written.
     const errors::Error& error() const;
     const AnsiString& failure() const;
+    // What the last run warned of without stopping (a bookmark file that
+    // ends early), once `finished` has come.
+    const std::vector<errors::Error>& warnings() const;
     // The scan list of the last run, taken over by the caller.
     favorites::ScanList TakeList();
 

@@ -133,20 +133,27 @@ void TForm1::RunFinished()
 
     if (!m_run->failure().empty())
         throw errors::Failure(m_run->failure());
+    for (const errors::Error& warning : m_run->warnings())
+        if (warning.kind == errors::Kind::Truncated)
+            msgbox::Show(sjis::FromFileName(warning.path) + "\r\n\r\n" + texts::Truncated(),
+                         texts::WarningCaption(), Icon::Warning, Buttons::Ok);
     const errors::Error& error = m_run->error();
     const AnsiString path = sjis::FromFileName(error.path);
     using errors::Kind;
     switch (error.kind) {
     case Kind::FavoritesFolderInvalid:
     case Kind::NotBookmarks:
+    case Kind::NotARegularFile:
+    case Kind::TooDeep:
     case Kind::OutputFolderInvalid: {
         // Nothing has changed: the window is idle before the box shows.
         SetIdle();
         const bool source = error.kind != Kind::OutputFolderInvalid;
-        const AnsiString text = error.kind == Kind::NotBookmarks
-                                    ? path + "\r\n\r\n" + texts::NotBookmarks()
-                                    : source ? texts::FavoritesFolderInvalid()
-                                             : texts::OutputFolderInvalid();
+        AnsiString text = error.kind == Kind::NotBookmarks      ? path + "\r\n\r\n" + texts::NotBookmarks()
+                          : error.kind == Kind::NotARegularFile ? path + "\r\n\r\n" + texts::NotARegularFile()
+                          : error.kind == Kind::TooDeep         ? path + "\r\n\r\n" + texts::TooDeep()
+                          : source                              ? texts::FavoritesFolderInvalid()
+                                                                : texts::OutputFolderInvalid();
         msgbox::Show(text, texts::ErrorCaption(), Icon::Error, Buttons::Ok);
         (source ? txtOKINI : txtLINKDIR)->setFocus();
         break;
@@ -166,6 +173,7 @@ void TForm1::RunFinished()
         throw errors::Failure(path + ": " + syserr::MessageText(error.system));
     case Kind::ListFull:
         throw errors::Failure(texts::ListFull());
+    case Kind::Truncated: // a warning, shown above
     case Kind::Stopped:
         break;
     case Kind::None:

@@ -6,6 +6,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include <optional>
 #include <vector>
 
@@ -85,7 +87,8 @@ std::string ExportText(const favorites::ScanList& list, std::size_t rootLength, 
         out += '"';
         if (const std::optional<std::int64_t> added = Added(entry)) {
             out += " ADD_DATE=\"";
-            out += std::to_string(*added);
+            // A time before 1970 is written as 0, which browsers read as no date.
+            out += std::to_string(std::max<std::int64_t>(*added, 0));
             out += '"';
         }
         out += '>';
@@ -109,6 +112,11 @@ errors::Error Export(const favorites::ScanList& list, std::size_t rootLength, co
     const std::string text = ExportText(list, rootLength, links);
     if (links == 0)
         return errors::Fail(errors::Kind::NoLinks, 0, path);
+    // A FIFO or a device is no file to replace; it is told as such, before
+    // anything is opened.
+    struct stat target {};
+    if (::stat(path.c_str(), &target) == 0 && !S_ISREG(target.st_mode) && !S_ISDIR(target.st_mode))
+        return errors::Fail(errors::Kind::NotARegularFile, 0, path);
     return atomicfile::Replace(path, text);
 }
 

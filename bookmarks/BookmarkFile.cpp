@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace bookmarks {
@@ -20,11 +21,10 @@ bool IsJson(std::string_view bytes)
     return first != std::string_view::npos && bytes[first] == '{';
 }
 
-// Everything left to read from `fd`. Nothing, and `error` set, when a read
-// fails.
-std::optional<std::string> ReadAll(int fd, std::size_t sizeHint, int& error)
+// Everything left to read from `fd` into `bytes`; the errno of a failed
+// read, or 0.
+int ReadAll(int fd, std::size_t sizeHint, std::string& bytes)
 {
-    std::string bytes;
     bytes.reserve(sizeHint);
     char buffer[1 << 16];
     for (;;) {
@@ -32,51 +32,79 @@ std::optional<std::string> ReadAll(int fd, std::size_t sizeHint, int& error)
         if (n > 0)
             bytes.append(buffer, static_cast<std::size_t>(n));
         else if (n == 0)
-            return bytes;
-        else if (errno != EINTR) {
-            error = errno;
-            return std::nullopt;
-        }
+            return 0;
+        else if (errno != EINTR)
+            return errno;
     }
 }
 
-// The whole file. Nothing, and `error` set, when it cannot be read.
-std::optional<std::string> Slurp(const std::string& path, int& error)
+// The whole regular file at `path`, or standard input for "-".
+errors::Error Slurp(const std::string& path, std::string& bytes)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        error = errno;
-        return std::nullopt;
+    if (path == "-") {
+        if (const int error = ReadAll(STDIN_FILENO, 0, bytes))
+            return errors::Fail(errors::Kind::SourceUnreadable, error, path);
+        return {};
     }
-    std::optional<std::string> bytes;
+    // The type is asked before the open, which then neither waits (a FIFO
+    // put there since) nor reads anything but a regular file.
     struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return errors::Fail(errors::Kind::SourceUnreadable, errno, path);
+    if (!S_ISREG(st.st_mode))
+        return errors::Fail(errors::Kind::NotARegularFile, 0, path);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return errors::Fail(errors::Kind::SourceUnreadable, errno, path);
+    errors::Error result;
     if (::fstat(fd, &st) != 0)
-        error = errno;
-    else if (S_ISDIR(st.st_mode))
-        error = EISDIR;
-    else
-        bytes = ReadAll(fd, S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) : 0, error);
+        result = errors::Fail(errors::Kind::SourceUnreadable, errno, path);
+    else if (!S_ISREG(st.st_mode))
+        result = errors::Fail(errors::Kind::NotARegularFile, 0, path);
+    else if (const int error = ReadAll(fd, static_cast<std::size_t>(st.st_size), bytes))
+        result = errors::Fail(errors::Kind::SourceUnreadable, error, path);
     ::close(fd);
-    return bytes;
+    return result;
 }
 
 } // namespace
 
-std::optional<Folder> Parse(std::string_view bytes)
+errors::Error Parse(std::string_view bytes, Folder& tree, errors::Error* warning)
 {
-    return IsJson(bytes) ? ReadChromium(bytes) : ReadNetscape(bytes);
+    // A NUL byte ends no text: it is dropped, and the rest of the file read.
+    std::string withoutNul;
+    if (bytes.find('\0') != std::string_view::npos) {
+        withoutNul.reserve(bytes.size());
+        std::copy_if(bytes.begin(), bytes.end(), std::back_inserter(withoutNul),
+                     [](char c) { return c != '\0'; });
+        bytes = withoutNul;
+    }
+    if (IsJson(bytes))
+        return ReadChromium(bytes, tree);
+    bool truncated = false;
+    errors::Error error = ReadNetscape(bytes, tree, truncated);
+    if (!error && truncated && warning)
+        *warning = errors::Fail(errors::Kind::Truncated);
+    return error;
 }
 
-errors::Error ReadFile(const std::string& path, Folder& tree)
+errors::Error ReadFile(const std::string& path, Folder& tree, errors::Error* warning)
 {
-    int error = 0;
-    const std::optional<std::string> bytes = Slurp(path, error);
-    if (!bytes)
-        return errors::Fail(errors::Kind::SourceUnreadable, error, path);
-    std::optional<Folder> parsed = Parse(*bytes);
-    if (!parsed)
-        return errors::Fail(errors::Kind::NotBookmarks, 0, path);
-    tree = std::move(*parsed);
+    std::string bytes;
+    if (errors::Error e = Slurp(path, bytes))
+        return e;
+    Folder parsed;
+    errors::Error found;
+    errors::Error error = Parse(bytes, parsed, &found);
+    if (error) {
+        error.path = path;
+        return error;
+    }
+    tree = std::move(parsed);
+    if (warning && found) {
+        found.path = path;
+        *warning = std::move(found);
+    }
     return {};
 }
 

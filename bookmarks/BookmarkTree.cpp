@@ -52,7 +52,7 @@ AnsiString UrlFromUtf8(std::string_view utf8)
     return urltext::FromUnicode(std::u16string_view(text.getBuffer(), static_cast<std::size_t>(text.length())));
 }
 
-void AddFolder(const Folder& folder, AnsiString& path, favorites::ScanList& list)
+void AddLinks(const Folder& folder, AnsiString& path, favorites::ScanList& list)
 {
     const std::size_t pathLength = path.size();
     for (const Link& link : folder.links()) {
@@ -63,12 +63,6 @@ void AddFolder(const Folder& folder, AnsiString& path, favorites::ScanList& list
             path, std::string(), false,
             std::make_shared<const favorites::GivenLink>(
                 favorites::GivenLink{link.url, link.title, link.added})});
-        path.resize(pathLength);
-    }
-    for (const std::unique_ptr<Folder>& sub : folder.folders()) {
-        path += '/';
-        path += sub->name();
-        AddFolder(*sub, path, list);
         path.resize(pathLength);
     }
 }
@@ -94,18 +88,58 @@ void Folder::AddLink(std::string_view utf8Title, std::string_view utf8Url,
     m_links.push_back(Link{sjis::FromUtf8(utf8Title), UrlFromUtf8(url), added});
 }
 
+Folder::~Folder()
+{
+    std::vector<std::unique_ptr<Folder>> pending = std::move(m_folders);
+    while (!pending.empty()) {
+        const std::unique_ptr<Folder> folder = std::move(pending.back());
+        pending.pop_back();
+        for (std::unique_ptr<Folder>& sub : folder->m_folders)
+            pending.push_back(std::move(sub));
+        folder->m_folders.clear();
+    }
+}
+
 std::size_t Folder::LinkCount() const
 {
-    std::size_t count = m_links.size();
-    for (const std::unique_ptr<Folder>& sub : m_folders)
-        count += sub->LinkCount();
+    std::size_t count = 0;
+    std::vector<const Folder*> pending{this};
+    while (!pending.empty()) {
+        const Folder* folder = pending.back();
+        pending.pop_back();
+        count += folder->m_links.size();
+        for (const std::unique_ptr<Folder>& sub : folder->m_folders)
+            pending.push_back(sub.get());
+    }
     return count;
 }
 
 void AddToList(const Folder& root, const AnsiString& rootText, favorites::ScanList& list)
 {
+    // Depth first, each folder's links before its sub-folders, without
+    // recursion: the way down is a stack of folders with the next
+    // sub-folder of each and the length of the path to it.
+    struct Step {
+        const Folder* folder;
+        std::size_t next;
+        std::size_t pathLength;
+    };
     AnsiString path = rootText;
-    AddFolder(root, path, list);
+    AddLinks(root, path, list);
+    std::vector<Step> way{{&root, 0, path.size()}};
+    while (!way.empty()) {
+        Step& step = way.back();
+        if (step.next == step.folder->folders().size()) {
+            way.pop_back();
+            continue;
+        }
+        const Folder& sub = *step.folder->folders()[step.next++];
+        path.resize(step.pathLength);
+        path += '/';
+        path += sub.name();
+        AddLinks(sub, path, list);
+        way.push_back({&sub, 0, path.size()});
+    }
 }
 
 } // namespace bookmarks

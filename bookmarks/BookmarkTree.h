@@ -25,6 +25,10 @@ struct Link {
 class Folder {
 public:
     explicit Folder(AnsiString name = AnsiString()) : m_name(std::move(name)) {}
+    // Folders of any depth are taken apart without recursion.
+    ~Folder();
+    Folder(Folder&&) = default;
+    Folder& operator=(Folder&&) = default;
 
     const AnsiString& name() const { return m_name; }
     const std::vector<Link>& links() const { return m_links; }

@@ -2,7 +2,11 @@
 
 #include <json-glib/json-glib.h>
 
+#include "bookmarks/BookmarkFile.h"
+
 #include <charconv>
+#include <deque>
+#include <utility>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,40 +48,104 @@ std::optional<std::int64_t> Added(JsonObject* node)
     return seconds > 0 ? std::optional<std::int64_t>(seconds) : std::nullopt;
 }
 
-void AddChildren(JsonObject* node, Folder& folder)
+// The text with every "\u0000" escape inside a string removed (a NUL ends
+// no name), and whether its objects and arrays nest no deeper than a
+// bookmark file's folders may: json-glib's parser recurses into each, so
+// this is checked before it sees the text.
+bool Prepared(std::string_view text, std::string& out)
 {
-    JsonNode* children = json_object_get_member(node, "children");
-    if (!children || !JSON_NODE_HOLDS_ARRAY(children))
-        return;
-    JsonArray* array = json_node_get_array(children);
-    const guint count = json_array_get_length(array);
-    for (guint i = 0; i < count; ++i) {
-        JsonNode* childNode = json_array_get_element(array, i);
-        if (!JSON_NODE_HOLDS_OBJECT(childNode))
-            continue;
-        JsonObject* child = json_node_get_object(childNode);
-        const std::string_view type = Member(child, "type");
-        if (type == "url")
-            folder.AddLink(Member(child, "name"), Member(child, "url"), Added(child));
-        else if (type == "folder")
-            AddChildren(child, folder.Sub(Member(child, "name")));
+    // Each folder is an object in an array: two levels, and a few above them.
+    constexpr std::size_t kMaxJsonDepth = 2 * kMaxDepth + 8;
+    std::size_t depth = 0;
+    bool inString = false;
+    out.clear();
+    std::size_t copied = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                if (text.substr(i, 6) == "\\u0000") {
+                    out.append(text, copied, i - copied);
+                    copied = i + 6;
+                }
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            if (++depth > kMaxJsonDepth)
+                return false;
+        } else if (c == '}' || c == ']') {
+            depth -= depth > 0;
+        }
     }
+    out.append(text, copied, std::string_view::npos);
+    return true;
+}
+
+// Adds the children of each folder node to its folder, the folders taken in
+// the order they are met, without recursion: a deep file needs no deep stack.
+// `rootFolder` is a first-level folder. False when folders nest deeper than
+// kMaxDepth.
+bool AddChildren(JsonObject* rootNode, Folder& rootFolder)
+{
+    struct Pending {
+        JsonObject* node;
+        Folder* folder;
+        std::size_t level;
+    };
+    std::deque<Pending> pending{{rootNode, &rootFolder, 1}};
+    while (!pending.empty()) {
+        const auto [node, folder, level] = pending.front();
+        pending.pop_front();
+        JsonNode* children = json_object_get_member(node, "children");
+        if (!children || !JSON_NODE_HOLDS_ARRAY(children))
+            continue;
+        JsonArray* array = json_node_get_array(children);
+        const guint count = json_array_get_length(array);
+        for (guint i = 0; i < count; ++i) {
+            JsonNode* childNode = json_array_get_element(array, i);
+            if (!JSON_NODE_HOLDS_OBJECT(childNode))
+                continue;
+            JsonObject* child = json_node_get_object(childNode);
+            const std::string_view type = Member(child, "type");
+            if (type == "url")
+                folder->AddLink(Member(child, "name"), Member(child, "url"), Added(child));
+            else if (type == "folder") {
+                if (level == kMaxDepth)
+                    return false;
+                pending.push_back({child, &folder->Sub(Member(child, "name")), level + 1});
+            }
+        }
+    }
+    return true;
 }
 
 } // namespace
 
-std::optional<Folder> ReadChromium(std::string_view bytes)
+errors::Error ReadChromium(std::string_view bytes, Folder& tree)
 {
+    std::string text;
+    if (!Prepared(bytes, text))
+        return errors::Fail(errors::Kind::TooDeep);
     const std::unique_ptr<JsonParser, Unref> parser(json_parser_new());
-    if (!json_parser_load_from_data(parser.get(), bytes.data(), static_cast<gssize>(bytes.size()),
-                                    nullptr))
-        return std::nullopt;
+    GError* error = nullptr;
+    if (!json_parser_load_from_data(parser.get(), text.data(), static_cast<gssize>(text.size()),
+                                    &error)) {
+        // The parser's own words: the line, the column and what it found.
+        const std::string detail = error && error->message ? error->message : "";
+        g_clear_error(&error);
+        return errors::Fail(errors::Kind::NotBookmarks, 0, std::string(), detail);
+    }
+    const errors::Error notBookmarks = errors::Fail(errors::Kind::NotBookmarks);
     JsonNode* top = json_parser_get_root(parser.get());
     if (!top || !JSON_NODE_HOLDS_OBJECT(top))
-        return std::nullopt;
+        return notBookmarks;
     JsonObject* roots = ObjectMember(json_node_get_object(top), "roots");
     if (!roots)
-        return std::nullopt;
+        return notBookmarks;
 
     std::vector<std::string> names = {"bookmark_bar", "other", "synced"};
     GList* members = json_object_get_members(roots);
@@ -88,15 +156,17 @@ std::optional<Folder> ReadChromium(std::string_view bytes)
     }
     g_list_free(members);
 
-    Folder tree;
+    Folder result;
     for (const std::string& name : names) {
         JsonObject* root = ObjectMember(roots, name.c_str());
         if (!root || Member(root, "type") != "folder")
             continue;
         const std::string_view shown = Member(root, "name");
-        AddChildren(root, tree.Sub(shown.empty() ? std::string_view(name) : shown));
+        if (!AddChildren(root, result.Sub(shown.empty() ? std::string_view(name) : shown)))
+            return errors::Fail(errors::Kind::TooDeep);
     }
-    return tree;
+    tree = std::move(result);
+    return {};
 }
 
 } // namespace bookmarks

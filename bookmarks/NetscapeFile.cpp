@@ -1,12 +1,18 @@
 #include "bookmarks/NetscapeFile.h"
 
+#include "bookmarks/BookmarkFile.h"
 #include "platform/ShiftJis.h"
+
+#include <unicode/ucnv.h>
+#include <unicode/unistr.h>
 
 #include <libxml/HTMLparser.h>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 
+#include <cctype>
 #include <charconv>
+#include <initializer_list>
 #include <climits>
 #include <cstring>
 #include <memory>
@@ -71,6 +77,7 @@ class Builder {
 public:
     Folder root;
     bool isBookmarkFile = false;
+    bool tooDeep = false;
 
     Builder() { m_open.push_back(&root); }
 
@@ -79,6 +86,12 @@ public:
     void Start(std::string_view tag, const xmlChar** attributes)
     {
         if (tag == "dl") {
+            // Folders nested too deep are not made; their list stays open as
+            // the innermost folder's, so that its end closes what it opened.
+            if (m_open.size() > kMaxDepth + 1) {
+                tooDeep = true;
+                m_folderName.reset();
+            }
             m_open.push_back(m_folderName ? &m_open.back()->Sub(*m_folderName) : m_open.back());
             m_folderName.reset();
         } else if (tag == "h3") {
@@ -139,6 +152,117 @@ private:
     std::optional<std::int64_t> m_added;
 };
 
+bool EqualsAnyNoCase(std::string_view label, std::initializer_list<std::string_view> names)
+{
+    for (std::string_view name : names)
+        if (EqualNoCase(label, name))
+            return true;
+    return false;
+}
+
+// The encoding the file's META names ("charset=…" in its first 64 KiB), as
+// an ICU converter name, browsers' way: the Shift-JIS labels mean Windows'
+// code page 932, the Latin-1 ones windows-1252. Empty when none is named.
+std::string DeclaredEncoding(std::string_view bytes)
+{
+    const std::string_view head = bytes.substr(0, 1 << 16);
+    for (std::size_t at = 0; at + 7 < head.size(); ++at) {
+        if (!EqualNoCase(head.substr(at, 7), "charset"))
+            continue;
+        std::size_t i = at + 7;
+        while (i < head.size() && IsBlank(head[i]))
+            ++i;
+        if (i >= head.size() || head[i] != '=')
+            continue;
+        ++i;
+        while (i < head.size() && (IsBlank(head[i]) || head[i] == '"' || head[i] == '\''))
+            ++i;
+        const std::size_t start = i;
+        while (i < head.size() && (std::isalnum(static_cast<unsigned char>(head[i])) || head[i] == '-'
+                                   || head[i] == '_' || head[i] == '.' || head[i] == ':'))
+            ++i;
+        const std::string_view label = head.substr(start, i - start);
+        if (label.empty())
+            continue;
+        if (EqualsAnyNoCase(label, {"shift_jis", "shift-jis", "sjis", "x-sjis", "ms_kanji", "csshiftjis",
+                                    "windows-31j", "ms932", "cp932"}))
+            return "windows-31j";
+        if (EqualsAnyNoCase(label, {"iso-8859-1", "latin1", "l1", "us-ascii", "ascii", "iso8859-1",
+                                    "cp1252", "windows-1252"}))
+            return "windows-1252";
+        return std::string(label);
+    }
+    return std::string();
+}
+
+// The bytes as UTF-8: valid UTF-8 as it stands (what every browser writes,
+// whatever its META says), any other from the encoding its META names, or
+// else from UTF-8, each byte that is not valid there becoming U+FFFD.
+std::string AsUtf8(std::string_view bytes)
+{
+    if (sjis::IsValidUtf8(bytes))
+        return std::string(bytes);
+    UErrorCode status = U_ZERO_ERROR;
+    std::string name = DeclaredEncoding(bytes);
+    UConverter* converter = name.empty() ? nullptr : ucnv_open(name.c_str(), &status);
+    if (!converter || U_FAILURE(status)) {
+        status = U_ZERO_ERROR;
+        converter = ucnv_open("UTF-8", &status);
+    }
+    if (!converter || U_FAILURE(status))
+        return std::string();
+    ucnv_setToUCallBack(converter, UCNV_TO_U_CALLBACK_SUBSTITUTE, nullptr, nullptr, nullptr, &status);
+    const icu::UnicodeString text(bytes.data(), static_cast<int32_t>(bytes.size()), converter, status);
+    ucnv_close(converter);
+    std::string utf8;
+    if (U_SUCCESS(status))
+        text.toUTF8String(utf8);
+    return utf8;
+}
+
+// The text without its references to the character 0 ("&#0;", "&#x00;"):
+// libxml2 would end an address there, and a NUL ends no name.
+std::string WithoutNulReferences(std::string text)
+{
+    std::size_t to = 0;
+    for (std::size_t from = 0; from < text.size();) {
+        if (text[from] == '&' && from + 1 < text.size() && text[from + 1] == '#') {
+            std::size_t i = from + 2;
+            const bool hex = i < text.size() && (text[i] == 'x' || text[i] == 'X');
+            i += hex;
+            const std::size_t digits = i;
+            while (i < text.size() && text[i] == '0')
+                ++i;
+            if (i > digits && i < text.size() && text[i] == ';') {
+                from = i + 1;
+                continue;
+            }
+        }
+        text[to++] = text[from++];
+    }
+    text.resize(to);
+    return text;
+}
+
+// Whether the file ends inside a tag, or with more lists opened than closed:
+// a file cut short, whose parse ends early.
+bool EndsEarly(std::string_view bytes)
+{
+    const std::size_t last = bytes.find_last_not_of(" \t\r\n\f");
+    if (last == std::string_view::npos)
+        return false;
+    if (bytes[last] != '>')
+        return true;
+    std::size_t opened = 0, closed = 0;
+    for (std::size_t at = bytes.find('<'); at != std::string_view::npos; at = bytes.find('<', at + 1)) {
+        if (EqualNoCase(bytes.substr(at + 1, 2), "dl"))
+            ++opened;
+        else if (EqualNoCase(bytes.substr(at + 1, 3), "/dl"))
+            ++closed;
+    }
+    return opened > closed;
+}
+
 Builder& Of(void* context)
 {
     return *static_cast<Builder*>(static_cast<htmlParserCtxtPtr>(context)->_private);
@@ -150,15 +274,19 @@ struct ContextFree {
 
 } // namespace
 
-std::optional<Folder> ReadNetscape(std::string_view bytes)
+errors::Error ReadNetscape(std::string_view original, Folder& tree, bool& truncated)
 {
-    if (bytes.size() > static_cast<std::size_t>(INT_MAX))
-        return std::nullopt;
+    const errors::Error notBookmarks = errors::Fail(errors::Kind::NotBookmarks);
+    if (original.size() > static_cast<std::size_t>(INT_MAX))
+        return notBookmarks;
+    // libxml2 reads UTF-8 alone: a byte its own converters cannot take would
+    // end the parse there, so the text reaches it converted.
+    const std::string bytes = WithoutNulReferences(AsUtf8(original));
     xmlInitParser();
     const std::unique_ptr<htmlParserCtxt, ContextFree> context(
         htmlCreateMemoryParserCtxt(bytes.data(), static_cast<int>(bytes.size())));
     if (!context)
-        return std::nullopt;
+        return notBookmarks;
 
     Builder builder;
     // Only the events are wanted, no document tree: the handler is replaced
@@ -174,14 +302,10 @@ std::optional<Folder> ReadNetscape(std::string_view bytes)
     sax.endElement = [](void* c, const xmlChar* name) { Of(c).End(Text(name)); };
     sax.characters = [](void* c, const xmlChar* text, int length) { Of(c).Characters(text, length); };
     context->_private = &builder;
-    // What every browser writes is UTF-8, whatever its META says or when it
-    // has none (where libxml2 would take Latin-1); any other file is read in
-    // the encoding that its META names.
-    if (sjis::IsValidUtf8(bytes)) {
-        xmlSwitchToEncoding(context.get(), xmlFindCharEncodingHandler("UTF-8"));
-        xmlFree(const_cast<xmlChar*>(context->input->encoding));
-        context->input->encoding = xmlStrdup(reinterpret_cast<const xmlChar*>("UTF-8"));
-    }
+    // The text is UTF-8 now, whatever its META says.
+    xmlSwitchToEncoding(context.get(), xmlFindCharEncodingHandler("UTF-8"));
+    xmlFree(const_cast<xmlChar*>(context->input->encoding));
+    context->input->encoding = xmlStrdup(reinterpret_cast<const xmlChar*>("UTF-8"));
     context->userData = context.get();
     // Browsers leave <DT> open, and libxml2 nests each open <DT> in the one
     // before it: a long folder is deeper than the parser's usual limit.
@@ -190,8 +314,12 @@ std::optional<Folder> ReadNetscape(std::string_view bytes)
     htmlParseDocument(context.get());
 
     if (!builder.isBookmarkFile)
-        return std::nullopt;
-    return std::move(builder.root);
+        return notBookmarks;
+    if (builder.tooDeep)
+        return errors::Fail(errors::Kind::TooDeep);
+    truncated = EndsEarly(original);
+    tree = std::move(builder.root);
+    return {};
 }
 
 } // namespace bookmarks

@@ -7,16 +7,21 @@
 
 #include "bookmarks/BookmarkTree.h"
 
-#include <optional>
+#include "platform/Error.h"
+
 #include <string_view>
 
 namespace bookmarks {
 
-// The tree of a Netscape bookmark file; nothing when the bytes are not one
-// (the document type names it). The file is read as browsers read this tag
-// soup, by libxml2's HTML parser: tags and attributes in any case, closing
-// tags missing, character references decoded. A file of valid UTF-8 is read
-// as UTF-8, any other in the encoding its META names.
-std::optional<Folder> ReadNetscape(std::string_view bytes);
+// Reads a Netscape bookmark file into `tree`; NotBookmarks when the bytes are
+// not one (the document type names it), TooDeep when folders nest deeper
+// than kMaxDepth. The file is read as browsers read this tag soup, by
+// libxml2's HTML parser: tags and attributes in any case, closing tags
+// missing, character references decoded. A file of valid UTF-8 is read as
+// UTF-8, any other in the encoding its META names (UTF-8 when it names none
+// or one that is not known), each byte that is not valid there read as
+// U+FFFD and the rest read on. `truncated`: the file ends inside a tag or
+// with folders open.
+errors::Error ReadNetscape(std::string_view bytes, Folder& tree, bool& truncated);
 
 } // namespace bookmarks

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <clocale>
+#include <cstdio>
 #include <memory>
 
 namespace terminal {
@@ -85,9 +86,34 @@ AnsiString OutOfMemoryText()
     return errors::OutOfMemoryText(japanese ? errors::Language::Japanese : errors::Language::English);
 }
 
+std::string WithoutControls(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    char escaped[8];
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        // C0 controls but the line break, DEL, and in UTF-8 the C1 controls
+        // (C2 80 to C2 9F): none may reach the terminal, which would take
+        // them for commands (a title, a cursor move).
+        if ((c < 0x20 && c != '\n') || c == 0x7F) {
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+            out += escaped;
+        } else if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80
+                   && static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
+            std::snprintf(escaped, sizeof escaped, "\\u%04X", static_cast<unsigned char>(text[i + 1]));
+            out += escaped;
+            ++i;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
 void PrintLine(std::FILE* out, std::string_view ansi)
 {
-    const std::string text = FromAnsi(ansi) + "\n";
+    const std::string text = WithoutControls(FromAnsi(ansi)) + "\n";
     std::fwrite(text.data(), 1, text.size(), out);
     std::fflush(out);
 }

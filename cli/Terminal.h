@@ -23,7 +23,13 @@ std::string FromAnsi(std::string_view ansi);
 // (the C locale among them).
 AnsiString OutOfMemoryText();
 
-// Writes a Shift-JIS text and a line break to `out`.
+// A terminal text with its control characters written out ("\x1B",
+// "\u009B"), the line break alone kept: a name from outside cannot command
+// the terminal.
+std::string WithoutControls(std::string_view text);
+
+// Writes a Shift-JIS text and a line break to `out`, its control characters
+// written out (WithoutControls).
 void PrintLine(std::FILE* out, std::string_view ansi);
 
 // The run's progress on standard error, redrawn on one line: the stage and,

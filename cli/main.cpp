@@ -4,6 +4,7 @@
 // engine without asking, and never writes the settings file.
 #include "cli/Terminal.h"
 
+#include "bookmarks/BookmarkFile.h"
 #include "favorites/Collation.h"
 #include "favorites/ScanList.h"
 #include "pages/Conversion.h"
@@ -171,6 +172,14 @@ std::optional<int> Parse(int argc, char** argv, Options& options)
 class Observer : public terminal::ProgressBar {
 public:
     explicit Observer(bool quiet) : ProgressBar(!quiet && ::isatty(STDERR_FILENO)) {}
+    void Warning(const errors::Error& warning) override
+    {
+        Finish();
+        if (warning.kind == errors::Kind::Truncated)
+            Error(sjis::FromUtf8("警告: ") + sjis::FromFileName(warning.path)
+                  + sjis::FromUtf8(": ファイルが途中で終わっています (タグかフォルダが閉じていません)。"
+                                   "それまでのブックマークを変換します。"));
+    }
     void WaitingForOutputFolder() override
     {
         if (!::isatty(STDERR_FILENO))
@@ -193,7 +202,7 @@ AnsiString Refused(const errors::Error& error)
 }
 
 // Tells how a run ended and gives its exit code.
-int Reported(const errors::Error& error)
+int Reported(const errors::Error& error, const pages::Request& request)
 {
     using errors::Kind;
     switch (error.kind) {
@@ -208,7 +217,22 @@ int Reported(const errors::Error& error)
         return kNotAFolder;
     case Kind::NotBookmarks:
         Error(sjis::FromFileName(error.path)
-              + sjis::FromUtf8(": ブックマークファイル (HTML 形式または Chromium の Bookmarks) ではありません。"));
+              + sjis::FromUtf8(": ブックマークファイル (HTML 形式または Chromium の Bookmarks) ではありません。"
+                               + (error.detail.empty() ? std::string() : " (" + error.detail + ")")));
+        return kNotAFolder;
+    case Kind::NotARegularFile:
+        if (error.path == request.exportBookmarks) {
+            Error(sjis::FromFileName(error.path)
+                  + sjis::FromUtf8(": 通常のファイルではありません (FIFO やデバイスには書き出しません)。"));
+            return kCannotCreate;
+        }
+        Error(sjis::FromFileName(error.path)
+              + sjis::FromUtf8(": 通常のファイルではありません (FIFO、デバイス、フォルダは読みません)。"));
+        return kNotAFolder;
+    case Kind::TooDeep:
+        Error(sjis::FromFileName(error.path)
+              + sjis::FromUtf8(": フォルダの入れ子が深すぎます (" + std::to_string(bookmarks::kMaxDepth)
+                               + " 段まで)。"));
         return kNotAFolder;
     case Kind::NoLinks:
         Error(pages::texts::NoLinks());
@@ -223,7 +247,8 @@ int Reported(const errors::Error& error)
     case Kind::ListFull:
         Error(pages::texts::ListFull());
         return kOtherFailure;
-    case Kind::Stopped: // nothing here asks the run to stop
+    case Kind::Truncated: // a warning, told as it comes
+    case Kind::Stopped:   // nothing here asks the run to stop
     case Kind::None:
         break;
     }
@@ -280,7 +305,7 @@ int Run(const Options& options)
                              + "\" の照合順序を開けないため、標準の照合順序で並べました"));
     }
     if (error)
-        return Reported(error);
+        return Reported(error, request);
     if (!options.quiet && request.makePages) {
         // The first line of the completion box; the question is the --open option here.
         const AnsiString& done = pages::texts::Completed();

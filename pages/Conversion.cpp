@@ -138,8 +138,11 @@ errors::Error ReadSource(const Request& request, SourceKind kind, favorites::Sca
     if (kind == SourceKind::FavoritesFolder)
         return favorites::ScanFolder(request.source, list, [&observer] { return observer.Stopping(); });
     bookmarks::Folder tree;
-    if (errors::Error e = bookmarks::ReadFile(request.source, tree))
+    errors::Error warning;
+    if (errors::Error e = bookmarks::ReadFile(request.source, tree, &warning))
         return e;
+    if (warning)
+        observer.Warning(warning);
     bookmarks::AddToList(tree, rootText, list);
     return {};
 }

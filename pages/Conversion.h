@@ -33,6 +33,9 @@ public:
     virtual void Progress(int /*percent*/) {}
     // The output folder is locked by another run, and this one waits for it.
     virtual void WaitingForOutputFolder() {}
+    // Something the user should know that does not stop the run: a bookmark
+    // file that ends early (Truncated).
+    virtual void Warning(const errors::Error&) {}
     // Asked after every entry and before anything is written: true stops the
     // run, and then nothing is written.
     virtual bool Stopping() { return false; }

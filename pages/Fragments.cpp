@@ -1,5 +1,7 @@
 #include "pages/Fragments.h"
 
+#include <algorithm>
+
 namespace pages {
 namespace {
 
@@ -13,16 +15,33 @@ AnsiString IndexLink(const PageSettings& s, std::string_view anchorName,
 
 } // namespace
 
+AnsiString ReplacePlaceholders(std::string_view text,
+                               std::initializer_list<std::pair<std::string_view, std::string_view>> pairs)
+{
+    AnsiString out;
+    std::size_t from = 0;
+    for (std::size_t at = text.find("[@"); at != std::string_view::npos; at = text.find("[@", at)) {
+        const std::string_view rest = text.substr(at);
+        const auto match = std::find_if(pairs.begin(), pairs.end(), [rest](const auto& pair) {
+            return !pair.first.empty() && rest.substr(0, pair.first.size()) == pair.first;
+        });
+        if (match == pairs.end()) {
+            ++at;
+            continue;
+        }
+        out.append(text, from, at - from);
+        out += match->second;
+        at += match->first.size();
+        from = at;
+    }
+    out.append(text, from);
+    return out;
+}
+
 AnsiString ReplacePlaceholder(std::string_view text, std::string_view placeholder,
                               std::string_view value)
 {
-    AnsiString out(text);
-    if (placeholder.empty())
-        return out;
-    for (std::size_t at = out.find(placeholder); at != AnsiString::npos;
-         at = out.find(placeholder, at + value.size()))
-        out.replace(at, placeholder.size(), value);
-    return out;
+    return ReplacePlaceholders(text, {{placeholder, value}});
 }
 
 std::size_t CharacterReferenceLength(std::string_view text)
@@ -111,10 +130,11 @@ AnsiString MakeTopIndexEntry(const PageSettings& s, std::string_view headingName
 AnsiString MakeLinkLine(const PageSettings& s, std::string_view title,
                         std::string_view url)
 {
-    AnsiString line = ReplacePlaceholder(s.detail.strLFORMAT, kUrl, EscapeHtml(url));
-    line = ReplacePlaceholder(line, kTitle, EscapeHtml(title));
-    line = ReplacePlaceholder(line, kTarget, s.detail.strTARGET);
-    return line + "<BR>\r\n";
+    // One pass over the template: a value put in is never searched again, so
+    // a title or address that holds a placeholder stays as it is.
+    return ReplacePlaceholders(s.detail.strLFORMAT,
+                               {{kUrl, EscapeHtml(url)}, {kTitle, EscapeHtml(title)}, {kTarget, s.detail.strTARGET}})
+           + "<BR>\r\n";
 }
 
 } // namespace pages

@@ -16,7 +16,9 @@
 #include "platform/AnsiString.h"
 #include "pages/Request.h"
 
+#include <initializer_list>
 #include <string_view>
+#include <utility>
 
 namespace pages {
 
@@ -34,6 +36,12 @@ inline constexpr std::string_view kMiddleDot = "\x81\x45";
 // right; the inserted value is never searched again.
 AnsiString ReplacePlaceholder(std::string_view text, std::string_view placeholder,
                               std::string_view value);
+
+// The same for several placeholders in one pass over `text`: each is
+// replaced by its value where it stands, and no value is searched again.
+// Placeholders begin with "[@" and none begins another.
+AnsiString ReplacePlaceholders(std::string_view text,
+                               std::initializer_list<std::pair<std::string_view, std::string_view>> pairs);
 
 // An outside value escaped for HTML text and attribute values: '"', '<' and
 // '>' become "&quot;", "&lt;" and "&gt;", and '&' becomes "&amp;" where it

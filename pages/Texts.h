@@ -32,6 +32,12 @@ const AnsiString& ListFull();
 // Said of a file given as the source that is no bookmark file, after its
 // path: "ﾌﾞｯｸﾏｰｸﾌｧｲﾙ (HTML 形式または Chromium の Bookmarks) ではありません。"
 const AnsiString& NotBookmarks();
+// Said of a source file after its path: it is a FIFO, a device or a folder;
+// its folders nest too deep; it ends early (a warning, caption "警告").
+const AnsiString& NotARegularFile();
+const AnsiString& TooDeep();
+const AnsiString& Truncated();
+const AnsiString& WarningCaption();
 // The file dialog that chooses a bookmark file as the source: its caption
 // and its filters.
 const AnsiString& BookmarkFileCaption();

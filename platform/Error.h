@@ -13,8 +13,11 @@ enum class Kind {
     None,                   // nothing went wrong
     FavoritesFolderInvalid, // the source is no folder (nor, where one is taken, a bookmark file)
     OutputFolderInvalid,    // the output folder is no folder
-    NotBookmarks,           // a file that is neither kind of bookmark file
+    NotBookmarks,           // a file that is neither kind of bookmark file (`detail` may say where)
     SourceUnreadable,       // a bookmark file that cannot be read
+    NotARegularFile,        // a FIFO, a device or a folder where a file is read or written
+    TooDeep,                // folders nested deeper than a bookmark file may nest them
+    Truncated,              // a warning: the file ends inside a tag or with folders open
     ReadFailed,             // a folder or shortcut that cannot be listed or read (an I/O error)
     ListFull,               // the scan list cannot take another entry
     NoLinks,                // no entry has a URL: nothing was written
@@ -25,16 +28,18 @@ enum class Kind {
 
 struct Error {
     Kind kind = Kind::None;
-    int system = 0;   // the errno, when the system refused; else 0
-    std::string path; // the file or folder concerned, as file-system bytes; may be empty
+    int system = 0;     // the errno, when the system refused; else 0
+    std::string path;   // the file or folder concerned, as file-system bytes; may be empty
+    std::string detail; // what a parser said and where (UTF-8); mostly empty
 
     explicit operator bool() const { return kind != Kind::None; }
     bool operator==(const Error&) const = default;
 };
 
-inline Error Fail(Kind kind, int system = 0, std::string path = std::string())
+inline Error Fail(Kind kind, int system = 0, std::string path = std::string(),
+                  std::string detail = std::string())
 {
-    return Error{kind, system, std::move(path)};
+    return Error{kind, system, std::move(path), std::move(detail)};
 }
 
 } // namespace errors

@@ -187,6 +187,121 @@ TEST(BookmarkFile, EncodingUtf8WithoutMetaOrTheOneItsMetaNames)
     EXPECT_EQ(Lines(Parsed(sjisFile)), expected);
 }
 
+// A byte that the declared encoding cannot read, a NUL, a file cut short:
+// the parse reads on and every link after them is there.
+TEST(BookmarkFile, AParseReadsOnPastWhatWouldHaveEndedItEarly)
+{
+    const std::string head = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n";
+    const auto meta = [](const char* charset) {
+        return std::string("<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=") + charset
+               + "\">\n";
+    };
+    const std::string three = "<DT><A HREF=\"http://1/\">one</A>\n<DT><A HREF=\"http://2/\">two</A>\n"
+                              "<DT><A HREF=\"http://3/\">three</A>\n";
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"a NUL inside an address",
+         head + "<DL><p><DT><A HREF=\"http://1/a" + std::string(1, '\0') + "b\">one</A>\n"
+             "<DT><A HREF=\"http://2/\">two</A>\n<DT><A HREF=\"http://3/\">three</A>\n</DL>",
+         {"|one|http://1/ab", "|two|http://2/", "|three|http://3/"}},
+        {"references to the character 0",
+         head + "<DL><p><DT><A HREF=\"http://1/a&#0;b&#x00;c\">o&#0;ne</A>\n<DT><A HREF=\"http://2/\">&amp;#0;</A>\n</DL>",
+         {"|one|http://1/abc", "|&#0;|http://2/"}},
+        {"Shift_JIS with a character of Windows' code page (87 40)",
+         head + meta("Shift_JIS") + "<DL><p><DT><A HREF=\"http://1/\">\x87\x40 \x95\x5C</A>\n"
+             "<DT><A HREF=\"http://2/\">two</A>\n</DL>",
+         {"|① 表|http://1/", "|two|http://2/"}},
+        {"a stray Latin-1 byte under UTF-7",
+         head + meta("UTF-7") + "<DL><p><DT><A HREF=\"http://1/\">caf\xE9</A>\n" + three + "</DL>",
+         {"|caf\uFFFD|http://1/", "|one|http://1/", "|two|http://2/", "|three|http://3/"}},
+        {"UTF-8 with one invalid byte",
+         head + meta("UTF-8") + "<DL><p><DT><A HREF=\"http://1/\">日本\xE9語</A>\n" + three + "</DL>",
+         {"|日本\uFFFD語|http://1/", "|one|http://1/", "|two|http://2/", "|three|http://3/"}},
+        {"UTF-8 with an invalid byte and no META",
+         head + "<DL><p><DT><A HREF=\"http://1/\">日本\xE9</A>\n</DL>", {"|日本\uFFFD|http://1/"}},
+        {"an encoding no one knows", head + meta("x-no-such") + "<DL><p><DT><A HREF=\"http://1/\">a\xFF</A></DL>",
+         {"|a\uFFFD|http://1/"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        bookmarks::Folder tree;
+        errors::Error warning;
+        ASSERT_FALSE(bookmarks::Parse(c.bytes, tree, &warning));
+        EXPECT_EQ(Lines(tree), c.lines);
+        EXPECT_FALSE(warning);
+    }
+}
+
+TEST(BookmarkFile, AFileCutShortIsReadAsFarAsItGoesWithAWarning)
+{
+    std::string whole = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n<DT><H3>F</H3>\n<DL><p>\n";
+    for (int i = 0; i < 100; ++i)
+        whole += "<DT><A HREF=\"http://example.com/" + std::to_string(i) + "\">link " + std::to_string(i) + "</A>\n";
+    whole += "</DL><p>\n</DL><p>\n";
+    bookmarks::Folder tree;
+    errors::Error warning;
+    ASSERT_FALSE(bookmarks::Parse(whole, tree, &warning));
+    EXPECT_FALSE(warning);
+    EXPECT_EQ(tree.LinkCount(), 100u);
+    for (const std::size_t cut : {std::size_t(3000), whole.size() - 9, whole.size() - 20}) {
+        SCOPED_TRACE(cut);
+        bookmarks::Folder part;
+        ASSERT_FALSE(bookmarks::Parse(whole.substr(0, cut), part, &warning));
+        EXPECT_EQ(warning.kind, errors::Kind::Truncated);
+        EXPECT_GT(part.LinkCount(), 0u);
+    }
+    // Through the file: the warning names it.
+    TempDir dir;
+    const std::string file = dir.writeFile("cut.html", whole.substr(0, 3000));
+    ASSERT_FALSE(bookmarks::ReadFile(file, tree, &warning));
+    EXPECT_EQ(warning, errors::Fail(errors::Kind::Truncated, 0, file));
+}
+
+// Folders nest as deep as a bookmark file may nest them, neither kind of file
+// recursing on the stack; deeper is an error, not a crash.
+TEST(BookmarkFile, DeepFoldersAreReadToTheLimitAndNoDeeper)
+{
+    const auto html = [](std::size_t depth) {
+        std::string s = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>";
+        for (std::size_t i = 0; i < depth; ++i)
+            s += "<DT><H3>d</H3><DL><p>";
+        s += "<DT><A HREF=\"http://x/\">x</A>";
+        for (std::size_t i = 0; i <= depth; ++i)
+            s += "</DL><p>";
+        return s;
+    };
+    const auto json = [](std::size_t depth) {
+        std::string s = "{\"roots\": {\"bookmark_bar\": {\"type\": \"folder\", \"name\": \"Bar\", \"children\": [";
+        for (std::size_t i = 1; i < depth; ++i)
+            s += "{\"type\": \"folder\", \"name\": \"d\", \"children\": [";
+        s += "{\"type\": \"url\", \"name\": \"a\\u0000b\", \"url\": \"http://x/\"}";
+        for (std::size_t i = 0; i < depth; ++i)
+            s += "]}";
+        return s + "}}";
+    };
+    for (const bool isJson : {false, true}) {
+        SCOPED_TRACE(isJson ? "JSON" : "HTML");
+        const auto file = isJson ? json : html;
+        bookmarks::Folder tree;
+        ASSERT_FALSE(bookmarks::Parse(file(bookmarks::kMaxDepth), tree));
+        EXPECT_EQ(tree.LinkCount(), 1u);
+        favorites::ScanList list(favorites::ScanList::Order::AsAdded);
+        bookmarks::AddToList(tree, "R", list);
+        ASSERT_EQ(list.Count(), 1u);
+        const favorites::TShortcutEntry entry = favorites::DecodeEntry(list.At(0), 1);
+        EXPECT_EQ(entry.nDEPTH, static_cast<int>(bookmarks::kMaxDepth));
+        // A NUL escaped in a JSON name is dropped, not a cut.
+        EXPECT_EQ(entry.strTITLE, isJson ? "ab" : "x");
+        for (const std::size_t deeper : {bookmarks::kMaxDepth + 1, std::size_t(100000)}) {
+            bookmarks::Folder tooDeep;
+            EXPECT_EQ(bookmarks::Parse(file(deeper), tooDeep).kind, errors::Kind::TooDeep) << deeper;
+        }
+    }
+}
+
 TEST(BookmarkFile, ChromiumRootsInTheirOrderEachNamedAsTheBrowserNamesIt)
 {
     // Roots in any order in the file; one without a name; another root; nodes
@@ -224,8 +339,10 @@ TEST(BookmarkFile, WhatIsNeitherKindIsNoBookmarkFile)
         "[{\"roots\": {}}]",
         "\x89PNG\r\n\x1A\n\0\0\0\rIHDR",
     };
-    for (const std::string& bytes : notBookmarks)
-        EXPECT_FALSE(bookmarks::Parse(bytes).has_value()) << bytes;
+    for (const std::string& bytes : notBookmarks) {
+        bookmarks::Folder tree;
+        EXPECT_EQ(bookmarks::Parse(bytes, tree).kind, errors::Kind::NotBookmarks) << bytes;
+    }
 
     // Files of either kind without a bookmark are bookmark files, empty ones.
     const std::string empty[] = {
@@ -235,9 +352,9 @@ TEST(BookmarkFile, WhatIsNeitherKindIsNoBookmarkFile)
         "{\"roots\": {\"bookmark_bar\": {\"type\": \"folder\", \"name\": \"Bar\", \"children\": []}}}",
     };
     for (const std::string& bytes : empty) {
-        const std::optional<bookmarks::Folder> tree = bookmarks::Parse(bytes);
-        ASSERT_TRUE(tree.has_value()) << bytes;
-        EXPECT_EQ(tree->LinkCount(), 0u) << bytes;
+        bookmarks::Folder tree;
+        ASSERT_FALSE(bookmarks::Parse(bytes, tree)) << bytes;
+        EXPECT_EQ(tree.LinkCount(), 0u) << bytes;
     }
 }
 
@@ -258,7 +375,7 @@ TEST(BookmarkFile, ReadFileTellsAnUnreadableFileFromOneOfNeitherKind)
     } cases[] = {
         {notes, errors::Fail(errors::Kind::NotBookmarks, 0, notes)},
         {missing, errors::Fail(errors::Kind::SourceUnreadable, ENOENT, missing)},
-        {folder, errors::Fail(errors::Kind::SourceUnreadable, EISDIR, folder)},
+        {folder, errors::Fail(errors::Kind::NotARegularFile, 0, folder)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);

@@ -80,9 +80,9 @@ inline Pages TreePages(const bookmarks::Folder& tree, int layout,
 // The tree of bookmark file bytes, which must be one.
 inline bookmarks::Folder Parsed(std::string_view bytes)
 {
-    std::optional<bookmarks::Folder> tree = bookmarks::Parse(bytes);
-    EXPECT_TRUE(tree.has_value());
-    return tree ? std::move(*tree) : bookmarks::Folder();
+    bookmarks::Folder tree;
+    EXPECT_FALSE(bookmarks::Parse(bytes, tree));
+    return tree;
 }
 
 // The entries of a scan list as "folder/sub|title|url" lines in UTF-8, in

@@ -118,6 +118,23 @@ TEST(ZelkConvertBookmarks, ErrorsAndTheirExitCodes)
                                                                "{\"type\": \"folder\", \"name\": \"Bar\", \"children\": []}}}");
     const std::string good = s.dir.writeFile("good.html", testing_support::kEdgeExport);
     const std::string folder = s.dir.makeDir("a folder");
+    const std::string fifo = s.dir / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    ::alarm(60); // a run that waits on the FIFO ends the test
+    std::string deep = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n";
+    for (int i = 0; i < 30000; ++i)
+        deep += "<DT><H3>d</H3><DL><p>";
+    const std::string deepHtml = s.dir.writeFile("deep.html", deep + "<DT><A HREF=\"http://x/\">x</A>");
+    std::string json = "{\"roots\": {\"bookmark_bar\": ";
+    for (int i = 0; i < 30000; ++i)
+        json += "{\"type\": \"folder\", \"name\": \"d\", \"children\": [";
+    json += "{\"type\": \"url\", \"name\": \"x\", \"url\": \"http://x/\"}";
+    for (int i = 0; i < 30000; ++i)
+        json += "]}";
+    const std::string deepJson = s.dir.writeFile("deep.json", json + "}}");
+    const std::string badJson = s.dir.writeFile("bad.json", "{\"roots\": {}\n!}");
+    const std::string kNotAFile = ": 通常のファイルではありません (FIFO、デバイス、フォルダは読みません)。\n";
+    const std::string kTooDeep = ": フォルダの入れ子が深すぎます (10000 段まで)。\n";
     struct Case {
         std::vector<std::string> args;
         int exitCode;
@@ -129,7 +146,16 @@ TEST(ZelkConvertBookmarks, ErrorsAndTheirExitCodes)
          "zelk-convert: " + notes + ": ブックマークファイル (HTML 形式または Chromium の Bookmarks) ではありません。\n"},
         {{"--bookmarks", s.dir / "missing.html", "--out", out}, 2,
          "zelk-convert: " + (s.dir / "missing.html") + ": No such file or directory\n"},
-        {{"--bookmarks", folder, "--out", out}, 2, "zelk-convert: " + folder + ": Is a directory\n"},
+        {{"--bookmarks", folder, "--out", out}, 2, "zelk-convert: " + folder + kNotAFile},
+        // Nothing but a regular file is read, and nothing waits on a FIFO.
+        {{"--bookmarks", fifo, "--export-bookmarks", s.dir / "export.html"}, 2, "zelk-convert: " + fifo + kNotAFile},
+        {{"--bookmarks", "/dev/zero", "--export-bookmarks", s.dir / "export.html"}, 2,
+         "zelk-convert: /dev/zero" + kNotAFile},
+        {{"--bookmarks", deepHtml, "--out", out}, 2, "zelk-convert: " + deepHtml + kTooDeep},
+        {{"--bookmarks", deepJson, "--out", out}, 2, "zelk-convert: " + deepJson + kTooDeep},
+        // An export target that is no file is told as such.
+        {{"--bookmarks", good, "--export-bookmarks", fifo}, 3,
+         "zelk-convert: " + fifo + ": 通常のファイルではありません (FIFO やデバイスには書き出しません)。\n"},
         {{"--bookmarks", empty, "--out", out}, 1, noLinks},
         {{"--bookmarks", emptyJson, "--out", out}, 1, noLinks},
         {{"--bookmarks", empty, "--export-bookmarks", s.dir / "export.html"}, 1, noLinks},
@@ -144,6 +170,13 @@ TEST(ZelkConvertBookmarks, ErrorsAndTheirExitCodes)
         EXPECT_EQ(o.exitCode, c.exitCode) << c.args[1] << o.err;
         EXPECT_EQ(o.err, c.err) << c.args[1];
     }
+    ::alarm(0);
+    // JSON that is no JSON: the parser says where and what it found.
+    const Outcome bad = Convert(s.Args({"--bookmarks", badJson, "--out", out}));
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_EQ(bad.err.rfind("zelk-convert: " + badJson + ": ブックマークファイル (HTML 形式または Chromium の "
+                            "Bookmarks) ではありません。 (<data>:", 0), 0u) << bad.err;
+    EXPECT_NE(bad.err.find("Parse error"), std::string::npos) << bad.err;
     EXPECT_EQ(EntryCount(out), 0u);
     EXPECT_FALSE(FileExists(s.dir / "export.html"));
 

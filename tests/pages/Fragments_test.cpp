@@ -144,19 +144,38 @@ TEST(Fragments, PlaceholdersInsideValues)
         const char* expected;
     };
     const Case cases[] = {
-        {"t", "u[@URL]", "_blank", "u[@URL]|t|_blank"},           // URL holding its own placeholder
-        {"t", "u[@TITLE]", "_blank", "ut|t|_blank"},              // later passes reach the URL
-        {"t", "u[@TARGET]", "_blank", "u_blank|t|_blank"},
-        {"t[@TARGET]", "u", "_blank", "u|t_blank|_blank"},        // a title gets the target
-        {"t[@URL]", "u", "_blank", "u|t[@URL]|_blank"},           // but keeps [@URL]
-        {"t", "u", "x[@URL][@TITLE]", "u|t|x[@URL][@TITLE]"},     // a target keeps both
-        {"t", "u", "", "u|t|"},                                   // empty target
+        // One pass over the template: no value is searched again.
+        {"t", "u[@URL]", "_blank", "u[@URL]|t|_blank"},
+        {"t", "u[@TITLE]", "_blank", "u[@TITLE]|t|_blank"},
+        {"t", "u[@TARGET]", "_blank", "u[@TARGET]|t|_blank"},
+        {"t[@TARGET]", "u", "_blank", "u|t[@TARGET]|_blank"},
+        {"t[@URL]", "u", "_blank", "u|t[@URL]|_blank"},
+        {"t", "u", "x[@URL][@TITLE]", "u|t|x[@URL][@TITLE]"},
+        {"t", "u", "", "u|t|"}, // empty target
     };
     for (const Case& c : cases) {
         s.detail.strTARGET = c.target;
         EXPECT_EQ(pages::MakeLinkLine(s, c.title, c.url), AnsiString(c.expected) + "<BR>\r\n")
             << c.title << " " << c.url << " " << c.target;
     }
+}
+
+TEST(Fragments, ManyPlaceholdersAndLongValuesTakeOnePass)
+{
+    // 100,000 placeholders in the template, and a URL of 400,000 "[@TITLE]":
+    // each is put in once, and the URL stays as it is.
+    PageSettings s = DefaultPageSettings();
+    std::string format;
+    for (int i = 0; i < 100000; ++i)
+        format += "[@TITLE]";
+    s.detail.strLFORMAT = format + "[@URL]";
+    std::string url = "http://x/?q=";
+    for (int i = 0; i < 400000; ++i)
+        url += "[@TITLE]";
+    const AnsiString line = pages::MakeLinkLine(s, "ab", url);
+    EXPECT_EQ(line.size(), 100000 * 2 + url.size() + 6);
+    EXPECT_EQ(line.substr(0, 4), "abab");
+    EXPECT_EQ(line.substr(200000, url.size()), url);
 }
 
 TEST(Fragments, EmptyTargetLeavesEmptyAttributeInDefaultLinkLine)

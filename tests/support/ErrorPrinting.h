@@ -17,6 +17,9 @@ inline const char* KindName(Kind kind)
     case Kind::OutputFolderInvalid: return "OutputFolderInvalid";
     case Kind::NotBookmarks: return "NotBookmarks";
     case Kind::SourceUnreadable: return "SourceUnreadable";
+    case Kind::NotARegularFile: return "NotARegularFile";
+    case Kind::TooDeep: return "TooDeep";
+    case Kind::Truncated: return "Truncated";
     case Kind::ReadFailed: return "ReadFailed";
     case Kind::ListFull: return "ListFull";
     case Kind::NoLinks: return "NoLinks";
