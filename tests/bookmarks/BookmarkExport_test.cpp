@@ -82,6 +82,16 @@ TEST(BookmarkExport, AFavoritesFolderAsTheFileEveryBrowserImports)
     EXPECT_EQ(links, 4u);
 }
 
+TEST(BookmarkExport, ATimeBefore1970IsWrittenAsNoTime)
+{
+    TempDir dir;
+    const std::string fav = dir.makeDir("fav");
+    const std::string old = dir.writeFile("fav/old.url", ShortcutFile("http://old/"));
+    Touch(old, -86400);
+    EXPECT_NE(Export(Scanned(fav), fav.size()).find("<DT><A HREF=\"http://old/\" ADD_DATE=\"0\">old</A>"),
+              std::string::npos);
+}
+
 TEST(BookmarkExport, TextsInUtf8EscapedForHtml)
 {
     TempDir dir;

@@ -307,6 +307,42 @@ std::string FindChromium()
     return std::string();
 }
 
+TEST(ZelkConvertBookmarks, StandardInputCutFilesAndNamesThatCommandTheTerminal)
+{
+    Workspace s;
+    const std::string out = s.dir.makeDir("out");
+    std::string whole = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n<DT><H3>F</H3>\n<DL><p>\n";
+    for (int i = 0; i < 100; ++i)
+        whole += "<DT><A HREF=\"http://example.com/" + std::to_string(i) + "\">link " + std::to_string(i)
+                 + "</A>\n";
+    whole += "</DL><p>\n</DL><p>\n";
+
+    // "-": the bookmark file on standard input, read to its end.
+    const std::string file = s.dir.writeFile("whole.html", whole);
+    testing_support::ConvertSetup fromStdin;
+    fromStdin.inChild = [&file] {
+        const int fd = ::open(file.c_str(), O_RDONLY);
+        ::dup2(fd, STDIN_FILENO);
+    };
+    Outcome o = testing_support::RunConvert(s.Args({"--bookmarks", "-", "--out", out}), fromStdin);
+    ASSERT_EQ(o.exitCode, 0) << o.err;
+    EXPECT_NE(ReadFile(out + "/link.html").find("http://example.com/99"), std::string::npos);
+
+    // A file cut short: what it holds is converted, and the user is told.
+    const std::string cut = s.dir.writeFile("cut.html", whole.substr(0, 3000));
+    o = Convert(s.Args({"--bookmarks", cut, "--out", out}));
+    EXPECT_EQ(o.exitCode, 0) << o.err;
+    EXPECT_EQ(o.err.rfind("zelk-convert: 警告: " + cut + ": ファイルが途中で終わっています", 0), 0u) << o.err;
+
+    // A name that holds terminal commands is printed with them written out.
+    const std::string hostile = s.dir.writeFile("bm\x1B]0;owned\x07.html", "not bookmarks\n");
+    o = Convert(s.Args({"--bookmarks", hostile, "--out", out}));
+    EXPECT_EQ(o.exitCode, 2);
+    EXPECT_EQ(o.err.find('\x1B'), std::string::npos) << o.err;
+    EXPECT_EQ(o.err.find('\x07'), std::string::npos) << o.err;
+    EXPECT_NE(o.err.find("bm\\x1B]0;owned\\x07"), std::string::npos) << o.err;
+}
+
 // What a browser makes of `page` once the script appended to it has run:
 // the words that the script put into its "zelk-dom" block, each decoded.
 std::vector<std::string> DomLines(const std::string& chromium, const std::string& page,
