@@ -173,7 +173,8 @@ void TForm1::RunFinished()
         throw errors::Failure(path + ": " + syserr::MessageText(error.system));
     case Kind::ListFull:
         throw errors::Failure(texts::ListFull());
-    case Kind::Truncated: // a warning, shown above
+    case Kind::Truncated: // warnings: shown above, or passed over in silence
+    case Kind::Denied:
     case Kind::Stopped:
         break;
     case Kind::None:

@@ -172,8 +172,18 @@ std::optional<int> Parse(int argc, char** argv, Options& options)
 class Observer : public terminal::ProgressBar {
 public:
     explicit Observer(bool quiet) : ProgressBar(!quiet && ::isatty(STDERR_FILENO)) {}
+    // How many folders and shortcuts were passed over for want of
+    // permission, and the first of them.
+    std::size_t denied = 0;
+    std::string firstDenied;
+
     void Warning(const errors::Error& warning) override
     {
+        if (warning.kind == errors::Kind::Denied) {
+            if (denied++ == 0)
+                firstDenied = warning.path;
+            return;
+        }
         Finish();
         if (warning.kind == errors::Kind::Truncated)
             Error(sjis::FromUtf8("警告: ") + sjis::FromFileName(warning.path)
@@ -247,7 +257,8 @@ int Reported(const errors::Error& error, const pages::Request& request)
     case Kind::ListFull:
         Error(pages::texts::ListFull());
         return kOtherFailure;
-    case Kind::Truncated: // a warning, told as it comes
+    case Kind::Truncated: // warnings, told as they come or at the end
+    case Kind::Denied:
     case Kind::Stopped:   // nothing here asks the run to stop
     case Kind::None:
         break;
@@ -298,6 +309,13 @@ int Run(const Options& options)
     Observer observer(options.quiet);
     const errors::Error error = pages::Run(request, list, observer);
     observer.Finish();
+    if (observer.denied > 0) {
+        // Passed over as Windows passes them over; the run goes on, but the
+        // user is told that links may be missing.
+        Error(sjis::FromUtf8("警告: 読む権限がないため、" + std::to_string(observer.denied)
+                             + " 個のフォルダまたはショートカットを飛ばしました (最初: ")
+              + sjis::FromFileName(observer.firstDenied) + ")");
+    }
     if (list.sortedByRootCollation()) {
         // A locale name that ICU cannot open: the list is in the root
         // collation's order, and the user is told once.

@@ -28,8 +28,9 @@ using fileattr::kSystem;
 
 class Walk {
 public:
-    Walk(ScanList& list, const std::function<bool()>& stopping)
-        : m_list(list), m_stopping(stopping)
+    Walk(ScanList& list, const std::function<bool()>& stopping,
+         const std::function<void(const errors::Error&)>& passedOver)
+        : m_list(list), m_stopping(stopping), m_passedOver(passedOver)
     {
     }
 
@@ -148,13 +149,17 @@ private:
         if (error == ENOMEM)
             throw std::bad_alloc();
         // A folder that is gone or not ours contributes nothing, as on
-        // Windows; any other failure is the run's.
-        if (!syserr::GoneOrNotOurs(error))
+        // Windows (one passed over for want of permission is told); any
+        // other failure is the run's.
+        if ((error == EACCES || error == EPERM) && m_passedOver)
+            m_passedOver(errors::Fail(errors::Kind::Denied, error, path));
+        else if (!syserr::GoneOrNotOurs(error))
             m_error = errors::Fail(errors::Kind::ReadFailed, error, path);
     }
 
     ScanList& m_list;
     const std::function<bool()>& m_stopping;
+    const std::function<void(const errors::Error&)>& m_passedOver;
     std::set<FolderId> m_onTheWay;      // the folders on the way down to the one listed
     std::set<FolderId> m_reachedByLink; // the folders a link has led to
     errors::Error m_error;
@@ -163,10 +168,11 @@ private:
 } // namespace
 
 errors::Error ScanFolder(const std::string& root, ScanList& list,
-                         const std::function<bool()>& stopping)
+                         const std::function<bool()>& stopping,
+                         const std::function<void(const errors::Error&)>& passedOver)
 {
     try {
-        Walk walk(list, stopping);
+        Walk walk(list, stopping, passedOver);
         walk.Folder(root, sjis::FromFileName(root), false);
         return walk.error();
     } catch (const std::bad_alloc&) {

@@ -79,7 +79,9 @@ private:
 // with its errno and the folder's path. When the list cannot take another
 // entry (memory has run out) the walk stops with ListFull; when `stopping`
 // says so, with Stopped. Either way the entries so far are kept.
+// `passedOver` learns of each folder left out for want of permission (Denied).
 errors::Error ScanFolder(const std::string& root, ScanList& list,
-                         const std::function<bool()>& stopping = {});
+                         const std::function<bool()>& stopping = {},
+                         const std::function<void(const errors::Error&)>& passedOver = {});
 
 } // namespace favorites

@@ -1,5 +1,7 @@
 #include "favorites/ShortcutEntry.h"
 
+#include <cerrno>
+
 #include "platform/ProfileFile.h"
 #include "platform/ShiftJis.h"
 #include "platform/SystemError.h"
@@ -77,7 +79,9 @@ AnsiString ReadShortcutUrl(const std::string& path, errors::Error* error,
                           ? profile::ReadRegularFile(path, kShortcutBytes, kLinks, &failure)
                           : profile::ReadFile(path, kShortcutBytes, kLinks, &failure);
     if (error) {
-        if (failure && !syserr::GoneOrNotOurs(failure.system))
+        if (failure && (failure.system == EACCES || failure.system == EPERM))
+            *error = errors::Fail(errors::Kind::Denied, failure.system, path);
+        else if (failure && !syserr::GoneOrNotOurs(failure.system))
             *error = std::move(failure);
         else
             *error = {};

@@ -136,7 +136,9 @@ errors::Error ReadSource(const Request& request, SourceKind kind, favorites::Sca
     const AnsiString rootText = sjis::FromFileName(request.source);
     rootLength = rootText.size();
     if (kind == SourceKind::FavoritesFolder)
-        return favorites::ScanFolder(request.source, list, [&observer] { return observer.Stopping(); });
+        return favorites::ScanFolder(
+            request.source, list, [&observer] { return observer.Stopping(); },
+            [&observer](const errors::Error& denied) { observer.Warning(denied); });
     bookmarks::Folder tree;
     errors::Error warning;
     if (errors::Error e = bookmarks::ReadFile(request.source, tree, &warning))
@@ -194,8 +196,11 @@ errors::Error ConvertList(const Request& request, const favorites::ScanList& lis
     for (std::size_t i = 0; i < list.Count(); ++i) {
         favorites::DecodeEntry(list.At(i), rootLength, entry);
         // A shortcut that could not be read (an I/O error): the pages would
-        // lack its link, so nothing is written.
-        if (entry.readError)
+        // lack its link, so nothing is written. One that may not be read is
+        // passed over, as Windows passes it over.
+        if (entry.readError.kind == Kind::Denied)
+            observer.Warning(entry.readError);
+        else if (entry.readError)
             return entry.readError;
         pages.Add(entry);
         observer.Progress(ProgressPercent(i + 1, list.Count()));

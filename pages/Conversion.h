@@ -33,8 +33,9 @@ public:
     virtual void Progress(int /*percent*/) {}
     // The output folder is locked by another run, and this one waits for it.
     virtual void WaitingForOutputFolder() {}
-    // Something the user should know that does not stop the run: a bookmark
-    // file that ends early (Truncated).
+    // Something the user may want to know that does not stop the run: a
+    // bookmark file that ends early (Truncated), a folder or shortcut passed
+    // over for want of permission (Denied), as Windows passes it over.
     virtual void Warning(const errors::Error&) {}
     // Asked after every entry and before anything is written: true stops the
     // run, and then nothing is written.

@@ -18,6 +18,7 @@ enum class Kind {
     NotARegularFile,        // a FIFO, a device or a folder where a file is read or written
     TooDeep,                // folders nested deeper than a bookmark file may nest them
     Truncated,              // a warning: the file ends inside a tag or with folders open
+    Denied,                 // a notice: a folder or shortcut passed over for want of permission
     ReadFailed,             // a folder or shortcut that cannot be listed or read (an I/O error)
     ListFull,               // the scan list cannot take another entry
     NoLinks,                // no entry has a URL: nothing was written

@@ -1,6 +1,7 @@
 // zelk-convert itself, run on real trees.
 #include "platform/ShiftJis.h"
 #include "support/ConvertRunner.h"
+#include "support/Unprivileged.h"
 #include "support/TempDir.h"
 #include "support/WorkedExample.h"
 
@@ -251,6 +252,38 @@ TEST(ZelkConvert, HelpPageLiesBesideTheBuiltExecutable)
     EXPECT_TRUE(sjis::IsValidUtf8(text));
     EXPECT_NE(text.find("<meta charset=\"UTF-8\">"), std::string::npos);
     EXPECT_NE(text.find("zelk-convert"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+// A folder or shortcut that may not be read is passed over, as Windows
+// passes it over, and the run succeeds; zelk-convert says how many and the
+// first of them.
+TEST(ZelkConvert, WhatMayNotBeReadIsPassedOverAndTold)
+{
+    testing_support::ConvertTree t;
+    t.dir.writeFile("fav/a.url", "[InternetShortcut]\r\nURL=http://a/\r\n");
+    const std::string locked = t.dir.writeFile("fav/Locked/b.url", "[InternetShortcut]\r\nURL=http://b/\r\n");
+    const std::string secret = t.dir.writeFile("fav/secret.url", "[InternetShortcut]\r\nURL=http://s/\r\n");
+    ASSERT_EQ(::chmod((t.dir / "fav/Locked").c_str(), 0000), 0);
+    ASSERT_EQ(::chmod(secret.c_str(), 0000), 0);
+    for (const std::string& path : {t.dir.path(), t.fav, t.out, t.ini})
+        ::chmod(path.c_str(), 0777);
+    const testing_support::ConvertSetup asNobody{{}, [] {
+                                                     if (!testing_support::DropToNobody())
+                                                         ::_exit(99);
+                                                 },
+                                                 {}};
+    const Outcome o = testing_support::RunConvert(t.Args({"--quiet"}), asNobody);
+    ::chmod((t.dir / "fav/Locked").c_str(), 0755);
+    ASSERT_EQ(o.exitCode, 0) << o.err;
+    const std::string page = ReadFile(t.out + "/link.html");
+    EXPECT_NE(page.find("http://a/"), std::string::npos);
+    EXPECT_EQ(page.find("http://s/"), std::string::npos);
+    EXPECT_EQ(o.err, "zelk-convert: 警告: 読む権限がないため、2 個のフォルダまたはショートカットを飛ばしました (最初: "
+                         + t.dir / "fav/Locked" + ")\n");
 }
 
 } // namespace

@@ -20,6 +20,7 @@ inline const char* KindName(Kind kind)
     case Kind::NotARegularFile: return "NotARegularFile";
     case Kind::TooDeep: return "TooDeep";
     case Kind::Truncated: return "Truncated";
+    case Kind::Denied: return "Denied";
     case Kind::ReadFailed: return "ReadFailed";
     case Kind::ListFull: return "ListFull";
     case Kind::NoLinks: return "NoLinks";
