@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/fsuid.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -66,19 +67,76 @@ std::string NameOf(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// A setting of the kernel's link protections (/proc/sys/fs/...), read anew
+// for every write. Where it cannot be read, the protection is taken to be on,
+// as distributions set it.
+int KernelProtection(const char* name)
+{
+    const std::string file = std::string("/proc/sys/fs/") + name;
+    Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    char text[16] = {};
+    if (fd.get() < 0 || ::read(fd.get(), text, sizeof text - 1) <= 0 || text[0] < '0' || text[0] > '9')
+        return 1;
+    return text[0] - '0';
+}
+
+// The user that the kernel checks file access for (the file-system uid).
+uid_t FollowerUid()
+{
+    // An invalid uid changes nothing and gives the current one.
+    return static_cast<uid_t>(::setfsuid(static_cast<uid_t>(-1)));
+}
+
+// Whether the kernel follows, for this process, the link `link` found in the
+// folder `folder` while fs.protected_symlinks is on: a link in a sticky
+// world-writable folder only when the follower or the folder's owner owns it.
+bool MayFollow(const struct stat& link, const struct stat& folder)
+{
+    if (link.st_uid == FollowerUid())
+        return true;
+    if ((folder.st_mode & (S_ISVTX | S_IWOTH)) != (S_ISVTX | S_IWOTH))
+        return true;
+    return folder.st_uid == link.st_uid;
+}
+
+// Whether the kernel lets this process open the existing regular file `file`
+// of the folder `folder` for creation while fs.protected_regular is
+// `level`: in a sticky folder that others (level 1) or the group (level 2)
+// may write, only a file of this process's user or of the folder's owner.
+bool MayCreateOver(const struct stat& file, const struct stat& folder, int level)
+{
+    if (level == 0 || !S_ISREG(file.st_mode) || !(folder.st_mode & S_ISVTX)
+        || file.st_uid == folder.st_uid || file.st_uid == FollowerUid())
+        return true;
+    return !(folder.st_mode & S_IWOTH) && !(level >= 2 && (folder.st_mode & S_IWGRP));
+}
+
 // Follows symbolic links from `path` until it names no link: the file that
-// is to be replaced (which need not exist yet). Gives 0 or an errno.
+// is to be replaced (which need not exist yet). Each link is looked at and
+// read through one descriptor, so that what is checked is what is followed;
+// a link the kernel would not follow (fs.protected_symlinks) gives EACCES,
+// as the kernel gives it. Gives 0 or an errno.
 int FollowLinks(std::string& path)
 {
+    const bool protectedLinks = KernelProtection("protected_symlinks") != 0;
     for (int links = 0; links <= kMaxLinks; ++links) {
-        struct stat st {};
-        if (::lstat(path.c_str(), &st) != 0)
+        Fd dir(::open(FolderOf(path).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (dir.get() < 0)
             return errno == ENOENT ? 0 : errno;
+        Fd link(::openat(dir.get(), NameOf(path).c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        if (link.get() < 0)
+            return errno == ENOENT ? 0 : errno;
+        struct stat st {};
+        if (::fstat(link.get(), &st) != 0)
+            return errno;
         if (!S_ISLNK(st.st_mode))
             return 0;
+        struct stat folder {};
+        if (protectedLinks && (::fstat(dir.get(), &folder) != 0 || !MayFollow(st, folder)))
+            return EACCES;
         std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
         for (;;) {
-            const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+            const ssize_t n = ::readlinkat(link.get(), "", target.data(), target.size());
             if (n < 0)
                 return errno;
             if (static_cast<std::size_t>(n) < target.size()) {
@@ -238,6 +296,13 @@ errors::Error ReplaceFile(const std::string& path, const Pieces& pieces)
             return CreateFailed(EACCES);
         if (::faccessat(dir.get(), name.c_str(), W_OK, AT_EACCESS) != 0)
             return CreateFailed(errno);
+        // Another user's file in a sticky folder that others may write is
+        // refused as the kernel refuses to open it for creation.
+        struct stat folder {};
+        if (::fstat(dir.get(), &folder) != 0)
+            return CreateFailed(errno);
+        if (!MayCreateOver(old, folder, KernelProtection("protected_regular")))
+            return CreateFailed(EACCES);
     } else if (errno != ENOENT) {
         return CreateFailed(errno);
     }
