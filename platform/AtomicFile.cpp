@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <limits>
 #include <string>
 
 namespace atomicfile {
@@ -246,7 +247,19 @@ int TakeOver(int fd, const struct stat& old)
     return ::fchmod(fd, old.st_mode & 0777) == 0 ? 0 : errno;
 }
 
-// The plain overwrite, for a folder that cannot take a temporary file.
+std::size_t SizeOf(const Pieces& pieces)
+{
+    std::size_t size = 0;
+    for (const std::string_view bytes : pieces)
+        size += bytes.size();
+    return size;
+}
+
+// The plain overwrite, for a folder that cannot take a temporary file. The
+// new size is reserved first, so that a full disk fails before a byte of the
+// old file is changed; the new bytes then go over the old ones from the
+// start, and only then is an old tail cut off. A file system that cannot
+// reserve space cannot promise that, and the file is not touched there.
 errors::Error OverwriteInPlace(int dir, const std::string& name, const Pieces& pieces)
 {
     Fd fd(::openat(dir, name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
@@ -257,10 +270,20 @@ errors::Error OverwriteInPlace(int dir, const std::string& name, const Pieces& p
         return CreateFailed(errno);
     if (!S_ISREG(st.st_mode))
         return CreateFailed(EACCES);
-    if (::ftruncate(fd.get(), 0) != 0)
-        return CreateFailed(errno);
+    const std::size_t size = SizeOf(pieces);
+    if (size > static_cast<std::size_t>(std::numeric_limits<off_t>::max()))
+        return WriteFailed(EFBIG);
+    if (size > 0) {
+        int reserved;
+        while ((reserved = ::fallocate(fd.get(), 0, 0, static_cast<off_t>(size))) != 0 && errno == EINTR) {
+        }
+        if (reserved != 0)
+            return WriteFailed(errno);
+    }
     if (const int error = WriteAll(fd.get(), pieces))
         return WriteFailed(error);
+    if (::ftruncate(fd.get(), static_cast<off_t>(size)) != 0)
+        return WriteFailed(errno);
     if (::fsync(fd.get()) != 0 && errno != EINVAL)
         return WriteFailed(errno);
     if (const int error = fd.Close())

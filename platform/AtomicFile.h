@@ -39,10 +39,13 @@ using Pieces = std::vector<std::string_view>;
 // another user's file in a sticky folder that others (or, at 2, its group)
 // may write, and the folder's owner does not own it, as the kernel refuses to
 // open it for creation. When the folder cannot take a temporary file but the
-// target exists and may be written, the target is overwritten in place
-// (truncated, written, flushed), as a plain overwrite would; a failure while
-// doing so can leave it damaged. A failure after creation (a full disk) is
-// WriteFailed. Either failure carries the errno and `path` as given (not
+// target exists and may be written, the target is overwritten in place: the
+// new size is reserved first (fallocate), the new bytes written over the old
+// from the start, the rest cut off, the file flushed. A full disk then fails
+// before the old file changes; a file system that cannot reserve space
+// (EOPNOTSUPP) is not overwritten at all; only a failure later in the write
+// (an I/O error) can leave it damaged. A failure after creation (a full disk)
+// is WriteFailed. Either failure carries the errno and `path` as given (not
 // the link's target); success is an empty errors::Error.
 errors::Error Replace(const std::string& path, const Pieces& pieces);
 // The same with the bytes in one piece.

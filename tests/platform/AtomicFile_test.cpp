@@ -1,12 +1,15 @@
 #include "platform/AtomicFile.h"
 #include "support/ErrorPrinting.h"
 #include "support/KernelSetting.h"
+#include "support/OwnMounts.h"
 #include "support/TempDir.h"
 #include "support/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -401,6 +404,69 @@ TEST(AtomicFile, AnotherUsersFileInAStickySharedFolderIsRefusedAsTheKernelRefuse
             EXPECT_EQ(StatOf(file).st_uid, c.fileOwner) << what;
         }
         EXPECT_EQ(EntriesIn(pub), 1) << what;
+    }
+}
+
+// The in-place overwrite on a file system that cannot give the new size:
+// one that is full, and one that cannot reserve space at all. The file
+// systems are mounted in a child of their own; its exit code tells what
+// went wrong.
+TEST(AtomicFile, AnOverwriteInPlaceThatCannotHaveItsSizeLeavesTheOldFileWhole)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs a folder of another user and a mount: run as root";
+    TempDir dir;
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+    const std::string mountPoint = dir.makeDir("fs");
+    const std::string old(16384, 'o');
+    const std::string page(32768, 'n');
+    struct Case {
+        const char* type;
+        const char* options;
+        int error;
+    } cases[] = {
+        {"tmpfs", "size=64k,mode=0755", ENOSPC}, // then filled
+        {"ramfs", "mode=0755", EOPNOTSUPP},      // has no fallocate
+    };
+    enum Step { kWhole = 0, kNotMounted = 1, kWrongOutcome, kChanged, kOtherFile, kMoreFiles };
+    for (const Case& c : cases) {
+        const int code = testing_support::RunWithOwnMounts([&]() -> int {
+            if (::mount(c.type, mountPoint.c_str(), c.type, 0, c.options) != 0)
+                return kNotMounted;
+            const std::string folder = mountPoint + "/shared";
+            const std::string file = folder + "/bm.html";
+            if (::mkdir(folder.c_str(), 0755) != 0)
+                return kNotMounted;
+            const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+            if (fd < 0 || ::write(fd, old.data(), old.size()) != static_cast<ssize_t>(old.size()))
+                return kNotMounted;
+            ::fchmod(fd, 0666);
+            ::close(fd);
+            ::chmod(folder.c_str(), 0555); // no temporary file for nobody here
+            if (c.error == ENOSPC) {
+                const int filler = ::open((mountPoint + "/filler").c_str(), O_WRONLY | O_CREAT, 0600);
+                const std::string block(4096, 'f');
+                while (::write(filler, block.data(), block.size()) > 0) {
+                }
+                while (::write(filler, block.data(), 1) > 0) {
+                }
+                ::close(filler);
+            }
+            const ino_t inode = StatOf(file).st_ino;
+            const int written = RunUnprivileged([&] {
+                return atomicfile::Replace(file, page) == errors::Fail(Kind::WriteFailed, c.error, file) ? 0 : 1;
+            });
+            if (written != 0)
+                return kWrongOutcome;
+            if (ReadFile(file) != old)
+                return kChanged;
+            if (StatOf(file).st_ino != inode)
+                return kOtherFile;
+            return EntriesIn(folder) == 1 ? kWhole : kMoreFiles;
+        });
+        if (code == testing_support::kNoOwnMounts || code == kNotMounted)
+            GTEST_SKIP() << "cannot mount a " << c.type << " of its own here";
+        EXPECT_EQ(code, kWhole) << c.type;
     }
 }
 
