@@ -67,7 +67,7 @@ const char* const kUsageText =
     "終了コード: 0 作成した, 1 リンクが見つからない (何も書き込まない),\n"
     "2 お気に入りまたは保存先のフォルダが不正、ブックマークファイルが読めないか形式が違う,\n"
     "3 ページファイル (書き出すブックマークファイル) を作成できない,\n"
-    "64 コマンドラインの誤り, 70 そのほかのエラー\n";
+    "64 コマンドラインの誤り (書き出すブックマークファイルがページファイルと同じファイル), 70 そのほかのエラー\n";
 
 struct Options {
     std::optional<std::string> settingsFile;
@@ -223,6 +223,11 @@ int Reported(const errors::Error& error)
     case Kind::ListFull:
         Error(pages::texts::ListFull());
         return kOtherFailure;
+    case Kind::SameFile:
+        // The export and the pages name one file: a mistake of the command line.
+        Error(sjis::FromFileName(error.path) + sjis::FromUtf8(": ページファイルと同じファイルには書き出せません。"));
+        terminal::PrintLine(stderr, sjis::FromUtf8("詳しくは zelk-convert --help を見てください。"));
+        return kUsage;
     case Kind::Stopped: // nothing here asks the run to stop
     case Kind::None:
         break;

@@ -32,6 +32,9 @@ const AnsiString& ListFull();
 // Said of a file given as the source that is no bookmark file, after its
 // path: "ﾌﾞｯｸﾏｰｸﾌｧｲﾙ (HTML 形式または Chromium の Bookmarks) ではありません。"
 const AnsiString& NotBookmarks();
+// Said of a bookmark file to be written that is one of the pages, after its
+// path: "HTMLﾌｧｲﾙと同じﾌｧｲﾙには書き出せません。"
+const AnsiString& ExportIsAPage();
 // The file dialog that chooses a bookmark file as the source: its caption
 // and its filters.
 const AnsiString& BookmarkFileCaption();

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -112,14 +113,18 @@ bool MayCreateOver(const struct stat& file, const struct stat& folder, int level
     return !(folder.st_mode & S_IWOTH) && !(level >= 2 && (folder.st_mode & S_IWGRP));
 }
 
+// How links are followed: as the kernel follows them for this process, or
+// wherever they say.
+enum class Follow { AsKernel, Unchecked };
+
 // Follows symbolic links from `path` until it names no link: the file that
 // is to be replaced (which need not exist yet). Each link is looked at and
 // read through one descriptor, so that what is checked is what is followed;
 // a link the kernel would not follow (fs.protected_symlinks) gives EACCES,
 // as the kernel gives it. Gives 0 or an errno.
-int FollowLinks(std::string& path)
+int FollowLinks(std::string& path, Follow follow = Follow::AsKernel)
 {
-    const bool protectedLinks = KernelProtection("protected_symlinks") != 0;
+    const bool protectedLinks = follow == Follow::AsKernel && KernelProtection("protected_symlinks") != 0;
     for (int links = 0; links <= kMaxLinks; ++links) {
         Fd dir(::open(FolderOf(path).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
         if (dir.get() < 0)
@@ -388,6 +393,40 @@ errors::Error Replace(const std::string& path, const Pieces& pieces)
     if (error)
         error.path = path;
     return error;
+}
+
+namespace {
+
+// The path of the file that `path` leads to: its links followed wherever they
+// lead (the path as given where that fails), its folder as the system
+// resolves it. `exists` and `st` learn whether that file exists and what it is.
+std::string Resolved(const std::string& path, struct stat& st, bool& exists)
+{
+    std::string target = path;
+    if (FollowLinks(target, Follow::Unchecked) != 0)
+        target = path;
+    exists = ::stat(target.c_str(), &st) == 0;
+    std::string folder = FolderOf(target);
+    if (char* real = ::realpath(folder.c_str(), nullptr)) {
+        folder = real;
+        std::free(real);
+        if (folder.back() != '/')
+            folder += '/';
+    }
+    return folder + NameOf(target);
+}
+
+} // namespace
+
+bool SameTarget(const std::string& a, const std::string& b)
+{
+    struct stat sa {}, sb {};
+    bool aExists = false, bExists = false;
+    const std::string ra = Resolved(a, sa, aExists);
+    const std::string rb = Resolved(b, sb, bExists);
+    if (aExists || bExists)
+        return aExists && bExists && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    return ra == rb;
 }
 
 bool IsTemporaryName(std::string_view name)

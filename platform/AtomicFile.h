@@ -51,6 +51,12 @@ errors::Error Replace(const std::string& path, const Pieces& pieces);
 // The same with the bytes in one piece.
 errors::Error Replace(const std::string& path, std::string_view bytes);
 
+// Whether the paths `a` and `b` lead to the same file for Replace: their links
+// followed wherever they lead, the same file (device and inode) where both
+// exist, else the same name in the same folder (the folder resolved by the
+// system). A file that exists is never the same as one that does not.
+bool SameTarget(const std::string& a, const std::string& b);
+
 // Whether `name` is one that a temporary file of Replace gets: ".zelk-" and
 // eight letters or digits.
 bool IsTemporaryName(std::string_view name);
