@@ -1,7 +1,15 @@
 // A setting of the running kernel (/proc/sys) given a value for the time of a
-// test and put back afterwards, for the behaviours that depend on one.
+// test and put back afterwards, for the behaviours that depend on one. The
+// setting is the whole machine's: tests that run side by side (ctest -j)
+// take turns through a lock file, so none puts back a value while another
+// relies on the one it set.
 #pragma once
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <fstream>
 #include <string>
 
@@ -11,7 +19,7 @@ class KernelSetting {
 public:
     // `name` as sysctl spells it with slashes, e.g. "fs/protected_symlinks".
     KernelSetting(const std::string& name, const std::string& value)
-        : m_file("/proc/sys/" + name), m_old(Read())
+        : m_lock(TakeLock()), m_file("/proc/sys/" + name), m_old(Read())
     {
         if (m_old.empty()) {
             m_why = m_file + " cannot be read";
@@ -29,6 +37,8 @@ public:
     {
         if (!m_old.empty() && Read() != m_old)
             Write(m_old);
+        if (m_lock >= 0)
+            ::close(m_lock); // lets the next test have its turn
     }
     KernelSetting(const KernelSetting&) = delete;
     KernelSetting& operator=(const KernelSetting&) = delete;
@@ -37,6 +47,17 @@ public:
     const std::string& why() const { return m_why; }
 
 private:
+    // Waits for the turn of this test; -1 when no lock file can be had.
+    static int TakeLock()
+    {
+        const int fd = ::open("/tmp/zelk-test-kernel-settings.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+            }
+        }
+        return fd;
+    }
+
     std::string Read() const
     {
         std::ifstream in(m_file);
@@ -52,6 +73,7 @@ private:
         return static_cast<bool>(out);
     }
 
+    int m_lock;
     std::string m_file;
     std::string m_old;
     std::string m_why;
