@@ -164,6 +164,12 @@ void TForm1::RunFinished()
     case Kind::CreateFailed:
         errors::ShowSystemErrorReport(syserr::MessageText(error.system));
         break;
+    case Kind::SameFile:
+        // Nothing has been read or written.
+        SetIdle();
+        msgbox::Show(path + "\r\n\r\n" + texts::ExportIsAPage(), texts::ErrorCaption(), Icon::Error,
+                     Buttons::Ok);
+        break;
     case Kind::SourceUnreadable:
     case Kind::ReadFailed:
         errors::ShowSystemErrorReport(path + "\r\n\r\n" + syserr::MessageText(error.system));

@@ -17,9 +17,9 @@
 #include "settings/SettingsFile.h"
 #include "settings/SettingsRecord.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <exception>
 #include <new>
@@ -66,9 +66,10 @@ const char* const kUsageText =
     "  --version           バージョンを表示する\n"
     "\n"
     "終了コード: 0 作成した, 1 リンクが見つからない (何も書き込まない),\n"
-    "2 お気に入りまたは保存先のフォルダが不正、ブックマークファイルが読めないか形式が違う,\n"
-    "3 ページファイル (書き出すブックマークファイル) を作成できない,\n"
-    "64 コマンドラインの誤り, 70 そのほかのエラー\n";
+    "2 お気に入りまたは保存先のフォルダが不正、ブックマークファイルが読めないか形式が違う、\n"
+    "指定した設定ファイルが読めない, 3 ページファイル (書き出すブックマークファイル) を作成できない,\n"
+    "64 コマンドラインの誤り (書き出すブックマークファイルがページファイルと同じファイルなど),\n"
+    "70 そのほかのエラー\n";
 
 struct Options {
     std::optional<std::string> settingsFile;
@@ -199,12 +200,6 @@ public:
     }
 };
 
-bool IsFile(const std::string& path)
-{
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
-}
-
 // "path: the system's reason".
 AnsiString Refused(const errors::Error& error)
 {
@@ -257,6 +252,11 @@ int Reported(const errors::Error& error, const pages::Request& request)
     case Kind::ListFull:
         Error(pages::texts::ListFull());
         return kOtherFailure;
+    case Kind::SameFile:
+        // The export and the pages name one file: a mistake of the command line.
+        Error(sjis::FromFileName(error.path) + sjis::FromUtf8(": ページファイルと同じファイルには書き出せません。"));
+        terminal::PrintLine(stderr, sjis::FromUtf8("詳しくは zelk-convert --help を見てください。"));
+        return kUsage;
     case Kind::Truncated: // warnings, told as they come or at the end
     case Kind::Denied:
     case Kind::Stopped:   // nothing here asks the run to stop
@@ -300,8 +300,20 @@ int Run(const Options& options)
     settings::SettingsRecord record = settings::SettingsRecord::AsCreated();
     const std::string settingsFile =
         options.settingsFile ? *options.settingsFile : settings::ProgramSettingsFile();
-    if (options.settingsFile && !IsFile(settingsFile))
-        return UsageError("設定ファイルが見つかりません: " + settingsFile);
+    if (options.settingsFile) {
+        // A named settings file that is there but cannot be read would give
+        // the defaults without a word: it is refused with the reason.
+        const errors::Error unreadable = settings::CheckSettingsFile(settingsFile);
+        if (unreadable.system == ENOENT)
+            return UsageError("設定ファイルが見つかりません: " + settingsFile);
+        if (unreadable) {
+            Error(sjis::FromUtf8("設定ファイルを読み込めません: ")
+                  + (unreadable.system ? Refused(unreadable)
+                                       : sjis::FromFileName(settingsFile)
+                                             + sjis::FromUtf8(": 通常のファイルではありません")));
+            return kNotAFolder;
+        }
+    }
     settings::LoadSettingsRecord(record, settingsFile);
     const pages::Request request = RequestOf(options, record);
 

@@ -16,6 +16,8 @@
 #include <sys/stat.h>
 
 #include <ctime>
+#include <string>
+#include <vector>
 
 namespace pages {
 namespace {
@@ -162,6 +164,8 @@ errors::Error Run(const Request& request, favorites::ScanList& list, RunObserver
         return e;
     if (request.makePages && !settings::FolderExistsAt(request.outputFolder))
         return errors::Fail(Kind::OutputFolderInvalid, 0, request.outputFolder);
+    if (errors::Error e = CheckExportPath(request))
+        return e;
 
     observer.EnterStage(RunStage::Scanning);
     std::size_t rootLength = 0;
@@ -178,6 +182,21 @@ errors::Error Run(const Request& request, favorites::ScanList& list, RunObserver
             return errors::Fail(Kind::Stopped);
         return bookmarks::Export(list, rootLength, request.exportBookmarks);
     }
+    return {};
+}
+
+errors::Error CheckExportPath(const Request& request)
+{
+    if (!request.makePages || request.exportBookmarks.empty())
+        return {};
+    std::vector<std::string> pages{OutputPath(request.outputFolder, request.listFile)};
+    if (const int layout = PageSettingsOf(request).layout; layout == 1 || layout == 2) {
+        pages.push_back(OutputPath(request.outputFolder, request.indexFile));
+        pages.push_back(OutputPath(request.outputFolder, request.frameFile));
+    }
+    for (const std::string& page : pages)
+        if (atomicfile::SameTarget(page, request.exportBookmarks))
+            return errors::Fail(Kind::SameFile, 0, request.exportBookmarks);
     return {};
 }
 

@@ -50,7 +50,8 @@ int ProgressPercent(std::size_t k, std::size_t n);
 // The whole run on `request`, in this order:
 // - the checks: the source is a folder (FavoritesFolderInvalid), or a file
 //   where a bookmark file may be taken; then, when pages are made, the output
-//   folder is one (OutputFolderInvalid);
+//   folder is one (OutputFolderInvalid), and the export is none of the
+//   pages (SameFile, the export's path: see CheckExportPath);
 // - the source read into `list` (emptied first): the Favorites folder walked
 //   (ReadFailed, ListFull), or the bookmark file read (SourceUnreadable,
 //   NotBookmarks);
@@ -61,6 +62,12 @@ int ProgressPercent(std::size_t k, std::size_t n);
 // Stopped when the observer asks the run to stop; nothing is written then.
 // What ends the run is returned; `list` keeps what was read.
 errors::Error Run(const Request& request, favorites::ScanList& list, RunObserver& observer);
+
+// Whether the request's export may be written: SameFile with the export's
+// path when it leads to the same file as one of the pages the request makes
+// (atomicfile::SameTarget), for the one would replace the other; empty when
+// no export or no page is asked for.
+errors::Error CheckExportPath(const Request& request);
 
 // Builds the pages from the entries of `list` in order, each shortcut read
 // and decoded in turn, and writes them. `rootLength`: the bytes of the

@@ -30,6 +30,7 @@ ZELK_TEXT(NotARegularFile, "通常のﾌｧｲﾙではありません (FIFO、�
 ZELK_TEXT(TooDeep, "ﾌｫﾙﾀﾞの入れ子が深すぎます。")
 ZELK_TEXT(Truncated, "ﾌｧｲﾙが途中で終わっています (ﾀｸﾞかﾌｫﾙﾀﾞが閉じていません)。\r\nそれまでのﾌﾞｯｸﾏｰｸを変換しました。")
 ZELK_TEXT(WarningCaption, "警告")
+ZELK_TEXT(ExportIsAPage, "HTMLﾌｧｲﾙと同じﾌｧｲﾙには書き出せません。")
 ZELK_TEXT(BookmarkFileCaption, "ﾌﾞｯｸﾏｰｸﾌｧｲﾙの選択")
 ZELK_TEXT(BookmarkFileFilter, "ﾌﾞｯｸﾏｰｸﾌｧｲﾙ (*.html *.htm Bookmarks *.json);;すべてのﾌｧｲﾙ (*)")
 ZELK_TEXT(FriendHeading, "その他のお友達リンク")

@@ -38,6 +38,9 @@ const AnsiString& NotARegularFile();
 const AnsiString& TooDeep();
 const AnsiString& Truncated();
 const AnsiString& WarningCaption();
+// Said of a bookmark file to be written that is one of the pages, after its
+// path: "HTMLﾌｧｲﾙと同じﾌｧｲﾙには書き出せません。"
+const AnsiString& ExportIsAPage();
 // The file dialog that chooses a bookmark file as the source: its caption
 // and its filters.
 const AnsiString& BookmarkFileCaption();

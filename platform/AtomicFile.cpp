@@ -2,11 +2,14 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/fsuid.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <limits>
 #include <string>
 
 namespace atomicfile {
@@ -66,19 +69,80 @@ std::string NameOf(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Follows symbolic links from `path` until it names no link: the file that
-// is to be replaced (which need not exist yet). Gives 0 or an errno.
-int FollowLinks(std::string& path)
+// A setting of the kernel's link protections (/proc/sys/fs/...), read anew
+// for every write. Where it cannot be read, the protection is taken to be on,
+// as distributions set it.
+int KernelProtection(const char* name)
 {
+    const std::string file = std::string("/proc/sys/fs/") + name;
+    Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    char text[16] = {};
+    if (fd.get() < 0 || ::read(fd.get(), text, sizeof text - 1) <= 0 || text[0] < '0' || text[0] > '9')
+        return 1;
+    return text[0] - '0';
+}
+
+// The user that the kernel checks file access for (the file-system uid).
+uid_t FollowerUid()
+{
+    // An invalid uid changes nothing and gives the current one.
+    return static_cast<uid_t>(::setfsuid(static_cast<uid_t>(-1)));
+}
+
+// Whether the kernel follows, for this process, the link `link` found in the
+// folder `folder` while fs.protected_symlinks is on: a link in a sticky
+// world-writable folder only when the follower or the folder's owner owns it.
+bool MayFollow(const struct stat& link, const struct stat& folder)
+{
+    if (link.st_uid == FollowerUid())
+        return true;
+    if ((folder.st_mode & (S_ISVTX | S_IWOTH)) != (S_ISVTX | S_IWOTH))
+        return true;
+    return folder.st_uid == link.st_uid;
+}
+
+// Whether the kernel lets this process open the existing regular file `file`
+// of the folder `folder` for creation while fs.protected_regular is
+// `level`: in a sticky folder that others (level 1) or the group (level 2)
+// may write, only a file of this process's user or of the folder's owner.
+bool MayCreateOver(const struct stat& file, const struct stat& folder, int level)
+{
+    if (level == 0 || !S_ISREG(file.st_mode) || !(folder.st_mode & S_ISVTX)
+        || file.st_uid == folder.st_uid || file.st_uid == FollowerUid())
+        return true;
+    return !(folder.st_mode & S_IWOTH) && !(level >= 2 && (folder.st_mode & S_IWGRP));
+}
+
+// How links are followed: as the kernel follows them for this process, or
+// wherever they say.
+enum class Follow { AsKernel, Unchecked };
+
+// Follows symbolic links from `path` until it names no link: the file that
+// is to be replaced (which need not exist yet). Each link is looked at and
+// read through one descriptor, so that what is checked is what is followed;
+// a link the kernel would not follow (fs.protected_symlinks) gives EACCES,
+// as the kernel gives it. Gives 0 or an errno.
+int FollowLinks(std::string& path, Follow follow = Follow::AsKernel)
+{
+    const bool protectedLinks = follow == Follow::AsKernel && KernelProtection("protected_symlinks") != 0;
     for (int links = 0; links <= kMaxLinks; ++links) {
-        struct stat st {};
-        if (::lstat(path.c_str(), &st) != 0)
+        Fd dir(::open(FolderOf(path).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (dir.get() < 0)
             return errno == ENOENT ? 0 : errno;
+        Fd link(::openat(dir.get(), NameOf(path).c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        if (link.get() < 0)
+            return errno == ENOENT ? 0 : errno;
+        struct stat st {};
+        if (::fstat(link.get(), &st) != 0)
+            return errno;
         if (!S_ISLNK(st.st_mode))
             return 0;
+        struct stat folder {};
+        if (protectedLinks && (::fstat(dir.get(), &folder) != 0 || !MayFollow(st, folder)))
+            return EACCES;
         std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
         for (;;) {
-            const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+            const ssize_t n = ::readlinkat(link.get(), "", target.data(), target.size());
             if (n < 0)
                 return errno;
             if (static_cast<std::size_t>(n) < target.size()) {
@@ -188,7 +252,19 @@ int TakeOver(int fd, const struct stat& old)
     return ::fchmod(fd, old.st_mode & 0777) == 0 ? 0 : errno;
 }
 
-// The plain overwrite, for a folder that cannot take a temporary file.
+std::size_t SizeOf(const Pieces& pieces)
+{
+    std::size_t size = 0;
+    for (const std::string_view bytes : pieces)
+        size += bytes.size();
+    return size;
+}
+
+// The plain overwrite, for a folder that cannot take a temporary file. The
+// new size is reserved first, so that a full disk fails before a byte of the
+// old file is changed; the new bytes then go over the old ones from the
+// start, and only then is an old tail cut off. A file system that cannot
+// reserve space cannot promise that, and the file is not touched there.
 errors::Error OverwriteInPlace(int dir, const std::string& name, const Pieces& pieces)
 {
     Fd fd(::openat(dir, name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
@@ -199,10 +275,20 @@ errors::Error OverwriteInPlace(int dir, const std::string& name, const Pieces& p
         return CreateFailed(errno);
     if (!S_ISREG(st.st_mode))
         return CreateFailed(EACCES);
-    if (::ftruncate(fd.get(), 0) != 0)
-        return CreateFailed(errno);
+    const std::size_t size = SizeOf(pieces);
+    if (size > static_cast<std::size_t>(std::numeric_limits<off_t>::max()))
+        return WriteFailed(EFBIG);
+    if (size > 0) {
+        int reserved;
+        while ((reserved = ::fallocate(fd.get(), 0, 0, static_cast<off_t>(size))) != 0 && errno == EINTR) {
+        }
+        if (reserved != 0)
+            return WriteFailed(errno);
+    }
     if (const int error = WriteAll(fd.get(), pieces))
         return WriteFailed(error);
+    if (::ftruncate(fd.get(), static_cast<off_t>(size)) != 0)
+        return WriteFailed(errno);
     if (::fsync(fd.get()) != 0 && errno != EINVAL)
         return WriteFailed(errno);
     if (const int error = fd.Close())
@@ -238,6 +324,13 @@ errors::Error ReplaceFile(const std::string& path, const Pieces& pieces)
             return CreateFailed(EACCES);
         if (::faccessat(dir.get(), name.c_str(), W_OK, AT_EACCESS) != 0)
             return CreateFailed(errno);
+        // Another user's file in a sticky folder that others may write is
+        // refused as the kernel refuses to open it for creation.
+        struct stat folder {};
+        if (::fstat(dir.get(), &folder) != 0)
+            return CreateFailed(errno);
+        if (!MayCreateOver(old, folder, KernelProtection("protected_regular")))
+            return CreateFailed(EACCES);
     } else if (errno != ENOENT) {
         return CreateFailed(errno);
     }
@@ -300,6 +393,40 @@ errors::Error Replace(const std::string& path, const Pieces& pieces)
     if (error)
         error.path = path;
     return error;
+}
+
+namespace {
+
+// The path of the file that `path` leads to: its links followed wherever they
+// lead (the path as given where that fails), its folder as the system
+// resolves it. `exists` and `st` learn whether that file exists and what it is.
+std::string Resolved(const std::string& path, struct stat& st, bool& exists)
+{
+    std::string target = path;
+    if (FollowLinks(target, Follow::Unchecked) != 0)
+        target = path;
+    exists = ::stat(target.c_str(), &st) == 0;
+    std::string folder = FolderOf(target);
+    if (char* real = ::realpath(folder.c_str(), nullptr)) {
+        folder = real;
+        std::free(real);
+        if (folder.back() != '/')
+            folder += '/';
+    }
+    return folder + NameOf(target);
+}
+
+} // namespace
+
+bool SameTarget(const std::string& a, const std::string& b)
+{
+    struct stat sa {}, sb {};
+    bool aExists = false, bExists = false;
+    const std::string ra = Resolved(a, sa, aExists);
+    const std::string rb = Resolved(b, sb, bExists);
+    if (aExists || bExists)
+        return aExists && bExists && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    return ra == rb;
 }
 
 bool IsTemporaryName(std::string_view name)

@@ -25,6 +25,7 @@ enum class Kind {
     CreateFailed,           // a file cannot be created: nothing of it was written
     WriteFailed,            // a created file could not be written whole: the old one stays
     Stopped,                // the run was asked to stop: nothing was written
+    SameFile,               // a file to write is one of the run's own pages: nothing was written
 };
 
 struct Error {

@@ -138,6 +138,15 @@ std::string ProgramSettingsFile()
     return ResolveSettingsFile(places::ExecutableFolder() + "zelk");
 }
 
+errors::Error CheckSettingsFile(const std::string& file)
+{
+    // At most one byte is read; nothing but a regular file is opened.
+    errors::Error error;
+    if (profile::ReadFile(file, 1, profile::Links::Followed, &error))
+        return {};
+    return error ? error : errors::Fail(errors::Kind::ReadFailed, 0, file);
+}
+
 int LoadSettingsRecord(SettingsRecord& record)
 {
     return LoadSettingsRecord(record, sjis::ToFileName(record.strINIFILE));

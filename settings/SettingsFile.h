@@ -44,6 +44,14 @@ std::string ResolveSettingsFile(
 // beside it).
 std::string ProgramSettingsFile();
 
+// Whether the settings file `file` (file-system bytes, a link followed) can be
+// read: empty when it is a regular file that opens for reading; ReadFailed
+// with the errno and `file` when the system refuses (ENOENT: there is
+// nothing), and ReadFailed without an errno when it is no regular file (a
+// folder, a FIFO, a device). The settings are read with the defaults for
+// whatever cannot be read, so a caller that names a file checks it first.
+errors::Error CheckSettingsFile(const std::string& file);
+
 // LoadSettings, steps 1 to 9, on a record that holds the texts with which the
 // window creates its edits. `strINIFILE` names the file to read (a settings
 // file of the configuration folder that does not exist yet takes its first

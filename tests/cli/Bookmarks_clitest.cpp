@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -192,6 +193,57 @@ TEST(ZelkConvertBookmarks, ErrorsAndTheirExitCodes)
         EXPECT_EQ(o.exitCode, 64) << args[0];
         EXPECT_EQ(o.err.rfind("zelk-convert: ", 0), 0u) << o.err;
     }
+}
+
+// The export and the pages of one run naming one file would replace each
+// other: the run is refused before anything is read or written.
+TEST(ZelkConvertBookmarks, AnExportThatIsOneOfThePagesIsRefused)
+{
+    Workspace s;
+    const std::string fav = s.dir.makeDir("fav");
+    testing_support::WriteWorkedExampleTree(fav);
+    const std::string d = s.dir.makeDir("d");
+    const std::string elsewhere = s.dir.makeDir("elsewhere");
+    const struct {
+        const char* layout;
+        std::string exportPath;
+        bool pagesThere; // the pages of an older run are in d
+    } cases[] = {
+        {"0", d + "/link.html", false},
+        {"0", d + "/link.html", true},
+        {"0", d + "//./link.html", false},
+        {"0", s.dir / "elsewhere/../d/link.html", false},
+        {"1", d + "/linkidx.html", false},
+        {"2", d + "/frame.html", true},
+        {"0", elsewhere + "/hard.html", true},   // a second name of the old list page
+        {"1", elsewhere + "/symbolic.html", false}, // a link to where the index page goes
+    };
+    for (const auto& c : cases) {
+        for (const char* page : {"link.html", "linkidx.html", "frame.html"}) {
+            std::remove((d + "/" + page).c_str());
+            if (c.pagesThere)
+                s.dir.writeFile(std::string("d/") + page, std::string("OLD ") + page);
+        }
+        std::remove((elsewhere + "/hard.html").c_str());
+        std::remove((elsewhere + "/symbolic.html").c_str());
+        ASSERT_EQ(::link((d + "/link.html").c_str(), (elsewhere + "/hard.html").c_str()), c.pagesThere ? 0 : -1);
+        ASSERT_EQ(::symlink("../d/linkidx.html", (elsewhere + "/symbolic.html").c_str()), 0);
+
+        const Outcome o = Convert(s.Args({"--favorites", fav, "--out", d, "--layout", c.layout,
+                                          "--export-bookmarks", c.exportPath}));
+        EXPECT_EQ(o.exitCode, 64) << c.exportPath;
+        EXPECT_EQ(o.err, "zelk-convert: " + c.exportPath + ": ページファイルと同じファイルには書き出せません。\n"
+                             "詳しくは zelk-convert --help を見てください。\n");
+        EXPECT_EQ(EntryCount(d), c.pagesThere ? 3u : 0u) << c.exportPath;
+        if (c.pagesThere) {
+            EXPECT_EQ(ReadFile(d + "/link.html"), "OLD link.html") << c.exportPath;
+        }
+    }
+    // Another name in the same folder is no page.
+    const Outcome o = Convert(s.Args({"--favorites", fav, "--out", d, "--layout", "1",
+                                      "--export-bookmarks", d + "/link.htm"}));
+    EXPECT_EQ(o.exitCode, 0) << o.err;
+    EXPECT_EQ(EntryCount(d), 4u);
 }
 
 TEST(ZelkConvertBookmarks, ExportWithoutOutWritesOnlyTheExport)

@@ -3,6 +3,7 @@
 #include "support/ConvertRunner.h"
 #include "support/Unprivileged.h"
 #include "support/TempDir.h"
+#include "support/Unprivileged.h"
 #include "support/WorkedExample.h"
 
 #include <gtest/gtest.h>
@@ -141,6 +142,49 @@ TEST(ZelkConvert, ReadOnlyListPageIsACreationFailureAndNothingIsWritten)
     EXPECT_EQ(o.err, "zelk-convert: " + page + ": Permission denied\n");
     EXPECT_EQ(ReadFile(page), "old");
     EXPECT_EQ(EntryCount(t.out), 1u);
+}
+
+// A settings file named on the command line that cannot be read would give
+// the defaults, and the pages would go to the home folder: it is refused.
+TEST(ZelkConvert, ANamedSettingsFileThatCannotBeReadIsRefused)
+{
+    Tree t;
+    ASSERT_EQ(::chmod(t.dir.path().c_str(), 0755), 0);
+    testing_support::WriteWorkedExampleTree(t.fav);
+    const std::string home = t.dir.makeDir("home");
+    const std::string unreadable = t.dir.writeFile("unr.ini", "[ITEMS]\r\n");
+    ASSERT_EQ(::chmod(unreadable.c_str(), 0), 0);
+    const std::string fifo = t.dir / "fifo.ini";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+    const std::string folder = t.dir.makeDir("folder.ini");
+    const std::string notRegular = ": 通常のファイルではありません\n";
+    const struct {
+        std::string file;
+        std::string reason;
+    } cases[] = {
+        {unreadable, ": Permission denied\n"},
+        {fifo, notRegular},
+        {"/dev/zero", notRegular},
+        {folder, notRegular},
+    };
+    // As another user, for whom the file is not readable even when the tests run as root.
+    testing_support::ConvertSetup asNobody{{"HOME=" + home}, [] {
+        if (!testing_support::DropToNobody())
+            ::_exit(125);
+    }, {}};
+    for (const auto& c : cases) {
+        const Outcome o = testing_support::RunConvert({"--settings", c.file, "--favorites", t.fav, "--quiet"}, asNobody);
+        EXPECT_EQ(o.exitCode, 2) << c.file << o.err;
+        EXPECT_EQ(o.err, "zelk-convert: 設定ファイルを読み込めません: " + c.file + c.reason);
+        EXPECT_EQ(EntryCount(home), 0u) << c.file;
+    }
+    // A readable one gives the pages where it says.
+    ASSERT_EQ(::chmod(t.out.c_str(), 0777), 0);
+    const std::string ini = t.dir.writeFile("ok.ini", "[ITEMS]\r\nSAVEDIR=" + t.out + "\r\n");
+    const Outcome o = testing_support::RunConvert({"--settings", ini, "--favorites", t.fav, "--quiet"}, asNobody);
+    EXPECT_EQ(o.exitCode, 0) << o.err;
+    EXPECT_EQ(ReadFile(t.out + "/link.html"), testing_support::ExpectedListPage());
+    EXPECT_EQ(EntryCount(home), 0u);
 }
 
 TEST(ZelkConvert, UsageErrors)

@@ -3,7 +3,9 @@
 // at chosen points. Whatever happens, every page is the complete old or the
 // complete new one, and no temporary file is left behind.
 #include "support/ConvertRunner.h"
+#include "support/OwnMounts.h"
 #include "support/TempDir.h"
+#include "support/Unprivileged.h"
 #include "support/WorkedExample.h"
 
 #include <gtest/gtest.h>
@@ -12,10 +14,12 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -262,6 +266,61 @@ TEST(Faults, AFullFileSystemKeepsTheOldPages)
     if (code == kSkipped)
         GTEST_SKIP() << report;
     EXPECT_EQ(code, kPassed) << report;
+}
+
+// An export into a folder that takes no temporary file of its user (only the
+// file itself may be written, so it is overwritten in place) on a file system
+// that is full: the old export stays whole. The file system is mounted in a
+// child of its own, whose exit code tells what went wrong.
+TEST(Faults, AFullFileSystemKeepsAnExportThatIsOverwrittenInPlace)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounting a small file system and another user need root";
+    TempDir dir;
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+    const std::string fav = dir.makeDir("fav");
+    // Links enough that the new export is larger than the old one.
+    for (int i = 0; i < 200; ++i)
+        dir.writeFile("fav/Links/site" + std::to_string(i) + ".url",
+                      testing_support::ShortcutFile("https://example.com/" + std::string(80, 'p') + std::to_string(i)));
+    const std::string ini = dir.writeFile("zelk.ini", "[ITEMS]\r\n");
+    const std::string mountPoint = dir.makeDir("fs");
+    const std::string folder = mountPoint + "/d";
+    const std::string file = folder + "/bm.html";
+    const std::string old = "OLD EXPORT " + std::string(8192, 'o');
+    enum Step { kWhole = 0, kNotMounted = 1, kWrongOutcome, kChanged, kMoreFiles };
+    const int code = testing_support::RunWithOwnMounts([&]() -> int {
+        if (::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=64k,mode=0755") != 0
+            || ::mkdir(folder.c_str(), 0755) != 0)
+            return kNotMounted;
+        dir.writeFile("fs/d/bm.html", old);
+        ::chmod(file.c_str(), 0666);
+        ::chmod(folder.c_str(), 0555); // no temporary file for nobody here
+        const int filler = ::open((mountPoint + "/filler").c_str(), O_WRONLY | O_CREAT, 0600);
+        const std::string block(4096, 'f');
+        while (::write(filler, block.data(), block.size()) > 0) {
+        }
+        while (::write(filler, block.data(), 1) > 0) {
+        }
+        ::close(filler);
+
+        const ConvertOutcome o = RunConvert(
+            {"--settings", ini, "--favorites", fav, "--export-bookmarks", file, "--quiet"},
+            {{}, [] {
+                 if (!testing_support::DropToNobody())
+                     ::_exit(125);
+             }, {}});
+        if (o.exitCode != 70 || o.err != "zelk-convert: " + file + ": No space left on device\n") {
+            std::fprintf(stderr, "exit %d: %s", o.exitCode, o.err.c_str());
+            return kWrongOutcome;
+        }
+        if (ReadFile(file) != old)
+            return kChanged;
+        return testing_support::EntryCount(folder) == 1 ? kWhole : kMoreFiles;
+    });
+    if (code == testing_support::kNoOwnMounts || code == kNotMounted)
+        GTEST_SKIP() << "cannot mount a tmpfs of its own here";
+    EXPECT_EQ(code, kWhole);
 }
 
 } // namespace

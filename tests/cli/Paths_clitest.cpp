@@ -3,6 +3,7 @@
 // running out of memory.
 #include "platform/ShiftJis.h"
 #include "support/ConvertRunner.h"
+#include "support/KernelSetting.h"
 #include "support/TempDir.h"
 #include "support/Unprivileged.h"
 #include "support/WorkedExample.h"
@@ -283,6 +284,47 @@ TEST(SettingsLocation, AFileBesideTheProgramThatCannotBeWrittenGivesWayToTheConf
     o = RunConvert({"--quiet"}, asRoot);
     ASSERT_EQ(o.exitCode, 0) << o.err;
     EXPECT_TRUE(FileExists(out + "/beside.html"));
+}
+
+// Another user's link in a sticky folder that everyone may write, leading to
+// a file of root's: the kernel would not follow it for root, and the run
+// does not write through it either.
+TEST(ProtectedLinks, AnotherUsersLinkInAPublicStickyFolderIsNotWrittenThrough)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs links of another user: run as root";
+    const testing_support::KernelSetting protectedLinks("fs/protected_symlinks", "1");
+    if (!protectedLinks.why().empty())
+        GTEST_SKIP() << protectedLinks.why();
+    Tree t;
+    testing_support::WriteWorkedExampleTree(t.fav);
+    const std::string victim = t.dir.writeFile("victim.conf", "root's settings");
+    ASSERT_EQ(::chmod(victim.c_str(), 0600), 0);
+    const std::string pub = t.dir.makeDir("pub");
+    ASSERT_EQ(::chmod(pub.c_str(), 01777), 0);
+    for (const char* name : {"link.html", "bm.html"}) {
+        const std::string link = pub + "/" + name;
+        ASSERT_EQ(::symlink(victim.c_str(), link.c_str()), 0);
+        ASSERT_EQ(::lchown(link.c_str(), 65534, 65534), 0);
+    }
+    const struct {
+        std::vector<std::string> args;
+        std::string link;
+    } cases[] = {
+        {{"--out", pub}, pub + "/link.html"},
+        {{"--export-bookmarks", pub + "/bm.html"}, pub + "/bm.html"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args{"--settings", t.ini, "--favorites", t.fav, "--quiet"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const ConvertOutcome o = Convert(args);
+        EXPECT_EQ(o.exitCode, 3) << c.link;
+        EXPECT_EQ(o.err, "zelk-convert: " + c.link + ": Permission denied\n");
+        EXPECT_EQ(ReadFile(victim), "root's settings") << c.link;
+        struct stat st {};
+        EXPECT_TRUE(::lstat(c.link.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) << c.link;
+    }
+    EXPECT_EQ(EntryCount(pub), 2u);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "pages/PageFiles.h"
 #include "platform/ShiftJis.h"
 #include "platform/SystemError.h"
+#include "support/ErrorPrinting.h"
 #include "support/Settings.h"
 #include "support/TempDir.h"
 #include "support/WorkedExample.h"
@@ -206,6 +207,42 @@ TEST(Run, TheExportIsWrittenBesideThePagesOrAlone)
         ASSERT_FALSE(run.Convert());
         EXPECT_NE(ReadFile(run.dir / "bm.html").find("http://a.example/"), std::string::npos);
         EXPECT_EQ(run.OutCount(), makePages ? 1u : 0u);
+    }
+}
+
+TEST(Run, AnExportThatIsOneOfItsPagesIsRefusedBeforeTheScan)
+{
+    const struct {
+        int layout;
+        bool makePages;
+        const char* exportName; // in the output folder
+        bool refused;
+    } cases[] = {
+        {0, true, "list.html", true}, // the list page's name, trimmed
+        {0, true, "./list.html", true},
+        {1, true, "idx.html", true},
+        {2, true, "frm.html", true},
+        {0, true, "idx.html", false}, // no index page in layout 0
+        {0, false, "list.html", false}, // no page at all
+    };
+    for (const auto& c : cases) {
+        ConversionRun run(c.layout);
+        run.Shortcut("a.url", "http://a.example/");
+        run.r.makePages = c.makePages;
+        run.r.listFile = " list.html ";
+        run.r.indexFile = "idx.html";
+        run.r.frameFile = "frm.html";
+        const std::string bm = run.dir / (std::string("out/") + c.exportName);
+        run.r.exportBookmarks = bm;
+        const errors::Error e = run.Convert();
+        if (c.refused) {
+            EXPECT_EQ(e, errors::Fail(Kind::SameFile, 0, bm)) << c.exportName;
+            EXPECT_TRUE(run.observer.stages.empty()) << c.exportName;
+            EXPECT_EQ(run.OutCount(), 0u) << c.exportName;
+        } else {
+            EXPECT_FALSE(e) << c.exportName;
+            EXPECT_NE(ReadFile(bm).find("http://a.example/"), std::string::npos) << c.exportName;
+        }
     }
 }
 

@@ -1,11 +1,15 @@
 #include "platform/AtomicFile.h"
 #include "support/ErrorPrinting.h"
+#include "support/KernelSetting.h"
+#include "support/OwnMounts.h"
 #include "support/TempDir.h"
 #include "support/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -16,6 +20,7 @@
 #include <cstdio>
 
 using errors::Kind;
+using testing_support::KernelSetting;
 using testing_support::ReadFile;
 using testing_support::RunUnprivileged;
 using testing_support::TempDir;
@@ -277,6 +282,192 @@ TEST(AtomicFile, AWritableFileInAFolderThatTakesNoTemporaryIsOverwrittenInPlace)
     EXPECT_EQ(RunUnprivileged([&] { return ReplaceAndClassify(folder + "/new.html", "x"); }),
               kCreateFailedEacces);
     EXPECT_EQ(EntriesIn(folder), 2);
+}
+
+constexpr uid_t kOtherUser = 65534;
+
+// A link another user put into a folder: made here, then given to `owner`.
+void PutLink(const std::string& target, const std::string& link, uid_t owner)
+{
+    ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0) << link;
+    ASSERT_EQ(::lchown(link.c_str(), owner, owner), 0) << link;
+}
+
+TEST(AtomicFile, ALinkIsFollowedOnlyWhereTheKernelWouldFollowIt)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs links and folders of another user: run as root";
+    const KernelSetting protectedLinks("fs/protected_symlinks", "1");
+    if (!protectedLinks.why().empty())
+        GTEST_SKIP() << protectedLinks.why();
+    struct Case {
+        const char* what;
+        mode_t folderMode;
+        uid_t folderOwner;
+        uid_t linkOwner;
+        bool followed;
+    } cases[] = {
+        {"another user's link in root's sticky public folder", 01777, 0, kOtherUser, false},
+        {"a link of the public folder's owner", 01777, kOtherUser, kOtherUser, true},
+        {"the writer's own link", 01777, kOtherUser, 0, true},
+        {"a public folder without the sticky bit", 0777, 0, kOtherUser, true},
+        {"a sticky folder that only its owner may write", 01755, 0, kOtherUser, true},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const std::string victim = dir.writeFile("victim.conf", "secret");
+        ASSERT_EQ(::chmod(victim.c_str(), 0600), 0);
+        const std::string pub = dir.makeDir("pub");
+        ASSERT_EQ(::chown(pub.c_str(), c.folderOwner, c.folderOwner), 0);
+        ASSERT_EQ(::chmod(pub.c_str(), c.folderMode), 0);
+        const std::string link = pub + "/link.html";
+        PutLink(victim, link, c.linkOwner);
+
+        const errors::Error r = atomicfile::Replace(link, "page");
+        if (c.followed) {
+            EXPECT_EQ(r, kReplaced) << c.what;
+            EXPECT_EQ(ReadFile(victim), "page") << c.what;
+        } else {
+            EXPECT_EQ(r, errors::Fail(Kind::CreateFailed, EACCES, link)) << c.what;
+            EXPECT_EQ(ReadFile(victim), "secret") << c.what;
+        }
+        EXPECT_TRUE(S_ISLNK(StatOf(link).st_mode)) << c.what;
+        EXPECT_EQ(EntriesIn(pub), 1) << c.what;
+    }
+}
+
+TEST(AtomicFile, EveryLinkOnTheWayIsCheckedAndNoneWhenTheKernelChecksNone)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs links and folders of another user: run as root";
+    TempDir dir;
+    const std::string victim = dir.writeFile("victim.conf", "secret");
+    const std::string pub = dir.makeDir("pub");
+    ASSERT_EQ(::chmod(pub.c_str(), 01777), 0);
+    dir.makeDir("out");
+    // The writer's own page links to another user's link in the public folder.
+    PutLink(victim, pub + "/planted", kOtherUser);
+    PutLink(pub + "/planted", dir / "out/link.html", 0);
+    {
+        const KernelSetting protectedLinks("fs/protected_symlinks", "1");
+        if (!protectedLinks.why().empty())
+            GTEST_SKIP() << protectedLinks.why();
+        EXPECT_EQ(atomicfile::Replace(dir / "out/link.html", "page"),
+                  errors::Fail(Kind::CreateFailed, EACCES, dir / "out/link.html"));
+        EXPECT_EQ(ReadFile(victim), "secret");
+    }
+    const KernelSetting unprotected("fs/protected_symlinks", "0");
+    if (!unprotected.why().empty())
+        GTEST_SKIP() << unprotected.why();
+    EXPECT_EQ(atomicfile::Replace(dir / "out/link.html", "page"), kReplaced);
+    EXPECT_EQ(ReadFile(victim), "page");
+    EXPECT_EQ(EntriesIn(pub), 1);
+}
+
+TEST(AtomicFile, AnotherUsersFileInAStickySharedFolderIsRefusedAsTheKernelRefusesIt)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs files of another user: run as root";
+    struct Case {
+        const char* level;
+        mode_t folderMode;
+        uid_t fileOwner;
+        bool refused;
+    } cases[] = {
+        {"1", 01777, kOtherUser, true},
+        {"1", 01770, kOtherUser, false}, // only the group may write: level 2's
+        {"2", 01770, kOtherUser, true},
+        {"2", 01777, 0, false},          // the writer's own file
+        {"2", 0777, kOtherUser, false},  // no sticky bit
+        {"0", 01777, kOtherUser, false},
+    };
+    for (const Case& c : cases) {
+        const KernelSetting protectedRegular("fs/protected_regular", c.level);
+        if (!protectedRegular.why().empty())
+            GTEST_SKIP() << protectedRegular.why();
+        TempDir dir;
+        const std::string pub = dir.makeDir("pub");
+        ASSERT_EQ(::chmod(pub.c_str(), c.folderMode), 0);
+        const std::string file = dir.writeFile("pub/bm.html", "planted");
+        ASSERT_EQ(::chown(file.c_str(), c.fileOwner, c.fileOwner), 0);
+        ASSERT_EQ(::chmod(file.c_str(), 0666), 0);
+        const std::string what = std::string("level ") + c.level + ", folder "
+                                 + std::to_string(c.folderMode) + ", owner " + std::to_string(c.fileOwner);
+
+        const errors::Error r = atomicfile::Replace(file, "page");
+        if (c.refused) {
+            EXPECT_EQ(r, errors::Fail(Kind::CreateFailed, EACCES, file)) << what;
+            EXPECT_EQ(ReadFile(file), "planted") << what;
+        } else {
+            EXPECT_EQ(r, kReplaced) << what;
+            EXPECT_EQ(ReadFile(file), "page") << what;
+            EXPECT_EQ(StatOf(file).st_uid, c.fileOwner) << what;
+        }
+        EXPECT_EQ(EntriesIn(pub), 1) << what;
+    }
+}
+
+// The in-place overwrite on a file system that cannot give the new size:
+// one that is full, and one that cannot reserve space at all. The file
+// systems are mounted in a child of their own; its exit code tells what
+// went wrong.
+TEST(AtomicFile, AnOverwriteInPlaceThatCannotHaveItsSizeLeavesTheOldFileWhole)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs a folder of another user and a mount: run as root";
+    TempDir dir;
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+    const std::string mountPoint = dir.makeDir("fs");
+    const std::string old(16384, 'o');
+    const std::string page(32768, 'n');
+    struct Case {
+        const char* type;
+        const char* options;
+        int error;
+    } cases[] = {
+        {"tmpfs", "size=64k,mode=0755", ENOSPC}, // then filled
+        {"ramfs", "mode=0755", EOPNOTSUPP},      // has no fallocate
+    };
+    enum Step { kWhole = 0, kNotMounted = 1, kWrongOutcome, kChanged, kOtherFile, kMoreFiles };
+    for (const Case& c : cases) {
+        const int code = testing_support::RunWithOwnMounts([&]() -> int {
+            if (::mount(c.type, mountPoint.c_str(), c.type, 0, c.options) != 0)
+                return kNotMounted;
+            const std::string folder = mountPoint + "/shared";
+            const std::string file = folder + "/bm.html";
+            if (::mkdir(folder.c_str(), 0755) != 0)
+                return kNotMounted;
+            const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+            if (fd < 0 || ::write(fd, old.data(), old.size()) != static_cast<ssize_t>(old.size()))
+                return kNotMounted;
+            ::fchmod(fd, 0666);
+            ::close(fd);
+            ::chmod(folder.c_str(), 0555); // no temporary file for nobody here
+            if (c.error == ENOSPC) {
+                const int filler = ::open((mountPoint + "/filler").c_str(), O_WRONLY | O_CREAT, 0600);
+                const std::string block(4096, 'f');
+                while (::write(filler, block.data(), block.size()) > 0) {
+                }
+                while (::write(filler, block.data(), 1) > 0) {
+                }
+                ::close(filler);
+            }
+            const ino_t inode = StatOf(file).st_ino;
+            const int written = RunUnprivileged([&] {
+                return atomicfile::Replace(file, page) == errors::Fail(Kind::WriteFailed, c.error, file) ? 0 : 1;
+            });
+            if (written != 0)
+                return kWrongOutcome;
+            if (ReadFile(file) != old)
+                return kChanged;
+            if (StatOf(file).st_ino != inode)
+                return kOtherFile;
+            return EntriesIn(folder) == 1 ? kWhole : kMoreFiles;
+        });
+        if (code == testing_support::kNoOwnMounts || code == kNotMounted)
+            GTEST_SKIP() << "cannot mount a " << c.type << " of its own here";
+        EXPECT_EQ(code, kWhole) << c.type;
+    }
 }
 
 } // namespace

@@ -27,6 +27,7 @@ inline const char* KindName(Kind kind)
     case Kind::CreateFailed: return "CreateFailed";
     case Kind::WriteFailed: return "WriteFailed";
     case Kind::Stopped: return "Stopped";
+    case Kind::SameFile: return "SameFile";
     }
     return "?";
 }
