@@ -19,7 +19,7 @@ command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DC
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ "${launcher[@]}" \
   -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
-  -DZELK_FUZZ=ON -DZELK_BUILD_TESTS=OFF >/dev/null
+  -DZELK_FUZZ=ON -DZELK_BUILD_TESTS=OFF -DZELK_HARDENING=OFF >/dev/null
 
 targets=()
 for source in "$root"/fuzz/*_fuzz.cpp; do

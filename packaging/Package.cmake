@@ -14,17 +14,26 @@ shortcut (.url) files, into static HTML link pages in Shift-JIS, byte for\n\
 byte as the original Windows program wrote them. zelk is the desktop\n\
 program (Japanese user interface); zelk-convert makes the same pages\n\
 without a window.")
+set(CPACK_PACKAGE_VERSION "${ZELK_VERSION}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://ruma.example.jp/)
-# What the programs need at run time on Debian 12: Qt's widgets with its X11
-# and Wayland platform plugins and its Japanese translations, ICU, GLib/GIO,
-# the IPA Gothic fonts that stand in for MS Gothic, and xdg-open.
-string(REGEX MATCH "^[0-9]+" ZELK_ICU_MAJOR "${ICU_VERSION}")
+# The libraries the programs link come from the programs themselves
+# (dpkg-shlibdeps, with the versions their symbols need). What no link shows
+# is added by hand: Qt's platform plugins and Japanese translations of the Qt
+# the program was built with, the IPA Gothic fonts that stand in for MS
+# Gothic, and xdg-open. A Wayland session without Xwayland needs Qt's Wayland
+# plugin.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(ZELK_QT_VERSION "${Qt6Core_VERSION}")
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libc6, libstdc++6, libqt6core6, libqt6gui6, libqt6widgets6, qt6-qpa-plugins, \
-qt6-translations-l10n, libicu${ZELK_ICU_MAJOR}, libglib2.0-0, fonts-ipafont-gothic, xdg-utils")
-# The programs without their debugging symbols.
-set(CPACK_STRIP_FILES ON)
+    "qt6-qpa-plugins (>= ${ZELK_QT_VERSION}), qt6-translations-l10n, fonts-ipafont-gothic, xdg-utils")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland (>= ${ZELK_QT_VERSION})")
+# The programs lose their symbols and the sections that only the build needs
+# (StripPackage.cmake, run on the files about to be packed).
+set(CPACK_STRIP_FILES OFF)
+set(CPACK_ZELK_STRIP "${CMAKE_STRIP}")
+set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/StripPackage.cmake")
 include(CPack)

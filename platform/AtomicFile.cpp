@@ -246,8 +246,11 @@ int TakeOver(int fd, const struct stat& old)
 {
     struct stat now {};
     if (::fstat(fd, &now) == 0 && (now.st_uid != old.st_uid || now.st_gid != old.st_gid)) {
-        if (::fchown(fd, old.st_uid, old.st_gid) != 0)
-            (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+        // Where the owner cannot be given, the group alone may be; where
+        // neither, the file stays the writer's.
+        if (::fchown(fd, old.st_uid, old.st_gid) != 0
+            && ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+        }
     }
     return ::fchmod(fd, old.st_mode & 0777) == 0 ? 0 : errno;
 }

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <string_view>
 
 namespace places {
 namespace {
@@ -80,6 +81,17 @@ std::string ConfigFolder()
     if (base.empty() || base.front() != '/')
         base = WithSlash(Env("HOME")) + ".config";
     return WithSlash(base) + "zelk/";
+}
+
+bool IsSystemFolder(const std::string& folder)
+{
+    static constexpr std::string_view kSystem[] = {"/usr", "/opt", "/bin", "/sbin", "/lib",
+                                                   "/lib32", "/lib64", "/libx32", "/etc"};
+    for (std::string_view prefix : kSystem)
+        if (folder.compare(0, prefix.size(), prefix) == 0
+            && (folder.size() == prefix.size() || folder[prefix.size()] == '/'))
+            return true;
+    return false;
 }
 
 bool MayWrite(const std::string& path)

@@ -21,6 +21,11 @@ std::string ExecutableFolder();
 // $XDG_CONFIG_HOME/zelk/, default ~/.config/zelk/ (file-system bytes).
 std::string ConfigFolder();
 
+// True when `folder` lies in a folder that the system installs programs and
+// their files into (/usr, /usr/local included, /opt, /bin, /sbin, /lib..., /etc):
+// an installed program writes nothing of its own there, whoever runs it.
+bool IsSystemFolder(const std::string& folder);
+
 // True when the process may write the existing file `path` (its effective
 // ids, as an open for writing would be judged).
 bool MayWrite(const std::string& path);

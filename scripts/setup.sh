@@ -14,6 +14,8 @@ packages=(
   chromium
   time
   desktop-file-utils appstream
+  dpkg-dev lintian man-db
+  debootstrap xvfb xdotool
   clang libclang-rt-14-dev
 )
 

@@ -123,6 +123,12 @@ std::string ResolveSettingsFile(const std::string& executablePath,
     const std::size_t slash = beside.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : beside.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? beside : beside.substr(slash + 1);
+    // An installed program keeps its settings in the user's configuration
+    // folder, even where it could write beside itself (as root); a file that
+    // an older run left there still gives a new configuration file its first
+    // values (places::SettingsSource).
+    if (places::IsSystemFolder(folder))
+        return places::ConfigFolder() + name;
     struct stat st {};
     if (::stat(beside.c_str(), &st) == 0)
         return places::MayWrite(beside) ? beside : places::ConfigFolder() + name;

@@ -33,9 +33,11 @@ AnsiString DefaultFavoritesLocation();
 // ".ini" appended.
 std::string SettingsFileNameFor(const std::string& executablePath);
 
-// Where the settings file of an executable lives: beside it when it can be
-// written there (the file may be written, or it does not exist and its folder
-// is writable), otherwise the same file name in the configuration folder.
+// Where the settings file of an executable lives: beside it when the
+// executable is not in a system folder (a build tree, a folder in the home
+// folder, a copied folder) and the file can be written there (the file may be
+// written, or it does not exist and its folder is writable), otherwise the
+// same file name in the configuration folder.
 std::string ResolveSettingsFile(
     const std::string& executablePath,
     const std::function<bool(const std::string& folder)>& folderWritable = {});

@@ -217,7 +217,7 @@ TEST(ZelkConvert, HelpAndVersion)
         EXPECT_NE(o.out.find(option), std::string::npos) << option;
     o = Convert({"--version"});
     EXPECT_EQ(o.exitCode, 0);
-    EXPECT_EQ(o.out.rfind("zelk-convert ", 0), 0u);
+    EXPECT_EQ(o.out, "zelk-convert " ZELK_VERSION "\n");
 }
 
 TEST(ZelkConvert, QuietAndNoTerminalMeanNoProgressOutput)

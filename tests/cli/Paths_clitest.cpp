@@ -253,7 +253,7 @@ TEST(SettingsLocation, AFileBesideTheProgramThatCannotBeWrittenGivesWayToTheConf
     const std::string out = dir.makeDir("out");
     ::chmod(out.c_str(), 0777);
     const std::string home = dir.makeDir("home");
-    ::chown(home.c_str(), 65534, 65534);
+    ASSERT_EQ(::chown(home.c_str(), 65534, 65534), 0);
     const auto settings = [&](const std::string& listFile) {
         return "[ITEMS]\r\nFAVORITEDIR=" + fav + "\r\nSAVEDIR=" + out + "\r\nLINKFILE=" + listFile
                + "\r\n";

@@ -1,6 +1,8 @@
 # Makes the Debian package from the build and checks what it holds and what it
-# asks for, and that the desktop entry and the metainfo pass their validators.
-#   cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DOUT=... -P PackageCheck.cmake
+# asks for, that every paper in it carries the build's version, that the
+# desktop entry and the metainfo pass their validators, and that lintian finds
+# neither an error nor a warning.
+#   cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DOUT=... -DVERSION=... -P PackageCheck.cmake
 file(REMOVE_RECURSE "${OUT}")
 execute_process(COMMAND cpack -G DEB --config "${BUILD_DIR}/CPackConfig.cmake" -B "${OUT}"
                 RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE out)
@@ -23,8 +25,9 @@ foreach(path
     ./usr/share/applications/zelk.desktop
     ./usr/share/icons/hicolor/16x16/apps/zelk.png ./usr/share/icons/hicolor/48x48/apps/zelk.png
     ./usr/share/icons/hicolor/256x256/apps/zelk.png
-    ./usr/share/man/man1/zelk.1 ./usr/share/man/man1/zelk-convert.1
-    ./usr/share/man/ja/man1/zelk.1 ./usr/share/man/ja/man1/zelk-convert.1
+    ./usr/share/man/man1/zelk.1.gz ./usr/share/man/man1/zelk-convert.1.gz
+    ./usr/share/man/ja/man1/zelk.1.gz ./usr/share/man/ja/man1/zelk-convert.1.gz
+    ./usr/share/doc/zelk/copyright ./usr/share/doc/zelk/changelog.gz
     ./usr/share/metainfo/jp.example.ruma.zelk.metainfo.xml)
   string(REPLACE "." "\\." pattern "${path}")
   if(NOT listing MATCHES " ${pattern}\n")
@@ -40,26 +43,31 @@ foreach(path ${paths})
   endif()
 endforeach()
 
-# The control fields.
-execute_process(COMMAND dpkg-deb -f "${packages}" Package Version Depends Maintainer
+# The control fields. Every library the programs link is a dependency with
+# the version its symbols need; what no link shows is added by name.
+execute_process(COMMAND dpkg-deb -f "${packages}" Package Version Depends Recommends Maintainer
                 OUTPUT_VARIABLE control)
-foreach(field "Package: zelk" "Version: 1.0.0" "Maintainer: RUMA <ruma@example.jp>")
+foreach(field "Package: zelk" "Version: ${VERSION}\n" "Maintainer: RUMA <ruma@example.jp>")
   string(FIND "${control}" "${field}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "control lacks ${field}:\n${control}")
   endif()
 endforeach()
-string(REGEX MATCH "Depends: ([^\n]*)" depends "${control}")
-string(REPLACE ", " ";" depends "${CMAKE_MATCH_1}")
-foreach(package libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins qt6-translations-l10n
-                libglib2.0-0 fonts-ipafont-gothic xdg-utils)
-  list(FIND depends ${package} at)
-  if(at EQUAL -1)
+string(REGEX MATCH "\nDepends: ([^\n]*)" depends "${control}")
+set(depends "${CMAKE_MATCH_1}")
+foreach(library libc6 libstdc\\+\\+6 libqt6core6 libqt6gui6 libqt6widgets6 libicu[0-9]+ libglib2\\.0-0
+                libxml2 libjson-glib-1\\.0-0 qt6-qpa-plugins)
+  if(NOT depends MATCHES "(^|, )${library} \\(>= [0-9][^)]*\\)(,|$)")
+    message(FATAL_ERROR "Depends lacks ${library} with a version: ${depends}")
+  endif()
+endforeach()
+foreach(package qt6-translations-l10n fonts-ipafont-gothic xdg-utils)
+  if(NOT depends MATCHES "(^|, )${package}(,|$| )")
     message(FATAL_ERROR "Depends lacks ${package}: ${depends}")
   endif()
 endforeach()
-if(NOT depends MATCHES "(^|;)libicu[0-9]+(;|$)")
-  message(FATAL_ERROR "Depends lacks ICU: ${depends}")
+if(NOT control MATCHES "\nRecommends: qt6-wayland \\(>= [0-9]")
+  message(FATAL_ERROR "Recommends lacks qt6-wayland:\n${control}")
 endif()
 
 # The validators, on the files as packaged.
@@ -95,5 +103,39 @@ math(EXPR pngWidth "0x${pngWidth}")
 math(EXPR pngHeight "0x${pngHeight}")
 if(NOT header MATCHES "^89504e470d0a1a0a" OR NOT pngWidth EQUAL width OR NOT pngHeight EQUAL height)
   message(FATAL_ERROR "${shot} is no ${width} x ${height} PNG (${pngWidth} x ${pngHeight})")
+endif()
+# One version: the program's, its manual pages' footers, the metainfo's
+# release and the changelog's latest entry are the package's.
+execute_process(COMMAND "${unpacked}/usr/bin/zelk-convert" --version OUTPUT_VARIABLE out)
+if(NOT out STREQUAL "zelk-convert ${VERSION}\n")
+  message(FATAL_ERROR "zelk-convert --version says: ${out}")
+endif()
+foreach(page man1/zelk.1 man1/zelk-convert.1 ja/man1/zelk.1 ja/man1/zelk-convert.1)
+  execute_process(COMMAND gzip -dc "${unpacked}/usr/share/man/${page}.gz" OUTPUT_VARIABLE text)
+  if(NOT text MATCHES "\n\\.TH [^\n]* \"zelk ${VERSION}\"")
+    message(FATAL_ERROR "${page} names another version than ${VERSION}")
+  endif()
+endforeach()
+if(NOT xml MATCHES "<release version=\"${VERSION}\" ")
+  message(FATAL_ERROR "the metainfo's release is not ${VERSION}")
+endif()
+execute_process(COMMAND gzip -dc "${unpacked}/usr/share/doc/zelk/changelog.gz" OUTPUT_VARIABLE text)
+if(NOT text MATCHES "^zelk \\(${VERSION}\\) ")
+  message(FATAL_ERROR "the changelog's latest entry is not ${VERSION}")
+endif()
+
+# The licence: the copyright file's, named alike in the metainfo.
+file(STRINGS "${unpacked}/usr/share/doc/zelk/copyright" licence REGEX "^License: " LIMIT_COUNT 1)
+string(REGEX REPLACE "^License: *" "" licence "${licence}")
+if(licence STREQUAL "" OR NOT xml MATCHES "<project_license>${licence}</project_license>")
+  message(FATAL_ERROR "the metainfo does not name the copyright file's licence ${licence}")
+endif()
+
+# lintian: no error, no warning (information is shown, not counted).
+execute_process(COMMAND lintian --fail-on error,warning --display-info "${packages}"
+                RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+message(STATUS "lintian:\n${out}")
+if(NOT result EQUAL 0 OR out MATCHES "(^|\n)[EW]: ")
+  message(FATAL_ERROR "lintian (${result}):\n${out}${err}")
 endif()
 message(STATUS "package ${packages} checked")

@@ -24,7 +24,7 @@ TEST(FileAttributes, DirectoryReadOnlyAndMissing)
     ::chmod(file.c_str(), 0444);
     EXPECT_EQ(fileattr::GetFileAttributes(file) & fileattr::kReadOnly, fileattr::kReadOnly);
     EXPECT_EQ(fileattr::GetFileAttributes(dir / "none"), fileattr::kInvalid);
-    ::symlink(dir.path().c_str(), (dir / "link").c_str());
+    ASSERT_EQ(::symlink(dir.path().c_str(), (dir / "link").c_str()), 0);
     EXPECT_NE(fileattr::GetFileAttributes(dir / "link") & fileattr::kDirectory, 0u);
 }
 

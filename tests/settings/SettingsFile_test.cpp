@@ -258,6 +258,57 @@ TEST_F(SettingsTest, SettingsFileLivesBesideTheExecutableOrInTheConfigFolder)
               m_dir / "zelk.ini");
 }
 
+// Which file an executable's folder gives, when that folder could be written
+// (as root could write every one of them): the file beside the executable for
+// a folder of the user's own, the configuration folder's for a system folder.
+TEST_F(SettingsTest, AnInstalledProgramNeverWritesIntoASystemFolder)
+{
+    const std::string config = m_home / ".config/zelk/zelk.ini";
+    const struct {
+        std::string folder;
+        bool besideIsWritten;
+    } cases[] = {
+        {m_dir / "build/app", true},        // a build tree
+        {m_home / ".local/bin", true},      // a folder in the home folder
+        {m_dir / "copied folder", true},    // a folder copied anywhere else
+        {"/usrx/bin", true},                // a name that only begins like one
+        {"/optimal", true},
+        {"/usr/bin", false},
+        {"/usr/local/bin", false},
+        {"/usr/lib/zelk", false},
+        {"/opt/zelk/bin", false},
+        {"/opt", false},
+        {"/bin", false},
+        {"/sbin", false},
+        {"/lib64/zelk", false},
+        {"/etc/zelk", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(places::IsSystemFolder(c.folder), !c.besideIsWritten) << c.folder;
+        const std::string written =
+            settings::ResolveSettingsFile(c.folder + "/zelk", [](const std::string&) { return true; });
+        EXPECT_EQ(written, c.besideIsWritten ? c.folder + "/zelk.ini" : config) << c.folder;
+    }
+}
+
+// An existing file beside the executable in a folder of the user's own is
+// read and written there; one that an older run left beside an installed
+// program only gives the configuration file its first values.
+TEST_F(SettingsTest, AFileBesideTheExecutableIsWrittenOnlyOutsideSystemFolders)
+{
+    const std::string own = m_dir.makeDir("own");
+    const std::string beside = m_dir.writeFile("own/zelk.ini", "[ITEMS]\r\nLINKFILE=own.html\r\n");
+    const std::string written = settings::ResolveSettingsFile(own + "/zelk");
+    EXPECT_EQ(written, beside);
+    EXPECT_EQ(places::SettingsSource(written, own), beside);
+
+    // The same file standing beside an installed program: read while the
+    // configuration file does not exist, never written.
+    const std::string config = m_home / ".config/zelk/zelk.ini";
+    EXPECT_EQ(settings::ResolveSettingsFile("/usr/bin/zelk"), config);
+    EXPECT_EQ(places::SettingsSource(config, own), beside);
+}
+
 TEST_F(SettingsTest, SavingIntoTheConfigFolderCreatesIt)
 {
     settings::SettingsRecord r = Load(std::nullopt);

@@ -224,6 +224,37 @@ int openat64(int dirfd, const char* path, int flags, ...)
     return NEXT(int (*)(int, const char*, int, ...), "openat64")(dirfd, path, flags, mode);
 }
 
+/* A program built with _FORTIFY_SOURCE opens through these checked entry
+   points where the flags are not known when it is compiled. */
+
+int __open_2(const char* path, int flags)
+{
+    if (StrikeOpen(AT_FDCWD, path, flags))
+        return -1;
+    return NEXT(int (*)(const char*, int), "__open_2")(path, flags);
+}
+
+int __open64_2(const char* path, int flags)
+{
+    if (StrikeOpen(AT_FDCWD, path, flags))
+        return -1;
+    return NEXT(int (*)(const char*, int), "__open64_2")(path, flags);
+}
+
+int __openat_2(int dirfd, const char* path, int flags)
+{
+    if (StrikeOpen(dirfd, path, flags))
+        return -1;
+    return NEXT(int (*)(int, const char*, int), "__openat_2")(dirfd, path, flags);
+}
+
+int __openat64_2(int dirfd, const char* path, int flags)
+{
+    if (StrikeOpen(dirfd, path, flags))
+        return -1;
+    return NEXT(int (*)(int, const char*, int), "__openat64_2")(dirfd, path, flags);
+}
+
 /* Writing. */
 
 ssize_t write(int fd, const void* buf, size_t count)
