@@ -21,10 +21,10 @@ constexpr std::string_view kHead =
     "<H1>Bookmarks</H1>\n"
     "<DL><p>\n";
 
-// A Shift-JIS text as UTF-8, escaped for HTML text and attribute values.
-void AppendEscaped(std::string& out, std::string_view ansi)
+// A UTF-8 text escaped for HTML text and attribute values.
+void AppendEscapedUtf8(std::string& out, std::string_view utf8)
 {
-    for (const char c : sjis::ToUtf8(ansi)) {
+    for (const char c : utf8) {
         switch (c) {
         case '&': out += "&amp;"; break;
         case '<': out += "&lt;"; break;
@@ -33,6 +33,12 @@ void AppendEscaped(std::string& out, std::string_view ansi)
         default: out += c;
         }
     }
+}
+
+// A Shift-JIS text as UTF-8, escaped for HTML text and attribute values.
+void AppendEscaped(std::string& out, std::string_view ansi)
+{
+    AppendEscapedUtf8(out, sjis::ToUtf8(ansi));
 }
 
 void Indent(std::string& out, std::size_t depth)
@@ -93,7 +99,10 @@ std::string ExportText(const favorites::ScanList& list, std::size_t rootLength, 
         }
         out += '>';
         // The whole title when the source gives it; a page cuts it at 255 bytes.
-        AppendEscaped(out, entry.given ? entry.given->title : decoded.strTITLE);
+        if (entry.given)
+            AppendEscapedUtf8(out, entry.given->utf8Title);
+        else
+            AppendEscaped(out, decoded.strTITLE);
         out += "</A>\n";
         ++links;
     }

@@ -62,7 +62,7 @@ void AddLinks(const Folder& folder, AnsiString& path, favorites::ScanList& list)
         list.Add(favorites::ScanEntry{
             path, std::string(), false,
             std::make_shared<const favorites::GivenLink>(
-                favorites::GivenLink{link.url, link.title, link.added})});
+                favorites::GivenLink{link.url, link.title, link.added, link.utf8Title})});
         path.resize(pathLength);
     }
 }
@@ -85,7 +85,7 @@ void Folder::AddLink(std::string_view utf8Title, std::string_view utf8Url,
     const std::string_view url = TrimBlanks(utf8Url);
     if (url.empty() || IsPlaceQuery(url))
         return;
-    m_links.push_back(Link{sjis::FromUtf8(utf8Title), UrlFromUtf8(url), added});
+    m_links.push_back(Link{sjis::FromUtf8(utf8Title), std::string(utf8Title), UrlFromUtf8(url), added});
 }
 
 Folder::~Folder()

@@ -18,6 +18,7 @@ namespace bookmarks {
 
 struct Link {
     AnsiString title;
+    std::string utf8Title; // the title exactly as the file gives it, for the export
     AnsiString url;
     std::optional<std::int64_t> added; // seconds since 1970, when the file says
 };

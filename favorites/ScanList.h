@@ -23,6 +23,10 @@ struct GivenLink {
     AnsiString title; // exactly: a bookmark's title may hold "/" or ".url"
     // When the link was added, in seconds since 1970, when the bookmark says.
     std::optional<std::int64_t> added;
+    // The title exactly as the bookmark file gives it (UTF-8): the export
+    // writes it as it is, so that a reference written in it as text
+    // ("&#9731;") is not taken for a character.
+    std::string utf8Title;
 };
 
 struct ScanEntry {

@@ -1,5 +1,6 @@
 // The export of a scan list as a Netscape bookmark file.
 #include "bookmarks/BookmarkExport.h"
+#include "bookmarks/BookmarkFile.h"
 
 #include "bookmarks/BookmarkTesting.h"
 #include "favorites/ScanList.h"
@@ -80,6 +81,20 @@ TEST(BookmarkExport, AFavoritesFolderAsTheFileEveryBrowserImports)
               "    </DL><p>\n"
               "</DL><p>\n");
     EXPECT_EQ(links, 4u);
+}
+
+TEST(BookmarkExport, ATitleIsDecodedOnceAndWrittenAsTheFileGaveIt)
+{
+    // The text "&#9731;" in a title (written "&amp;#9731;") stays text: it
+    // is no snowman, and a title outside Shift-JIS keeps its characters.
+    bookmarks::Folder tree;
+    ASSERT_FALSE(bookmarks::Parse("<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>"
+                                  "<DT><A HREF=\"http://a/\">&amp;#9731; and &#9731; caf\xC3\xA9</A></DL>",
+                                  tree));
+    ScanList list(ScanList::Order::AsAdded);
+    bookmarks::AddToList(tree, "R", list);
+    const std::string text = Export(list, 1);
+    EXPECT_NE(text.find(">&amp;#9731; and \xE2\x98\x83 caf\xC3\xA9</A>"), std::string::npos) << text;
 }
 
 TEST(BookmarkExport, ATimeBefore1970IsWrittenAsNoTime)

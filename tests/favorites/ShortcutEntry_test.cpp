@@ -101,7 +101,7 @@ TEST(DecodeEntry, ALinkGivenByABookmarkIsTakenAsItStands)
     // No shortcut file is read for a bookmark: its URL and whole title are given.
     ScanEntry scanned = EntryOf("/nonexistent/Fav", "Tools", "a.url");
     scanned.given = std::make_shared<const favorites::GivenLink>(
-        favorites::GivenLink{"http://given/", "a/b.url c", std::nullopt});
+        favorites::GivenLink{"http://given/", "a/b.url c", std::nullopt, "a/b.url c"});
     TShortcutEntry entry = DecodeEntry(scanned, 16);
     EXPECT_EQ(entry.strURL, "http://given/");
     EXPECT_EQ(entry.strTITLE, "a/b.url c");
