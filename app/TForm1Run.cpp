@@ -179,6 +179,8 @@ void TForm1::RunFinished()
         throw errors::Failure(path + ": " + syserr::MessageText(error.system));
     case Kind::ListFull:
         throw errors::Failure(texts::ListFull());
+    case Kind::OutOfMemory:
+        throw errors::Failure(errors::OutOfMemoryText());
     case Kind::Truncated: // warnings: shown above, or passed over in silence
     case Kind::Denied:
     case Kind::Stopped:

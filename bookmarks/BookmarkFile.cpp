@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <limits>
 
 namespace bookmarks {
 namespace {
@@ -67,6 +69,18 @@ errors::Error Slurp(const std::string& path, std::string& bytes)
     return result;
 }
 
+// Whether `bytes` bytes of memory can be had now. The parsers' libraries do
+// not survive running out of memory (GLib aborts, libxml2 may loop), so room
+// for what they will build is asked for first, and then given back.
+bool RoomFor(std::size_t bytes)
+{
+    // Held in a volatile, so that the compiler keeps the asking.
+    void* volatile room = std::malloc(std::max<std::size_t>(bytes, 1));
+    const bool had = room != nullptr;
+    std::free(room);
+    return had;
+}
+
 } // namespace
 
 errors::Error Parse(std::string_view bytes, Folder& tree, errors::Error* warning)
@@ -79,7 +93,13 @@ errors::Error Parse(std::string_view bytes, Folder& tree, errors::Error* warning
                      [](char c) { return c != '\0'; });
         bytes = withoutNul;
     }
-    if (IsJson(bytes))
+    // A JSON tree takes many times the size of its text; the HTML parser
+    // keeps no tree, but the text is converted and copied a few times.
+    const bool json = IsJson(bytes);
+    const std::size_t factor = json ? 24 : 8;
+    if (bytes.size() > std::numeric_limits<std::size_t>::max() / factor || !RoomFor(bytes.size() * factor))
+        return errors::Fail(errors::Kind::OutOfMemory);
+    if (json)
         return ReadChromium(bytes, tree);
     bool truncated = false;
     errors::Error error = ReadNetscape(bytes, tree, truncated);

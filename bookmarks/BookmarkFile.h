@@ -18,7 +18,8 @@ inline constexpr std::size_t kMaxDepth = 10000;
 // begins with "{" (after a UTF-8 byte order mark and blanks) is taken for
 // JSON, any other for HTML. NUL bytes are dropped and the rest read on.
 // NotBookmarks (with what the parser said and where in `detail`) when the
-// bytes are neither kind; TooDeep when folders nest deeper than kMaxDepth.
+// bytes are neither kind; TooDeep when folders nest deeper than kMaxDepth;
+// OutOfMemory when there is no room for what parsing them takes.
 // `warning`, when given, learns of a file that ends inside a tag or with
 // folders open (Truncated): what came before is in the tree.
 errors::Error Parse(std::string_view bytes, Folder& tree, errors::Error* warning = nullptr);

@@ -252,6 +252,10 @@ int Reported(const errors::Error& error, const pages::Request& request)
     case Kind::ListFull:
         Error(pages::texts::ListFull());
         return kOtherFailure;
+    case Kind::OutOfMemory:
+        Error((error.path.empty() ? AnsiString() : sjis::FromFileName(error.path) + ": ")
+              + terminal::OutOfMemoryText());
+        return kOtherFailure;
     case Kind::SameFile:
         // The export and the pages name one file: a mistake of the command line.
         Error(sjis::FromFileName(error.path) + sjis::FromUtf8(": ページファイルと同じファイルには書き出せません。"));

@@ -21,6 +21,7 @@ enum class Kind {
     Denied,                 // a notice: a folder or shortcut passed over for want of permission
     ReadFailed,             // a folder or shortcut that cannot be listed or read (an I/O error)
     ListFull,               // the scan list cannot take another entry
+    OutOfMemory,            // memory ran out (or would, before a library that aborts is asked)
     NoLinks,                // no entry has a URL: nothing was written
     CreateFailed,           // a file cannot be created: nothing of it was written
     WriteFailed,            // a created file could not be written whole: the old one stays

@@ -7,6 +7,8 @@
 #include "support/ErrorPrinting.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <fstream>
 
 #include <sys/stat.h>
 #include <grp.h>
@@ -299,6 +301,39 @@ TEST(BookmarkFile, DeepFoldersAreReadToTheLimitAndNoDeeper)
             bookmarks::Folder tooDeep;
             EXPECT_EQ(bookmarks::Parse(file(deeper), tooDeep).kind, errors::Kind::TooDeep) << deeper;
         }
+    }
+}
+
+// A file larger than memory allows is told as memory running out, before a
+// parser that would abort or loop sees it.
+TEST(BookmarkFile, MemoryRunningOutIsToldForEitherKind)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "an address-space limit cannot be set under AddressSanitizer";
+#endif
+    std::string html = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n";
+    std::string json = "{\"roots\": {\"bookmark_bar\": {\"type\": \"folder\", \"children\": [";
+    while (html.size() < (24u << 20))
+        html += "<DT><A HREF=\"http://example.com/\">a bookmark of some length</A>\n";
+    while (json.size() < (24u << 20))
+        json += "{\"type\": \"url\", \"name\": \"a bookmark\", \"url\": \"http://example.com/\"},";
+    json += "{}]}}}";
+    for (const std::string* bytes : {&html, &json}) {
+        std::fflush(nullptr);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            long pages = 0;
+            std::ifstream("/proc/self/statm") >> pages;
+            struct rlimit limit {};
+            ::getrlimit(RLIMIT_AS, &limit);
+            limit.rlim_cur = static_cast<rlim_t>(pages) * ::sysconf(_SC_PAGESIZE) + (64u << 20);
+            ::setrlimit(RLIMIT_AS, &limit);
+            bookmarks::Folder tree;
+            ::_exit(bookmarks::Parse(*bytes, tree).kind == errors::Kind::OutOfMemory ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << (bytes == &json ? "JSON" : "HTML");
     }
 }
 

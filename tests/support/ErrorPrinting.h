@@ -23,6 +23,7 @@ inline const char* KindName(Kind kind)
     case Kind::Denied: return "Denied";
     case Kind::ReadFailed: return "ReadFailed";
     case Kind::ListFull: return "ListFull";
+    case Kind::OutOfMemory: return "OutOfMemory";
     case Kind::NoLinks: return "NoLinks";
     case Kind::CreateFailed: return "CreateFailed";
     case Kind::WriteFailed: return "WriteFailed";
