@@ -149,11 +149,12 @@ void TForm1::RunFinished()
         // Nothing has changed: the window is idle before the box shows.
         SetIdle();
         const bool source = error.kind != Kind::OutputFolderInvalid;
-        AnsiString text = error.kind == Kind::NotBookmarks      ? path + "\r\n\r\n" + texts::NotBookmarks()
-                          : error.kind == Kind::NotARegularFile ? path + "\r\n\r\n" + texts::NotARegularFile()
-                          : error.kind == Kind::TooDeep         ? path + "\r\n\r\n" + texts::TooDeep()
-                          : source                              ? texts::FavoritesFolderInvalid()
-                                                                : texts::OutputFolderInvalid();
+        // A file given as the source is named, with what is wrong with it.
+        const AnsiString text = error.kind == Kind::NotBookmarks      ? path + "\r\n\r\n" + texts::NotBookmarks()
+                                : error.kind == Kind::NotARegularFile ? path + "\r\n\r\n" + texts::NotARegularFile()
+                                : error.kind == Kind::TooDeep         ? path + "\r\n\r\n" + texts::TooDeep()
+                                : source                              ? texts::FavoritesFolderInvalid()
+                                                                      : texts::OutputFolderInvalid();
         msgbox::Show(text, texts::ErrorCaption(), Icon::Error, Buttons::Ok);
         (source ? txtOKINI : txtLINKDIR)->setFocus();
         break;

@@ -96,11 +96,24 @@ void Error(std::string_view ansi)
     terminal::PrintLine(stderr, ansi);
 }
 
+// Prints "zelk-convert: ", a path (file-system bytes), ": " and what is
+// said of it (UTF-8) on standard error.
+void ErrorAbout(const std::string& path, const std::string& saidUtf8)
+{
+    Error(sjis::FromFileName(path) + ": " + sjis::FromUtf8(saidUtf8));
+}
+
+// The hint after a usage error.
+void UsageHint()
+{
+    terminal::PrintLine(stderr, sjis::FromUtf8("詳しくは zelk-convert --help を見てください。"));
+}
+
 // A usage error: the problem (UTF-8) and a hint on standard error.
 int UsageError(const std::string& problemUtf8)
 {
     Error(sjis::FromUtf8(problemUtf8));
-    terminal::PrintLine(stderr, sjis::FromUtf8("詳しくは zelk-convert --help を見てください。"));
+    UsageHint();
     return kUsage;
 }
 
@@ -221,23 +234,18 @@ int Reported(const errors::Error& error, const pages::Request& request)
         Error(Refused(error));
         return kNotAFolder;
     case Kind::NotBookmarks:
-        Error(sjis::FromFileName(error.path)
-              + sjis::FromUtf8(": ブックマークファイル (HTML 形式または Chromium の Bookmarks) ではありません。"
-                               + (error.detail.empty() ? std::string() : " (" + error.detail + ")")));
+        ErrorAbout(error.path, "ブックマークファイル (HTML 形式または Chromium の Bookmarks) ではありません。"
+                                   + (error.detail.empty() ? std::string() : " (" + error.detail + ")"));
         return kNotAFolder;
     case Kind::NotARegularFile:
         if (error.path == request.exportBookmarks) {
-            Error(sjis::FromFileName(error.path)
-                  + sjis::FromUtf8(": 通常のファイルではありません (FIFO やデバイスには書き出しません)。"));
+            ErrorAbout(error.path, "通常のファイルではありません (FIFO やデバイスには書き出しません)。");
             return kCannotCreate;
         }
-        Error(sjis::FromFileName(error.path)
-              + sjis::FromUtf8(": 通常のファイルではありません (FIFO、デバイス、フォルダは読みません)。"));
+        ErrorAbout(error.path, "通常のファイルではありません (FIFO、デバイス、フォルダは読みません)。");
         return kNotAFolder;
     case Kind::TooDeep:
-        Error(sjis::FromFileName(error.path)
-              + sjis::FromUtf8(": フォルダの入れ子が深すぎます (" + std::to_string(bookmarks::kMaxDepth)
-                               + " 段まで)。"));
+        ErrorAbout(error.path, "フォルダの入れ子が深すぎます (" + std::to_string(bookmarks::kMaxDepth) + " 段まで)。");
         return kNotAFolder;
     case Kind::NoLinks:
         Error(pages::texts::NoLinks());
@@ -258,8 +266,8 @@ int Reported(const errors::Error& error, const pages::Request& request)
         return kOtherFailure;
     case Kind::SameFile:
         // The export and the pages name one file: a mistake of the command line.
-        Error(sjis::FromFileName(error.path) + sjis::FromUtf8(": ページファイルと同じファイルには書き出せません。"));
-        terminal::PrintLine(stderr, sjis::FromUtf8("詳しくは zelk-convert --help を見てください。"));
+        ErrorAbout(error.path, "ページファイルと同じファイルには書き出せません。");
+        UsageHint();
         return kUsage;
     case Kind::Truncated: // warnings, told as they come or at the end
     case Kind::Denied:

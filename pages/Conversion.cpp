@@ -115,7 +115,7 @@ using errors::Kind;
 errors::Error CheckSource(const Request& request, SourceKind& kind)
 {
     kind = request.sourceKind;
-    if (kind == SourceKind::BookmarkFile)
+    if (request.sourceKind == SourceKind::BookmarkFile)
         return {};
     if (settings::FolderExistsAt(request.source)) {
         kind = SourceKind::FavoritesFolder;
@@ -159,7 +159,7 @@ errors::Error Run(const Request& request, favorites::ScanList& list, RunObserver
     texts::ListFull();
     list = favorites::ScanList(request.fileOrder ? favorites::ScanList::Order::AsAdded
                                                  : favorites::ScanList::Order::Sorted);
-    SourceKind kind = request.sourceKind;
+    SourceKind kind;
     if (errors::Error e = CheckSource(request, kind))
         return e;
     if (request.makePages && !settings::FolderExistsAt(request.outputFolder))
@@ -190,7 +190,7 @@ errors::Error CheckExportPath(const Request& request)
     if (!request.makePages || request.exportBookmarks.empty())
         return {};
     std::vector<std::string> pages{OutputPath(request.outputFolder, request.listFile)};
-    if (const int layout = PageSettingsOf(request).layout; layout == 1 || layout == 2) {
+    if (HasFrames(request)) {
         pages.push_back(OutputPath(request.outputFolder, request.indexFile));
         pages.push_back(OutputPath(request.outputFolder, request.frameFile));
     }

@@ -5,11 +5,16 @@
 
 namespace pages {
 
+bool HasFrames(const Request& request)
+{
+    return request.layout == 1 || request.layout == 2;
+}
+
 PageSettings PageSettingsOf(const Request& request)
 {
     PageSettings p;
     p.detail = request.detail;
-    p.layout = request.layout == 1 || request.layout == 2 ? request.layout : 0;
+    p.layout = HasFrames(request) ? request.layout : 0;
     p.listFile = sjis::FromFileName(request.listFile);
     p.indexFile = sjis::FromFileName(request.indexFile);
     p.frameFile = sjis::FromFileName(request.frameFile);
@@ -29,8 +34,7 @@ std::string OutputPath(std::string_view outputFolder, std::string_view fileName)
 
 std::string ResultPagePath(const Request& request)
 {
-    const bool frames = request.layout == 1 || request.layout == 2;
-    return OutputPath(request.outputFolder, frames ? request.frameFile : request.listFile);
+    return OutputPath(request.outputFolder, HasFrames(request) ? request.frameFile : request.listFile);
 }
 
 Request RequestOf(const settings::SettingsRecord& record)

@@ -47,6 +47,10 @@ struct PageSettings {
     AnsiString frameFile = "frame.html";
 };
 
+// Whether the request's layout is one of the two frame layouts, which write
+// an index page and a frame page besides the link list page.
+bool HasFrames(const Request& request);
+
 // The page settings of a request: its page names as text (sjis::FromFileName).
 PageSettings PageSettingsOf(const Request& request);
 

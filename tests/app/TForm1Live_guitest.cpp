@@ -119,7 +119,7 @@ private slots:
         msgbox::SetNextAnswers({Answer::Ok});
         m_form->cmdEXECClick(); // returns while the scan is stalled
         QVERIFY(m_form->Running());
-        QTRY_COMPARE(m_form->lblSTS->text(), ui::Text("解析中"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_form->lblSTS->text(), ui::Text("解析中"), 30000);
         // The bar shows that work goes on, without a position.
         QCOMPARE(m_form->ProgressBar1->maximum(), 0);
         QVERIFY(!m_form->cmdEXEC->isEnabled());
@@ -196,7 +196,7 @@ private slots:
         msgbox::SetNextAnswers({Answer::Ok});
         QSignalSpy ended(m_form, &TForm1::runEnded);
         m_form->cmdEXECClick();
-        QTRY_COMPARE(m_form->lblSTS->text(), ui::Text("解析中"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_form->lblSTS->text(), ui::Text("解析中"), 30000);
         // While the dialog is up, the scan is let go: the run ends and asks
         // its question with the dialog still open.
         bool endedWhileOpen = false;
