@@ -6,6 +6,7 @@
 #include <unicode/unistr.h>
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace bookmarks {
 namespace {
@@ -69,23 +70,38 @@ void AddLinks(const Folder& folder, AnsiString& path, favorites::ScanList& list)
 
 } // namespace
 
-Folder& Folder::Sub(std::string_view utf8Name)
+Folder::Folder(const NewFolder& folder)
+    : m_name(WithoutSlash(sjis::FromUtf8(folder.name))),
+      m_utf8Name(folder.name),
+      m_role(folder.role),
+      m_added(folder.added),
+      m_modified(folder.modified),
+      m_description(folder.description)
 {
-    AnsiString name = WithoutSlash(sjis::FromUtf8(utf8Name));
-    if (const auto it = m_byName.find(name); it != m_byName.end())
-        return *m_folders[it->second];
-    m_byName.emplace(name, m_folders.size());
-    m_folders.push_back(std::make_unique<Folder>(std::move(name)));
+}
+
+Folder& Folder::AddFolder(const NewFolder& folder)
+{
+    m_items.push_back({Item::Kind::Folder, m_folders.size()});
+    m_folders.push_back(std::make_unique<Folder>(folder));
     return *m_folders.back();
 }
 
-void Folder::AddLink(std::string_view utf8Title, std::string_view utf8Url,
-                     std::optional<std::int64_t> added)
+void Folder::AddLink(const NewLink& link)
 {
-    const std::string_view url = TrimBlanks(utf8Url);
+    const std::string_view url = TrimBlanks(link.url);
     if (url.empty() || IsPlaceQuery(url))
         return;
-    m_links.push_back(Link{sjis::FromUtf8(utf8Title), std::string(utf8Title), UrlFromUtf8(url), added});
+    const bool untitled = TrimBlanks(link.title).empty();
+    m_items.push_back({Item::Kind::Link, m_links.size()});
+    m_links.push_back(Link{sjis::FromUtf8(untitled ? url : link.title), UrlFromUtf8(url),
+                           std::string(link.title), std::string(url), link.added, link.modified,
+                           std::string(link.description)});
+}
+
+void Folder::AddSeparator()
+{
+    m_items.push_back({Item::Kind::Separator, 0});
 }
 
 Folder::~Folder()
@@ -116,29 +132,45 @@ std::size_t Folder::LinkCount() const
 
 void AddToList(const Folder& root, const AnsiString& rootText, favorites::ScanList& list)
 {
-    // Depth first, each folder's links before its sub-folders, without
-    // recursion: the way down is a stack of folders with the next
-    // sub-folder of each and the length of the path to it.
+    // Depth first, each place's links before its sub-folders, without
+    // recursion: the way down is a stack of places with the next sub-place
+    // of each and the length of the path to it. A place is the folders of
+    // one path: the sub-folders of one name, as on disk, are one.
+    using Place = std::vector<const Folder*>;
     struct Step {
-        const Folder* folder;
+        std::vector<Place> subs;
         std::size_t next;
         std::size_t pathLength;
     };
+    const auto subPlaces = [](const Place& place) {
+        std::vector<Place> subs;
+        std::unordered_map<AnsiString, std::size_t> byName;
+        for (const Folder* folder : place)
+            for (const std::unique_ptr<Folder>& sub : folder->folders()) {
+                const auto [it, added] = byName.emplace(sub->name(), subs.size());
+                if (added)
+                    subs.emplace_back();
+                subs[it->second].push_back(sub.get());
+            }
+        return subs;
+    };
     AnsiString path = rootText;
     AddLinks(root, path, list);
-    std::vector<Step> way{{&root, 0, path.size()}};
+    std::vector<Step> way;
+    way.push_back({subPlaces({&root}), 0, path.size()});
     while (!way.empty()) {
         Step& step = way.back();
-        if (step.next == step.folder->folders().size()) {
+        if (step.next == step.subs.size()) {
             way.pop_back();
             continue;
         }
-        const Folder& sub = *step.folder->folders()[step.next++];
+        const Place place = std::move(step.subs[step.next++]);
         path.resize(step.pathLength);
         path += '/';
-        path += sub.name();
-        AddLinks(sub, path, list);
-        way.push_back({&sub, 0, path.size()});
+        path += place.front()->name();
+        for (const Folder* folder : place)
+            AddLinks(*folder, path, list);
+        way.push_back({subPlaces(place), 0, path.size()});
     }
 }
 

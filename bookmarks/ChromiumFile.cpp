@@ -112,11 +112,11 @@ bool AddChildren(JsonObject* rootNode, Folder& rootFolder)
             JsonObject* child = json_node_get_object(childNode);
             const std::string_view type = Member(child, "type");
             if (type == "url")
-                folder->AddLink(Member(child, "name"), Member(child, "url"), Added(child));
+                folder->AddLink({.title = Member(child, "name"), .url = Member(child, "url"), .added = Added(child)});
             else if (type == "folder") {
                 if (level == kMaxDepth)
                     return false;
-                pending.push_back({child, &folder->Sub(Member(child, "name")), level + 1});
+                pending.push_back({child, &folder->AddFolder({.name = Member(child, "name")}), level + 1});
             }
         }
     }
@@ -162,7 +162,7 @@ errors::Error ReadChromium(std::string_view bytes, Folder& tree)
         if (!root || Member(root, "type") != "folder")
             continue;
         const std::string_view shown = Member(root, "name");
-        if (!AddChildren(root, result.Sub(shown.empty() ? std::string_view(name) : shown)))
+        if (!AddChildren(root, result.AddFolder({.name = shown.empty() ? std::string_view(name) : shown})))
             return errors::Fail(errors::Kind::TooDeep);
     }
     tree = std::move(result);

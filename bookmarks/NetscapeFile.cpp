@@ -92,7 +92,8 @@ public:
                 tooDeep = true;
                 m_folderName.reset();
             }
-            m_open.push_back(m_folderName ? &m_open.back()->Sub(*m_folderName) : m_open.back());
+            m_open.push_back(m_folderName ? &m_open.back()->AddFolder({.name = *m_folderName})
+                                           : m_open.back());
             m_folderName.reset();
         } else if (tag == "h3") {
             m_capture = Capture::FolderName;
@@ -140,7 +141,7 @@ private:
         if (m_capture != Capture::Title)
             return;
         if (m_href)
-            m_open.back()->AddLink(WithoutLayout(m_text), *m_href, m_added);
+            m_open.back()->AddLink({.title = WithoutLayout(m_text), .url = *m_href, .added = m_added});
         m_capture = Capture::None;
     }
 

@@ -133,7 +133,7 @@ TEST(BookmarkFile, NetscapeTagSoupIsReadAsBrowsersReadIt)
         {"line breaks at the ends of a name removed with their blanks, other blanks kept; an empty title",
          "<DL><p><DT><H3>\n  F  G \n</H3><DL><p><DT><A HREF=\"u1\">  two  spaces \n</A><DT><A HREF=\"u2\"></A>"
          "<DT><H3> Sub</H3><DL><p><DT><A HREF=\"u3\">\tthree\t</A></DL></DL></DL>",
-         {"F  G|  two  spaces|u1", "F  G||u2", "F  G/ Sub|\tthree\t|u3"}},
+         {"F  G|  two  spaces|u1", "F  G|u2|u2", "F  G/ Sub|\tthree\t|u3"}},
         {"the top heading of the file is no folder",
          "<H1>Bookmarks Menu</H1><DL><p><DT><A HREF=\"u\">t</A></DL>",
          {"|t|u"}},

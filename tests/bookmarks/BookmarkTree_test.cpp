@@ -18,12 +18,12 @@ using testing_support::Sjis;
 TEST(BookmarkTree, EntriesStandWhereTheShortcutFilesWouldStand)
 {
     Folder root;
-    root.AddLink("b", "https://b.example/", std::nullopt);
-    root.AddLink("a b", "https://ab.example/", 1700000000);
-    Folder& tools = root.Sub("Tools");
-    tools.AddLink("x", "https://x.example/", std::nullopt);
-    tools.Sub("Web").AddLink("y", "https://y.example/", std::nullopt);
-    root.AddLink("a", "https://a.example/", std::nullopt);
+    root.AddLink({.title = "b", .url = "https://b.example/"});
+    root.AddLink({.title = "a b", .url = "https://ab.example/", .added = 1700000000});
+    Folder& tools = root.AddFolder({.name = "Tools"});
+    tools.AddLink({.title = "x", .url = "https://x.example/"});
+    tools.AddFolder({.name = "Web"}).AddLink({.title = "y", .url = "https://y.example/"});
+    root.AddLink({.title = "a", .url = "https://a.example/"});
 
     ScanList asAdded(ScanList::Order::AsAdded);
     bookmarks::AddToList(root, "R", asAdded);
@@ -50,10 +50,10 @@ TEST(BookmarkTree, TitlesAreCarriedExactlyAndAFolderNameNeverMakesALevel)
     // What a file name cannot hold: "/" in a title or a folder name, ".url"
     // in a title, a title that begins with "/ ".
     Folder root;
-    Folder& sale = root.Sub("Sale 1/2/3");
-    sale.AddLink("1/2 price / today", "https://sale.example/", std::nullopt);
-    sale.AddLink("notes.url.txt", "https://notes.example/", std::nullopt);
-    root.AddLink("/ odd", "https://odd.example/", std::nullopt);
+    Folder& sale = root.AddFolder({.name = "Sale 1/2/3"});
+    sale.AddLink({.title = "1/2 price / today", .url = "https://sale.example/"});
+    sale.AddLink({.title = "notes.url.txt", .url = "https://notes.example/"});
+    root.AddLink({.title = "/ odd", .url = "https://odd.example/"});
 
     ScanList list(ScanList::Order::AsAdded);
     bookmarks::AddToList(root, "R", list);
@@ -81,7 +81,7 @@ TEST(BookmarkTree, ALongTitleIsCutAt255BytesAsAFileNameWouldBe)
         kana += "あ";
     const std::string title = kana + "é and more";
     Folder root;
-    root.AddLink(title, "https://long.example/", std::nullopt);
+    root.AddLink({.title = title, .url = "https://long.example/"});
     ScanList list;
     bookmarks::AddToList(root, "R", list);
     const favorites::TShortcutEntry entry = favorites::DecodeEntry(list.At(0), 1);
@@ -90,24 +90,50 @@ TEST(BookmarkTree, ALongTitleIsCutAt255BytesAsAFileNameWouldBe)
     EXPECT_EQ(entry.strTITLE, Sjis(kana));
 }
 
-TEST(BookmarkTree, OneFolderPerNameAndNoLinkWithoutAUrl)
+TEST(BookmarkTree, FoldersOfOneNameStayApartButShareOneHeadingAndNoLinkWithoutAUrl)
 {
     Folder root;
-    root.Sub("F").AddLink("one", "u1", std::nullopt);
-    root.Sub("F").AddLink("two", "u2", std::nullopt);
-    root.Sub("a/b").AddLink("three", "u3", std::nullopt);
-    root.Sub("a／b").AddLink("four", "u4", std::nullopt);
-    root.AddLink("none", "", std::nullopt);
-    root.AddLink("blank", " \t\r\n", std::nullopt);
-    root.AddLink("query", "place:folder=TOOLBAR", std::nullopt);
-    root.AddLink("QUERY", "PLACE:sort=1", std::nullopt);
-    root.AddLink("placeholder", "https://place.example/", std::nullopt);
-    ASSERT_EQ(root.folders().size(), 2u);
-    EXPECT_EQ(root.folders()[0]->links().size(), 2u);
-    EXPECT_EQ(root.folders()[1]->links().size(), 2u);
+    root.AddFolder({.name = "F"}).AddLink({.title = "one", .url = "u1"});
+    root.AddFolder({.name = "F"}).AddLink({.title = "two", .url = "u2"});
+    root.AddFolder({.name = "a/b"}).AddLink({.title = "three", .url = "u3"});
+    root.AddFolder({.name = "a／b"}).AddLink({.title = "four", .url = "u4"});
+    root.AddLink({.title = "none", .url = ""});
+    root.AddLink({.title = "blank", .url = " \t\r\n"});
+    root.AddLink({.title = "query", .url = "place:folder=TOOLBAR"});
+    root.AddLink({.title = "QUERY", .url = "PLACE:sort=1"});
+    root.AddLink({.title = "placeholder", .url = "https://place.example/"});
+    ASSERT_EQ(root.folders().size(), 4u);
+    EXPECT_EQ(root.folders()[2]->utf8Name(), "a/b");
+    EXPECT_EQ(root.folders()[2]->name(), Sjis("a／b"));
     ASSERT_EQ(root.links().size(), 1u);
     EXPECT_EQ(root.links()[0].title, "placeholder");
     EXPECT_EQ(root.LinkCount(), 5u);
+    ASSERT_EQ(root.items().size(), 5u);
+    EXPECT_EQ(root.items()[4].kind, Folder::Item::Kind::Link);
+
+    // The pages know a folder by its path, as on disk: one heading each.
+    ScanList list;
+    bookmarks::AddToList(root, "R", list);
+    EXPECT_EQ(bookmarks_testing::Lines(list, 1),
+              (std::vector<std::string>{"|placeholder|https://place.example/", "a／b|four|u4", "a／b|three|u3",
+                                        "F|one|u1", "F|two|u2"}));
+    ScanList asAdded(ScanList::Order::AsAdded);
+    bookmarks::AddToList(root, "R", asAdded);
+    EXPECT_EQ(bookmarks_testing::Lines(asAdded, 1),
+              (std::vector<std::string>{"|placeholder|https://place.example/", "F|one|u1", "F|two|u2",
+                                        "a／b|three|u3", "a／b|four|u4"}));
+}
+
+TEST(BookmarkTree, ABookmarkWithoutATitleIsShownByItsUrl)
+{
+    Folder root;
+    root.AddLink({.title = "", .url = "https://notitle.example/ä"});
+    root.AddLink({.title = "  ", .url = "https://blank.example/"});
+    ASSERT_EQ(root.links().size(), 2u);
+    EXPECT_EQ(root.links()[0].title, "https://notitle.example/&#228;");
+    EXPECT_EQ(root.links()[0].utf8Title, "");
+    EXPECT_EQ(root.links()[1].title, "https://blank.example/");
+    EXPECT_EQ(root.links()[1].utf8Title, "  ");
 }
 
 TEST(BookmarkTree, FileOrderKeepsTheFileOrderWithinEachFolder)
