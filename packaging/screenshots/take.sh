@@ -11,19 +11,23 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
-build="${1:-$root/build}"
+build="$(cd "${1:-$root/build}" && pwd)"
 shift || true
 languages=("$@")
 [ ${#languages[@]} -eq 0 ] && languages=(ja en)
 zelk="$build/app/zelk"
 [ -x "$zelk" ] || { echo "no $zelk: build first" >&2; exit 1; }
 
-work="$(mktemp -d)"
-display=":$((90 + RANDOM % 100))"
+# A short, plain folder: its path shows in the windows.
+work=/tmp/zshot
+rm -rf "$work"
+mkdir -p "$work"
+display="${ZELK_SHOT_DISPLAY:-:$((90 + RANDOM % 100))}"
 cleanup() {
   [ -n "${zelk_pid:-}" ] && kill "$zelk_pid" 2>/dev/null || true
   [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null || true
   [ -n "${x_pid:-}" ] && kill "$x_pid" 2>/dev/null || true
+  cat "$work"/zelk-*.log 2>/dev/null >&2 || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -55,11 +59,18 @@ printf '[ITEMS]\r\nFAVORITEDIR=%s\r\nSAVEDIR=%s\r\nFORMAT=1\r\n' "$work/Favorite
 shoot() {
   local id frame
   id="$(xdotool search --sync --onlyvisible --name "^$1\$" | head -n1)"
-  sleep 1
+  # Mapped, then painted.
+  sleep 2
   frame="$(xwininfo -id "$id" -children | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p')"
   # The window manager's frame holds the window: its parent, below the root.
   if [ -z "$frame" ] || xwininfo -id "$frame" | grep -q 'root window'; then frame="$id"; fi
-  xwd -silent -id "$frame" | convert xwd:- "$2"
+  # The screen as shown, cut to the frame: every child window painted.
+  local x y w h
+  x="$(xwininfo -id "$frame" | sed -n 's/^ *Absolute upper-left X: *//p')"
+  y="$(xwininfo -id "$frame" | sed -n 's/^ *Absolute upper-left Y: *//p')"
+  w="$(xwininfo -id "$frame" | sed -n 's/^ *Width: *//p')"
+  h="$(xwininfo -id "$frame" | sed -n 's/^ *Height: *//p')"
+  xwd -silent -root | convert xwd:- -crop "${w}x${h}+${x}+${y}" +repage "$2"
   echo "$2: $(identify -format '%w x %h' "$2")"
 }
 
@@ -72,8 +83,8 @@ for language in "${languages[@]}"; do
     main="ZELK.EXE \[ IEのお気に入りをHTMLﾌｧｲﾙに変換する \]"; details="詳細設定"
     about="ﾊﾞｰｼﾞｮﾝ情報"; picker="フォルダの参照"; help_key=h; about_key=a
   fi
-  HOME="$work" XDG_CONFIG_HOME="$work/config" ZELK_LANG="$language" LANGUAGE= \
-    QT_QPA_PLATFORM=xcb "$zelk" >/dev/null 2>&1 &
+  (cd "$work" && HOME="$work" XDG_CONFIG_HOME="$work/config" ZELK_LANG="$language" LANGUAGE= \
+    QT_QPA_PLATFORM=xcb exec "$zelk" >"$work/zelk-$language.log" 2>&1) &
   zelk_pid=$!
   shoot "$main" "$here/main-window$suffix.png"
   xdotool key alt+d
@@ -90,7 +101,10 @@ for language in "${languages[@]}"; do
   shoot "$picker" "$here/folder-picker$suffix.png"
   xdotool key Escape
   sleep 0.5
+  xdotool search --sync --onlyvisible --name "^$main\$" windowactivate --sync >/dev/null 2>&1 || true
   xdotool key alt+x
-  wait "$zelk_pid" || true
+  for _ in $(seq 50); do kill -0 "$zelk_pid" 2>/dev/null || break; sleep 0.1; done
+  kill "$zelk_pid" 2>/dev/null || true
+  wait "$zelk_pid" 2>/dev/null || true
   zelk_pid=""
 done
