@@ -41,7 +41,7 @@ enum ExitCode {
 
 constexpr const char* kProgram = "zelk-convert";
 
-// The usage text: the specified program speaks Japanese; i18n::Translate
+// The usage text: the program's own words are Japanese; i18n::Translate
 // gives the user's language.
 const char* const kUsageText = ZELK_TRANSLATE_NOOP(
     "zelk-convert",

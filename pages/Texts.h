@@ -1,7 +1,7 @@
 // The fixed texts of a conversion run, as Shift-JIS: what the window shows in
 // its boxes and status label and what zelk-convert prints, in the user's
-// language (i18n::Translate: the Japanese ones below are the specified source
-// texts); and the fixed texts of the pages, which never change with it.
+// language (i18n::Translate: the Japanese ones below are the program's own
+// source texts); and the fixed texts of the pages, which never change with it.
 #pragma once
 
 #include "platform/AnsiString.h"

@@ -1,5 +1,5 @@
 // The language the program speaks to its user, and the translation of its own
-// texts. The Japanese texts are the specified ones and the source of every
+// texts. The Japanese texts are the program's own and the source of every
 // translation; in any other language the program speaks English, whose texts
 // live in translations/zelk_en.ts. The pages the program writes never change
 // with the language: only what it says to its user does.

@@ -4,7 +4,7 @@
 // alone; ZELK_EXPECTED_LANGUAGE says which. The main window, the detailed
 // settings dialog, the about box, the folder picker and a message box are
 // opened as the user opens them:
-// - in Japanese, every text is the specified one, byte for byte;
+// - in Japanese, every text is the program's own, byte for byte;
 // - in English, every text is English (no Japanese character is left);
 // - in both, every text fits its control by the font's metrics (labels,
 //   buttons, radio buttons, group box captions, tabs, the menu bar, the
@@ -81,8 +81,8 @@ bool HasJapanese(const QString& text)
     return false;
 }
 
-// The specified texts of the main window (Part 1.1; the bookmark file
-// command is the project's own).
+// The Japanese texts of the main window (the bookmark file command is a
+// later addition).
 const Texts& MainWindowJapanese()
 {
     static const Texts texts = {
@@ -123,7 +123,7 @@ const Texts& MainWindowJapanese()
     return texts;
 }
 
-// Part 2.2.
+// The detailed settings dialog.
 const Texts& DetailedSettingsJapanese()
 {
     static const Texts texts = {
@@ -158,7 +158,7 @@ const Texts& DetailedSettingsJapanese()
     return texts;
 }
 
-// Part 5.2.
+// The about box.
 const Texts& AboutBoxJapanese()
 {
     static const Texts texts = {
@@ -305,7 +305,7 @@ class LanguageTest : public QObject {
 
     bool Japanese() const { return m_language == Language::Japanese; }
 
-    // In Japanese the texts are the specified ones; in English, English.
+    // In Japanese the texts are the program's own; in English, English.
     void CheckLanguage(const Texts& shown, const Texts& japanese)
     {
         for (const auto& [name, text] : japanese) {

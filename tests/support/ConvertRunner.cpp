@@ -54,7 +54,7 @@ ConvertOutcome RunConvert(const std::vector<std::string>& args, const ConvertSet
             environment.push_back(var);
     }
     environment.push_back("LC_ALL=C.UTF-8");
-    // The specified program speaks Japanese: so do the runs, unless the test
+    // The program speaks Japanese by nature: so do the runs, unless the test
     // chooses the language itself.
     const bool languageChosen = std::any_of(setup.env.begin(), setup.env.end(), [](const std::string& v) {
         for (const char* name : {"LC_ALL=", "LC_MESSAGES=", "LANG=", "LANGUAGE=", "ZELK_LANG="})
