@@ -46,22 +46,22 @@ bool NoDisplay()
                      std::getenv("WAYLAND_DISPLAY"));
 }
 
-std::string NoDisplayMessage(const std::string& messagesLocale, const std::string& codeset)
+std::string NoDisplayMessage(i18n::Language language, const std::string& codeset)
 {
-    const bool cLocale = messagesLocale.empty() || messagesLocale == "C"
-                         || messagesLocale == "POSIX" || messagesLocale.starts_with("C.");
-    if (cLocale || (codeset != "UTF-8" && codeset != "utf8"))
-        return "zelk: no display found; zelk-convert converts without one.\n";
-    return "zelk: ディスプレイが見つかりません。"
-           "ディスプレイなしで変換するには zelk-convert を使ってください。\n";
+    static constexpr const char* kMessage = ZELK_TRANSLATE_NOOP(
+        "startup", "zelk: ディスプレイが見つかりません。"
+                   "ディスプレイなしで変換するには zelk-convert を使ってください。\n");
+    if (language == i18n::Language::Japanese && (codeset == "UTF-8" || codeset == "utf8"))
+        return kMessage;
+    const char* english = i18n::BuiltInEnglish("startup", kMessage);
+    return english ? english : "zelk: no display found; zelk-convert converts without one.\n";
 }
 
 std::string NoDisplayMessage()
 {
     std::setlocale(LC_ALL, "");
-    const char* messages = std::setlocale(LC_MESSAGES, nullptr);
     const char* codeset = nl_langinfo(CODESET);
-    return NoDisplayMessage(messages ? messages : "", codeset ? codeset : "");
+    return NoDisplayMessage(i18n::UserLanguage(), codeset ? codeset : "");
 }
 
 } // namespace startup

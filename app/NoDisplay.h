@@ -2,6 +2,8 @@
 // than letting the toolkit abort.
 #pragma once
 
+#include "platform/Language.h"
+
 #include <string>
 
 namespace startup {
@@ -14,12 +16,12 @@ bool NoDisplay(const char* platform, const char* display, const char* waylandDis
 // NoDisplay for the process's environment.
 bool NoDisplay();
 
-// The line that tells it, with its line break: in Japanese, in English in the
-// C locale and where the terminal's character set cannot show Japanese.
-// `messagesLocale` is the name of the LC_MESSAGES locale, `codeset` its
-// character set.
-std::string NoDisplayMessage(const std::string& messagesLocale, const std::string& codeset);
-// NoDisplayMessage for the process's locale (set from the environment first).
+// The line that tells it, with its line break: in the user's language, but in
+// English where the terminal's character set (`codeset`) cannot show
+// Japanese.
+std::string NoDisplayMessage(i18n::Language language, const std::string& codeset);
+// NoDisplayMessage for the user's language and the process's locale (set
+// from the environment first).
 std::string NoDisplayMessage();
 
 } // namespace startup

@@ -34,7 +34,6 @@
 
 namespace {
 
-using ui::Text;
 
 constexpr int kClientWidth = 493;
 constexpr int kClientHeight = 238;
@@ -53,7 +52,7 @@ void SetBase(QLineEdit* edit, const QColor& colour)
 TForm1::TForm1(std::optional<std::string> settingsFile, QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(Text("ZELK.EXE [ IEのお気に入りをHTMLﾌｧｲﾙに変換する ]"));
+    setWindowTitle(tr("ZELK.EXE [ IEのお気に入りをHTMLﾌｧｲﾙに変換する ]"));
     setWindowIcon(pictures::ProgramIcon());
     setFont(ui::FormFont());
     BuildControls();
@@ -99,56 +98,59 @@ void TForm1::BuildControls()
     Bevel1 = Place(new QFrame(client), "Bevel1", 0, 0, 493, 2);
     Bevel1->setFrameShape(QFrame::HLine);
     Bevel1->setFrameShadow(QFrame::Sunken);
-    lblOKINI = Label(client, "lblOKINI", "お気に入りが格納されているﾌｫﾙﾀﾞ", 4, 8, 174, 12);
+    lblOKINI = Label(client, "lblOKINI", tr("お気に入りが格納されているﾌｫﾙﾀﾞ"), 4, 8, 174, 12);
     txtOKINI = Edit(client, "txtOKINI", QString(), 4, 24, 277, 20);
     // Three buttons are a few pixels wider than designed, so that their
     // captions keep clear of the borders in the IPA fonts.
-    cmdFAVORITEDIR = Button(client, "cmdFAVORITEDIR", "参照(&O)", 288, 24, 52, 21);
+    cmdFAVORITEDIR = Button(client, "cmdFAVORITEDIR", tr("参照(&O)"), 288, 24, 52, 21);
 
     Panel1 = Place(new QFrame(client), "Panel1", 4, 48, 485, 185);
     Panel1->setFrameShape(QFrame::Panel);
     Panel1->setFrameShadow(QFrame::Raised);
-    Label1 = Label(Panel1, "Label1", "ﾌｫｰﾏｯﾄを選択して、保存先とﾌｧｲﾙ名を指定してください。",
+    Label1 = Label(Panel1, "Label1", tr("ﾌｫｰﾏｯﾄを選択して、保存先とﾌｧｲﾙ名を指定してください。"),
                    16, 8, 287, 12);
 
-    GroupFORMAT = form::GroupBox(Panel1, "GroupFORMAT", "ﾌｫｰﾏｯﾄ", 8, 24, 229, 125);
+    GroupFORMAT = form::GroupBox(Panel1, "GroupFORMAT", tr("ﾌｫｰﾏｯﾄ"), 8, 24, 229, 125);
     Image1 = Place(new QLabel(GroupFORMAT), "Image1", 16, 16, 28, 30);
     Image2 = Place(new QLabel(GroupFORMAT), "Image2", 8, 52, 36, 30);
     Image3 = Place(new QLabel(GroupFORMAT), "Image3", 8, 88, 36, 30);
     Image1->setPixmap(pictures::Layout(0));
     Image2->setPixmap(pictures::Layout(1));
     Image3->setPixmap(pictures::Layout(2));
-    optFORMAT1 = Place(new QRadioButton(Text("一覧形式"), GroupFORMAT), "optFORMAT1",
+    optFORMAT1 = Place(new QRadioButton(tr("一覧形式"), GroupFORMAT), "optFORMAT1",
                        52, 24, 97, 17);
-    optFORMAT2 = Place(new QRadioButton(Text("左右分割　（目次＋一覧形式）"), GroupFORMAT),
-                       "optFORMAT2", 52, 60, 173, 17);
-    optFORMAT3 = Place(new QRadioButton(Text("上下分割　（目次＋一覧形式）"), GroupFORMAT),
-                       "optFORMAT3", 52, 96, 173, 17);
+    // The two frame layouts' buttons are 2 pixels wider than designed (still
+    // inside the group box), so that the full-width bracket that ends their
+    // captions is not cut in the IPA fonts.
+    optFORMAT2 = Place(new QRadioButton(tr("左右分割　（目次＋一覧形式）"), GroupFORMAT),
+                       "optFORMAT2", 52, 60, 175, 17);
+    optFORMAT3 = Place(new QRadioButton(tr("上下分割　（目次＋一覧形式）"), GroupFORMAT),
+                       "optFORMAT3", 52, 96, 175, 17);
     optFORMAT1->setChecked(true);
 
-    GroupFILE = form::GroupBox(Panel1, "GroupFILE", "保存先とﾌｧｲﾙ名", 244, 24, 233, 125);
-    Label4 = Label(GroupFILE, "Label4", "保存先", 8, 20, 36, 12);
+    GroupFILE = form::GroupBox(Panel1, "GroupFILE", tr("保存先とﾌｧｲﾙ名"), 244, 24, 233, 125);
+    Label4 = Label(GroupFILE, "Label4", tr("保存先"), 8, 20, 36, 12);
     txtLINKDIR = Edit(GroupFILE, "txtLINKDIR", ui::ToQt(places::DefaultOutputFolder()),
                       48, 16, 125, 20);
-    cmdSAVEDIR = Button(GroupFILE, "cmdSAVEDIR", "参照(&S)", 180, 16, 49, 21);
-    Label2 = Label(GroupFILE, "Label2", "目次", 8, 44, 24, 12);
+    cmdSAVEDIR = Button(GroupFILE, "cmdSAVEDIR", tr("参照(&S)"), 180, 16, 49, 21);
+    Label2 = Label(GroupFILE, "Label2", tr("目次"), 8, 44, 24, 12);
     txtLINKIDXFILE = Edit(GroupFILE, "txtLINKIDXFILE", QStringLiteral("linkidx.html"),
                           48, 40, 125, 20);
-    Label3 = Label(GroupFILE, "Label3", "一覧", 8, 68, 24, 12);
+    Label3 = Label(GroupFILE, "Label3", tr("一覧"), 8, 68, 24, 12);
     txtLINKFILE = Edit(GroupFILE, "txtLINKFILE", QStringLiteral("link.html"), 48, 64, 125, 20);
-    Label5 = Label(GroupFILE, "Label5", "ﾌﾚｰﾑ", 8, 92, 30, 12);
+    Label5 = Label(GroupFILE, "Label5", tr("ﾌﾚｰﾑ"), 8, 92, 30, 12);
     txtFRAME = Edit(GroupFILE, "txtFRAME", QStringLiteral("frame.html"), 48, 88, 125, 20);
 
     ProgressBar1 = Place(new QProgressBar(Panel1), "ProgressBar1", 8, 160, 185, 13);
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(false);
-    lblSTS = Label(Panel1, "lblSTS", "", 196, 160, 41, 12);
+    lblSTS = Label(Panel1, "lblSTS", QString(), 196, 160, 41, 12);
     lblSTS->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    cmdDETAIL = Button(Panel1, "cmdDETAIL", "詳細設定(&D)", 244, 156, 75, 21);
-    cmdEXEC = Button(Panel1, "cmdEXEC", "作成(&C)", 324, 156, 73, 21);
+    cmdDETAIL = Button(Panel1, "cmdDETAIL", tr("詳細設定(&D)"), 244, 156, 75, 21);
+    cmdEXEC = Button(Panel1, "cmdEXEC", tr("作成(&C)"), 324, 156, 73, 21);
     cmdEXEC->setDefault(true);
-    cmdEXIT = Button(Panel1, "cmdEXIT", "終了(&X)", 404, 156, 73, 21);
+    cmdEXIT = Button(Panel1, "cmdEXIT", tr("終了(&X)"), 404, 156, 73, 21);
 
     form::OnClick(cmdFAVORITEDIR, this, &TForm1::cmdFAVORITEDIRClick);
     form::OnClick(cmdSAVEDIR, this, &TForm1::cmdSAVEDIRClick);
@@ -162,9 +164,9 @@ void TForm1::BuildControls()
 
 void TForm1::BuildMenu()
 {
-    const auto item = [this](QMenu* menu, const char* name, const char* caption,
+    const auto item = [this](QMenu* menu, const char* name, const QString& caption,
                              void (TForm1::*handler)()) {
-        QAction* action = menu->addAction(Text(caption));
+        QAction* action = menu->addAction(caption);
         action->setObjectName(QString::fromLatin1(name));
         form::OnSignal(action, &QAction::triggered, this, handler);
         return action;
@@ -176,31 +178,31 @@ void TForm1::BuildMenu()
         return action;
     };
 
-    mnuFILE = menuBar()->addMenu(Text("ﾌｧｲﾙ(&F)"));
+    mnuFILE = menuBar()->addMenu(tr("ﾌｧｲﾙ(&F)"));
     mnuFILE->setObjectName(QStringLiteral("mnuFILE"));
-    mnuFAVORITE = item(mnuFILE, "mnuFAVORITE", "お気に入りのﾌｫﾙﾀﾞ設定(&O)", &TForm1::mnuFAVORITEClick);
-    mnuSAVEDIR = item(mnuFILE, "mnuSAVEDIR", "保存先ﾌｫﾙﾀﾞの設定(&S)", &TForm1::mnuSAVEDIRClick);
-    mnuBOOKMARK = item(mnuFILE, "mnuBOOKMARK", "ﾌﾞｯｸﾏｰｸﾌｧｲﾙの選択(&B)", &TForm1::mnuBOOKMARKClick);
+    mnuFAVORITE = item(mnuFILE, "mnuFAVORITE", tr("お気に入りのﾌｫﾙﾀﾞ設定(&O)"), &TForm1::mnuFAVORITEClick);
+    mnuSAVEDIR = item(mnuFILE, "mnuSAVEDIR", tr("保存先ﾌｫﾙﾀﾞの設定(&S)"), &TForm1::mnuSAVEDIRClick);
+    mnuBOOKMARK = item(mnuFILE, "mnuBOOKMARK", tr("ﾌﾞｯｸﾏｰｸﾌｧｲﾙの選択(&B)"), &TForm1::mnuBOOKMARKClick);
     mnuLINE01 = separator(mnuFILE, "mnuLINE01", false);
-    mnuEXEC = item(mnuFILE, "mnuEXEC", "作成(&C)", &TForm1::mnuEXECClick);
+    mnuEXEC = item(mnuFILE, "mnuEXEC", tr("作成(&C)"), &TForm1::mnuEXECClick);
     mnuLINE02 = separator(mnuFILE, "mnuLINE02", false);
-    mnuDETAIL = item(mnuFILE, "mnuDETAIL", "詳細設定(&D)", &TForm1::mnuDETAILClick);
+    mnuDETAIL = item(mnuFILE, "mnuDETAIL", tr("詳細設定(&D)"), &TForm1::mnuDETAILClick);
     mnuLINE03 = separator(mnuFILE, "mnuLINE03", true);
-    mnuEXIT = item(mnuFILE, "mnuEXIT", "終了(&X)", &TForm1::mnuEXITClick);
+    mnuEXIT = item(mnuFILE, "mnuEXIT", tr("終了(&X)"), &TForm1::mnuEXITClick);
 
-    mnuVIEW = menuBar()->addMenu(Text("表示(&V)"));
+    mnuVIEW = menuBar()->addMenu(tr("表示(&V)"));
     mnuVIEW->setObjectName(QStringLiteral("mnuVIEW"));
-    mnuBROWS = item(mnuVIEW, "mnuBROWS", "ﾌﾞﾗｳｻﾞで表示(&B)", &TForm1::mnuBROWSClick);
-    mnuNOTEPAD = mnuVIEW->addMenu(Text("メモ帳で表示(&M)"));
+    mnuBROWS = item(mnuVIEW, "mnuBROWS", tr("ﾌﾞﾗｳｻﾞで表示(&B)"), &TForm1::mnuBROWSClick);
+    mnuNOTEPAD = mnuVIEW->addMenu(tr("メモ帳で表示(&M)"));
     mnuNOTEPAD->setObjectName(QStringLiteral("mnuNOTEPAD"));
-    mnuMOKUJIDISP = item(mnuNOTEPAD, "mnuMOKUJIDISP", "目次(&I)", &TForm1::mnuMOKUJIDISPClick);
-    mnuLINEDISP = item(mnuNOTEPAD, "mnuLINEDISP", "一覧(&L)", &TForm1::mnuLINEDISPClick);
-    mnuFRAMEDISP = item(mnuNOTEPAD, "mnuFRAMEDISP", "ﾌﾚｰﾑ(&F)", &TForm1::mnuFRAMEDISPClick);
+    mnuMOKUJIDISP = item(mnuNOTEPAD, "mnuMOKUJIDISP", tr("目次(&I)"), &TForm1::mnuMOKUJIDISPClick);
+    mnuLINEDISP = item(mnuNOTEPAD, "mnuLINEDISP", tr("一覧(&L)"), &TForm1::mnuLINEDISPClick);
+    mnuFRAMEDISP = item(mnuNOTEPAD, "mnuFRAMEDISP", tr("ﾌﾚｰﾑ(&F)"), &TForm1::mnuFRAMEDISPClick);
 
-    mnuHELP = menuBar()->addMenu(Text("ﾍﾙﾌﾟ(&H)"));
+    mnuHELP = menuBar()->addMenu(tr("ﾍﾙﾌﾟ(&H)", "menu"));
     mnuHELP->setObjectName(QStringLiteral("mnuHELP"));
-    mnuHELPDISP = item(mnuHELP, "mnuHELPDISP", "ﾍﾙﾌﾟ(&H)", &TForm1::mnuHELPDISPClick);
-    mnuVER = item(mnuHELP, "mnuVER", "ﾊﾞｰｼﾞｮﾝ情報(&A)", &TForm1::mnuVERClick);
+    mnuHELPDISP = item(mnuHELP, "mnuHELPDISP", tr("ﾍﾙﾌﾟ(&H)", "command"), &TForm1::mnuHELPDISPClick);
+    mnuVER = item(mnuHELP, "mnuVER", tr("ﾊﾞｰｼﾞｮﾝ情報(&A)"), &TForm1::mnuVERClick);
 }
 
 QPoint TForm1::CentredPosition(const QSize& outer, const QRect& screen)

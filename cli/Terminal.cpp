@@ -1,7 +1,6 @@
 #include "cli/Terminal.h"
 
-#include "pages/Texts.h"
-#include "platform/Failure.h"
+#include "platform/Language.h"
 #include "platform/ShiftJis.h"
 
 #include <unicode/ucnv.h>
@@ -79,13 +78,6 @@ std::string FromAnsi(std::string_view ansi)
     return sjis::ToUtf8(text);
 }
 
-AnsiString OutOfMemoryText()
-{
-    const char* messages = std::setlocale(LC_MESSAGES, nullptr);
-    const bool japanese = messages && std::string_view(messages).substr(0, 2) == "ja";
-    return errors::OutOfMemoryText(japanese ? errors::Language::Japanese : errors::Language::English);
-}
-
 std::string WithoutControls(std::string_view text)
 {
     std::string out;
@@ -122,7 +114,7 @@ void ProgressBar::EnterStage(pages::RunStage stage)
 {
     switch (stage) {
     case pages::RunStage::Scanning:
-        Draw(FromAnsi(pages::texts::StatusScanning()) + " ...");
+        Draw(FromAnsi(i18n::TranslateAnsi("zelk-convert", "解析中")) + " ...");
         break;
     case pages::RunStage::Converting:
         m_percent = -1;
@@ -138,7 +130,7 @@ void ProgressBar::Progress(int percent)
     m_percent = percent;
     constexpr int kWidth = 30;
     const int filled = std::clamp(percent, 0, 100) * kWidth / 100;
-    Draw(FromAnsi(pages::texts::StatusConverting()) + " [" + std::string(filled, '#')
+    Draw(FromAnsi(i18n::TranslateAnsi("zelk-convert", "変換中")) + " [" + std::string(filled, '#')
          + std::string(kWidth - filled, '-') + "] " + std::to_string(percent) + "%");
 }
 

@@ -18,11 +18,6 @@ void UseUserLocale();
 // guess), otherwise the codeset itself. CR LF becomes LF.
 std::string FromAnsi(std::string_view ansi);
 
-// What running out of memory is called, in the language of the system's own
-// messages (strerror's): Japanese in a Japanese locale, English otherwise
-// (the C locale among them).
-AnsiString OutOfMemoryText();
-
 // A terminal text with its control characters written out ("\x1B",
 // "\u009B"), the line break alone kept: a name from outside cannot command
 // the terminal.

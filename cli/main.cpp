@@ -11,6 +11,7 @@
 #include "pages/Texts.h"
 #include "platform/Error.h"
 #include "platform/Failure.h"
+#include "platform/Language.h"
 #include "platform/Launcher.h"
 #include "platform/ShiftJis.h"
 #include "platform/SystemError.h"
@@ -40,7 +41,10 @@ enum ExitCode {
 
 constexpr const char* kProgram = "zelk-convert";
 
-const char* const kUsageText =
+// The usage text: the program's own words are Japanese; i18n::Translate
+// gives the user's language.
+const char* const kUsageText = ZELK_TRANSLATE_NOOP(
+    "zelk-convert",
     "使い方: zelk-convert [オプション]\n"
     "\n"
     "お気に入りのフォルダをHTMLファイルに変換します。設定は zelk と同じ設定ファイル\n"
@@ -69,7 +73,19 @@ const char* const kUsageText =
     "2 お気に入りまたは保存先のフォルダが不正、ブックマークファイルが読めないか形式が違う、\n"
     "指定した設定ファイルが読めない, 3 ページファイル (書き出すブックマークファイル) を作成できない,\n"
     "64 コマンドラインの誤り (書き出すブックマークファイルがページファイルと同じファイルなど),\n"
-    "70 そのほかのエラー\n";
+    "70 そのほかのエラー\n");
+
+// A text of zelk-convert in the user's language, as UTF-8 (Say) or Shift-JIS
+// (SayAnsi), its %1, %2, ... filled in.
+std::string Say(const char* sourceUtf8, std::initializer_list<std::string_view> arguments = {})
+{
+    return i18n::Format(i18n::Translate("zelk-convert", sourceUtf8), arguments);
+}
+
+AnsiString SayAnsi(const char* sourceUtf8, std::initializer_list<std::string_view> arguments = {})
+{
+    return i18n::Format(i18n::TranslateAnsi("zelk-convert", sourceUtf8), arguments);
+}
 
 struct Options {
     std::optional<std::string> settingsFile;
@@ -106,7 +122,7 @@ void ErrorAbout(const std::string& path, const std::string& saidUtf8)
 // The hint after a usage error.
 void UsageHint()
 {
-    terminal::PrintLine(stderr, sjis::FromUtf8("詳しくは zelk-convert --help を見てください。"));
+    terminal::PrintLine(stderr, SayAnsi(ZELK_TRANSLATE_NOOP("zelk-convert", "詳しくは zelk-convert --help を見てください。")));
 }
 
 // A usage error: the problem (UTF-8) and a hint on standard error.
@@ -150,12 +166,12 @@ std::optional<int> Parse(int argc, char** argv, Options& options)
             } else if (i + 1 < argc) {
                 *target = argv[++i];
             } else {
-                return UsageError(arg + " には値が必要です。");
+                return UsageError(Say(ZELK_TRANSLATE_NOOP("zelk-convert", "%1 には値が必要です。"), {arg}));
             }
             continue;
         }
         if (inlineValue)
-            return UsageError(arg + " は値をとりません。");
+            return UsageError(Say(ZELK_TRANSLATE_NOOP("zelk-convert", "%1 は値をとりません。"), {arg}));
         if (arg == "--open")
             options.open = true;
         else if (arg == "--file-order")
@@ -167,17 +183,17 @@ std::optional<int> Parse(int argc, char** argv, Options& options)
         else if (arg == "--version")
             options.version = true;
         else
-            return UsageError("不明な引数です: " + arg);
+            return UsageError(Say(ZELK_TRANSLATE_NOOP("zelk-convert", "不明な引数です: %1"), {arg}));
     }
     if (layout) {
         if (*layout != "0" && *layout != "1" && *layout != "2")
-            return UsageError("--layout は 0, 1, 2 のどれかです: " + *layout);
+            return UsageError(Say(ZELK_TRANSLATE_NOOP("zelk-convert", "--layout は 0, 1, 2 のどれかです: %1"), {*layout}));
         options.layout = (*layout)[0] - '0';
     }
     if (options.bookmarks && options.favorites)
-        return UsageError("--bookmarks と --favorites は一緒に指定できません。");
+        return UsageError(Say(ZELK_TRANSLATE_NOOP("zelk-convert", "--bookmarks と --favorites は一緒に指定できません。")));
     if (options.fileOrder && !options.bookmarks)
-        return UsageError("--file-order は --bookmarks と一緒に指定します。");
+        return UsageError(Say(ZELK_TRANSLATE_NOOP("zelk-convert", "--file-order は --bookmarks と一緒に指定します。")));
     return std::nullopt;
 }
 
@@ -200,16 +216,18 @@ public:
         }
         Finish();
         if (warning.kind == errors::Kind::Truncated)
-            Error(sjis::FromUtf8("警告: ") + sjis::FromFileName(warning.path)
-                  + sjis::FromUtf8(": ファイルが途中で終わっています (タグかフォルダが閉じていません)。"
-                                   "それまでのブックマークを変換します。"));
+            Error(SayAnsi(ZELK_TRANSLATE_NOOP("zelk-convert",
+                                              "警告: %1: ファイルが途中で終わっています "
+                                              "(タグかフォルダが閉じていません)。"
+                                              "それまでのブックマークを変換します。"),
+                          {sjis::FromFileName(warning.path)}));
     }
     void WaitingForOutputFolder() override
     {
         if (!::isatty(STDERR_FILENO))
             return;
         Finish();
-        Error(sjis::FromUtf8("ほかの変換が保存先ﾌｫﾙﾀﾞに書き込んでいます。終わるまで待ちます..."));
+        Error(SayAnsi(ZELK_TRANSLATE_NOOP("zelk-convert", "ほかの変換が保存先ﾌｫﾙﾀﾞに書き込んでいます。終わるまで待ちます...")));
     }
 };
 
@@ -224,28 +242,30 @@ int Reported(const errors::Error& error, const pages::Request& request)
 {
     using errors::Kind;
     switch (error.kind) {
+    // The window's texts, which go on to say what to do in the window, as
+    // one line of zelk-convert's own.
     case Kind::FavoritesFolderInvalid:
-        Error(pages::texts::FavoritesFolderInvalid());
+        Error(SayAnsi(ZELK_TRANSLATE_NOOP("zelk-convert", "お気に入りが格納されているﾌｫﾙﾀﾞが不正です。")));
         return kNotAFolder;
     case Kind::OutputFolderInvalid:
-        Error(pages::texts::OutputFolderInvalid());
+        Error(SayAnsi(ZELK_TRANSLATE_NOOP("zelk-convert", "保存先ﾌｫﾙﾀﾞが不正です。")));
         return kNotAFolder;
     case Kind::SourceUnreadable:
         Error(Refused(error));
         return kNotAFolder;
     case Kind::NotBookmarks:
-        ErrorAbout(error.path, "ブックマークファイル (HTML 形式または Chromium の Bookmarks) ではありません。"
+        ErrorAbout(error.path, Say(ZELK_TRANSLATE_NOOP("zelk-convert", "ブックマークファイル (HTML 形式または Chromium の Bookmarks) ではありません。"))
                                    + (error.detail.empty() ? std::string() : " (" + error.detail + ")"));
         return kNotAFolder;
     case Kind::NotARegularFile:
         if (error.path == request.exportBookmarks) {
-            ErrorAbout(error.path, "通常のファイルではありません (FIFO やデバイスには書き出しません)。");
+            ErrorAbout(error.path, Say(ZELK_TRANSLATE_NOOP("zelk-convert", "通常のファイルではありません (FIFO やデバイスには書き出しません)。")));
             return kCannotCreate;
         }
-        ErrorAbout(error.path, "通常のファイルではありません (FIFO、デバイス、フォルダは読みません)。");
+        ErrorAbout(error.path, Say(ZELK_TRANSLATE_NOOP("zelk-convert", "通常のファイルではありません (FIFO、デバイス、フォルダは読みません)。")));
         return kNotAFolder;
     case Kind::TooDeep:
-        ErrorAbout(error.path, "フォルダの入れ子が深すぎます (" + std::to_string(bookmarks::kMaxDepth) + " 段まで)。");
+        ErrorAbout(error.path, Say(ZELK_TRANSLATE_NOOP("zelk-convert", "フォルダの入れ子が深すぎます (%1 段まで)。"), {std::to_string(bookmarks::kMaxDepth)}));
         return kNotAFolder;
     case Kind::NoLinks:
         Error(pages::texts::NoLinks());
@@ -262,11 +282,11 @@ int Reported(const errors::Error& error, const pages::Request& request)
         return kOtherFailure;
     case Kind::OutOfMemory:
         Error((error.path.empty() ? AnsiString() : sjis::FromFileName(error.path) + ": ")
-              + terminal::OutOfMemoryText());
+              + errors::OutOfMemoryText());
         return kOtherFailure;
     case Kind::SameFile:
         // The export and the pages name one file: a mistake of the command line.
-        ErrorAbout(error.path, "ページファイルと同じファイルには書き出せません。");
+        ErrorAbout(error.path, Say(ZELK_TRANSLATE_NOOP("zelk-convert", "ページファイルと同じファイルには書き出せません。")));
         UsageHint();
         return kUsage;
     case Kind::Truncated: // warnings, told as they come or at the end
@@ -317,12 +337,12 @@ int Run(const Options& options)
         // the defaults without a word: it is refused with the reason.
         const errors::Error unreadable = settings::CheckSettingsFile(settingsFile);
         if (unreadable.system == ENOENT)
-            return UsageError("設定ファイルが見つかりません: " + settingsFile);
+            return UsageError(Say(ZELK_TRANSLATE_NOOP("zelk-convert", "設定ファイルが見つかりません: %1"), {settingsFile}));
         if (unreadable) {
-            Error(sjis::FromUtf8("設定ファイルを読み込めません: ")
-                  + (unreadable.system ? Refused(unreadable)
-                                       : sjis::FromFileName(settingsFile)
-                                             + sjis::FromUtf8(": 通常のファイルではありません")));
+            Error(SayAnsi(ZELK_TRANSLATE_NOOP("zelk-convert", "設定ファイルを読み込めません: %1"),
+                          {unreadable.system ? Refused(unreadable)
+                                             : SayAnsi(ZELK_TRANSLATE_NOOP("zelk-convert", "%1: 通常のファイルではありません"),
+                                                       {sjis::FromFileName(settingsFile)})}));
             return kNotAFolder;
         }
     }
@@ -336,26 +356,29 @@ int Run(const Options& options)
     if (observer.denied > 0) {
         // Passed over as Windows passes them over; the run goes on, but the
         // user is told that links may be missing.
-        Error(sjis::FromUtf8("警告: 読む権限がないため、" + std::to_string(observer.denied)
-                             + " 個のフォルダまたはショートカットを飛ばしました (最初: ")
-              + sjis::FromFileName(observer.firstDenied) + ")");
+        Error(SayAnsi(ZELK_TRANSLATE_NOOP("zelk-convert",
+                                          "警告: 読む権限がないため、%1 個のフォルダまたは"
+                                          "ショートカットを飛ばしました (最初: %2)"),
+                      {std::to_string(observer.denied), sjis::FromFileName(observer.firstDenied)}));
     }
     if (list.sortedByRootCollation()) {
         // A locale name that ICU cannot open: the list is in the root
         // collation's order, and the user is told once.
-        Error(sjis::FromUtf8("警告: ロケール \"" + favorites::CollationLocale()
-                             + "\" の照合順序を開けないため、標準の照合順序で並べました"));
+        Error(SayAnsi(ZELK_TRANSLATE_NOOP("zelk-convert",
+                                          "警告: ロケール \"%1\" の照合順序を開けないため、"
+                                          "標準の照合順序で並べました"),
+                      {sjis::FromUtf8(favorites::CollationLocale())}));
     }
     if (error)
         return Reported(error, request);
     if (!options.quiet && request.makePages) {
         // The first line of the completion box; the question is the --open option here.
-        const AnsiString& done = pages::texts::Completed();
+        const AnsiString done = pages::texts::Completed();
         terminal::PrintLine(stderr, done.substr(0, done.find("\r\n")));
     }
     if (!options.quiet && !request.exportBookmarks.empty())
-        terminal::PrintLine(stderr, sjis::FromUtf8("ブックマークファイルに書き出しました: ")
-                                        + sjis::FromFileName(request.exportBookmarks));
+        terminal::PrintLine(stderr, SayAnsi(ZELK_TRANSLATE_NOOP("zelk-convert", "ブックマークファイルに書き出しました: %1"),
+                                            {sjis::FromFileName(request.exportBookmarks)}));
     if (options.open && request.makePages) {
         // The pages in the browser; a browser that cannot be started is
         // told, the pages stay written.
@@ -375,7 +398,7 @@ int main(int argc, char** argv)
     if (const std::optional<int> code = Parse(argc, argv, options))
         return *code;
     if (options.help) {
-        std::fputs(terminal::FromAnsi(sjis::FromUtf8(kUsageText)).c_str(), stdout);
+        std::fputs(terminal::FromAnsi(SayAnsi(kUsageText)).c_str(), stdout);
         return kWritten;
     }
     if (options.version) {
@@ -385,7 +408,7 @@ int main(int argc, char** argv)
     try {
         return Run(options);
     } catch (const std::bad_alloc&) {
-        Error(terminal::OutOfMemoryText());
+        Error(errors::OutOfMemoryText());
         return kOtherFailure;
     } catch (const std::exception& failure) {
         // errors::Failure carries a Shift-JIS text; other exceptions plain ASCII.

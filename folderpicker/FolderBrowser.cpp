@@ -2,23 +2,27 @@
 
 #include "platform/UiSetup.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QShowEvent>
+#include <QTimer>
+#include <QTreeView>
 
 #include <algorithm>
 #include <vector>
 
 namespace folderpicker {
 
-QString JapaneseTypes::type(const QFileInfo& info) const
+QString FolderTypes::type(const QFileInfo& info) const
 {
     if (info.isDir())
-        return ui::Text("フォルダ");
+        return QCoreApplication::translate("folderpicker::FolderBrowser", "フォルダ");
     return QFileIconProvider::type(info);
 }
 
@@ -27,7 +31,7 @@ FolderBrowser::FolderBrowser(QWidget* owner, const QString& instruction,
     : QFileDialog(owner), m_root(std::move(root))
 {
     setObjectName(QStringLiteral("FolderBrowser"));
-    setWindowTitle(ui::Text("フォルダの参照"));
+    setWindowTitle(tr("フォルダの参照"));
     setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::ShowDirsOnly
                | QFileDialog::ReadOnly);
     setFileMode(QFileDialog::Directory);
@@ -55,8 +59,41 @@ FolderBrowser::FolderBrowser(QWidget* owner, const QString& instruction,
         connect(model, &QFileSystemModel::rootPathChanged, this, &FolderBrowser::DirectoryChanged,
                 Qt::QueuedConnection);
     connect(this, &QFileDialog::currentChanged, this, &FolderBrowser::CheckSelection);
+    FitColumnsToContents();
     if (auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
         connect(name, &QLineEdit::textChanged, this, &FolderBrowser::CheckSelection);
+}
+
+void FolderBrowser::FitColumnsToContents()
+{
+    auto* view = findChild<QTreeView*>(QStringLiteral("treeView"));
+    auto* model = findChild<QFileSystemModel*>();
+    if (!view || !model)
+        return;
+    // The listing and the details of its entries (type, date) come in bit by
+    // bit: the columns are fitted once a batch has come.
+    auto* fit = new QTimer(this);
+    fit->setSingleShot(true);
+    fit->setInterval(0);
+    connect(fit, &QTimer::timeout, view, [view] {
+        QHeaderView* header = view->header();
+        for (int i = 0; i < header->count(); ++i) {
+            if (header->isSectionHidden(i))
+                continue;
+            // As wide as the heading and the widest text shown, never
+            // narrower than the user made it.
+            const int needed = std::max(static_cast<QAbstractItemView*>(view)->sizeHintForColumn(i),
+                                        header->sectionSizeHint(i));
+            if (header->sectionSize(i) < needed)
+                header->resizeSection(i, needed);
+        }
+    });
+    const auto later = [fit] { fit->start(); };
+    connect(model, &QFileSystemModel::directoryLoaded, fit, later);
+    connect(model, &QAbstractItemModel::rowsInserted, fit, later);
+    connect(model, &QAbstractItemModel::dataChanged, fit, later);
+    connect(model, &QAbstractItemModel::layoutChanged, fit, later);
+    connect(model, &QFileSystemModel::rootPathChanged, fit, later);
 }
 
 void FolderBrowser::AddTextLines(const QString& instruction, bool statusLine)

@@ -14,9 +14,9 @@ class QLabel;
 
 namespace folderpicker {
 
-// The toolkit's icons, with the type column's texts in Japanese (the
-// toolkit's translations leave "Folder" in English).
-class JapaneseTypes : public QFileIconProvider {
+// The toolkit's icons, with the type column's text of a folder in the user's
+// language (the toolkit's Japanese translations leave "Folder" in English).
+class FolderTypes : public QFileIconProvider {
 public:
     QString type(const QFileInfo& info) const override;
 };
@@ -54,8 +54,11 @@ private:
     void DirectoryChanged();
     void CheckSelection();
     void AddTextLines(const QString& instruction, bool statusLine);
+    // Keeps every column of the detail view as wide as its heading and the
+    // texts it shows, in every language (a date is never cut short).
+    void FitColumnsToContents();
 
-    JapaneseTypes m_types;
+    FolderTypes m_types;
     std::optional<QString> m_root;
     QString m_lastSelection;
     QLabel* m_status = nullptr;

@@ -1,6 +1,7 @@
 #include "folderpicker/FolderCommand.h"
 
 #include "folderpicker/FolderDialog.h"
+#include "platform/Language.h"
 #include "platform/ShiftJis.h"
 #include "platform/UiSetup.h"
 
@@ -10,12 +11,12 @@ namespace folderpicker {
 
 AnsiString FavoritesInstruction()
 {
-    return sjis::FromUtf8("お気に入りのﾌｫﾙﾀﾞを選択してください。");
+    return i18n::TranslateAnsi("folderpicker", "お気に入りのﾌｫﾙﾀﾞを選択してください。");
 }
 
 AnsiString SaveDirInstruction()
 {
-    return sjis::FromUtf8("保存するﾌｫﾙﾀﾞを選択してください。");
+    return i18n::TranslateAnsi("folderpicker", "保存するﾌｫﾙﾀﾞを選択してください。");
 }
 
 AnsiString RunFolderCommand(TFolderDialog& dlg, const AnsiString& instruction, QLineEdit* edit)

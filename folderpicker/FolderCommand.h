@@ -9,7 +9,8 @@ class TFolderDialog;
 
 namespace folderpicker {
 
-// The instruction texts of the Favorites folder and output folder commands.
+// The instruction texts of the Favorites folder and output folder commands,
+// in the user's language.
 AnsiString FavoritesInstruction(); // "お気に入りのﾌｫﾙﾀﾞを選択してください。"
 AnsiString SaveDirInstruction();   // "保存するﾌｫﾙﾀﾞを選択してください。"
 

@@ -1,41 +1,132 @@
 #include "pages/Texts.h"
 
+#include "platform/Language.h"
 #include "platform/ShiftJis.h"
 
 namespace pages::texts {
 
-#define ZELK_TEXT(name, utf8)                                                  \
-    const AnsiString& name()                                                   \
-    {                                                                          \
-        static const AnsiString text = sjis::FromUtf8(utf8);                   \
-        return text;                                                           \
-    }
+// What the program says: in the user's language, looked up at every call.
+AnsiString Confirm()
+{
+    return i18n::TranslateAnsi("pages::texts", "HTMLﾌｧｲﾙに変換します。\r\n\r\nよろしいですか？");
+}
 
-ZELK_TEXT(Confirm, "HTMLﾌｧｲﾙに変換します。\r\n\r\nよろしいですか？")
-ZELK_TEXT(ConfirmCaption, "確認")
-ZELK_TEXT(FavoritesFolderInvalid, "お気に入りが格納されているﾌｫﾙﾀﾞが不正です。")
-ZELK_TEXT(OutputFolderInvalid, "保存先ﾌｫﾙﾀﾞが不正です。")
-ZELK_TEXT(ErrorCaption, "エラー")
-ZELK_TEXT(NoLinks, "お気に入りが見つかりません。\r\n\r\nHTMLﾌｧｲﾙは作成されませんでした。")
-ZELK_TEXT(NoLinksCaption, "検索結果")
-ZELK_TEXT(Completed, "変換が終了しました。\r\n\r\nﾌﾞﾗｳｻﾞで表示しますか？")
-ZELK_TEXT(CompletedCaption, "変換完了")
-ZELK_TEXT(StatusScanning, "解析中")
-ZELK_TEXT(StatusConverting, "変換中")
-ZELK_TEXT(StatusDone, "完了")
-ZELK_TEXT(StatusWaiting, "待機中")
-ZELK_TEXT(ListFull, "行を挿入できません")
-ZELK_TEXT(NotBookmarks, "ﾌﾞｯｸﾏｰｸﾌｧｲﾙ (HTML 形式または Chromium の Bookmarks) ではありません。")
-ZELK_TEXT(NotARegularFile, "通常のﾌｧｲﾙではありません (FIFO、ﾃﾞﾊﾞｲｽ、ﾌｫﾙﾀﾞは読みません)。")
-ZELK_TEXT(TooDeep, "ﾌｫﾙﾀﾞの入れ子が深すぎます。")
-ZELK_TEXT(Truncated, "ﾌｧｲﾙが途中で終わっています (ﾀｸﾞかﾌｫﾙﾀﾞが閉じていません)。\r\nそれまでのﾌﾞｯｸﾏｰｸを変換しました。")
-ZELK_TEXT(WarningCaption, "警告")
-ZELK_TEXT(ExportIsAPage, "HTMLﾌｧｲﾙと同じﾌｧｲﾙには書き出せません。")
-ZELK_TEXT(BookmarkFileCaption, "ﾌﾞｯｸﾏｰｸﾌｧｲﾙの選択")
-ZELK_TEXT(BookmarkFileFilter, "ﾌﾞｯｸﾏｰｸﾌｧｲﾙ (*.html *.htm Bookmarks *.json);;すべてのﾌｧｲﾙ (*)")
-ZELK_TEXT(FriendHeading, "その他のお友達リンク")
-ZELK_TEXT(FriendTitle, "ＲＵＭＡのホームページだよぉ！！！！")
+AnsiString ConfirmCaption()
+{
+    return i18n::TranslateAnsi("pages::texts", "確認");
+}
 
-#undef ZELK_TEXT
+AnsiString FavoritesFolderInvalid()
+{
+    return i18n::TranslateAnsi("pages::texts", "お気に入りが格納されているﾌｫﾙﾀﾞが不正です。");
+}
+
+AnsiString OutputFolderInvalid()
+{
+    return i18n::TranslateAnsi("pages::texts", "保存先ﾌｫﾙﾀﾞが不正です。");
+}
+
+AnsiString ErrorCaption()
+{
+    return i18n::TranslateAnsi("pages::texts", "エラー");
+}
+
+AnsiString NoLinks()
+{
+    return i18n::TranslateAnsi("pages::texts", "お気に入りが見つかりません。\r\n\r\nHTMLﾌｧｲﾙは作成されませんでした。");
+}
+
+AnsiString NoLinksCaption()
+{
+    return i18n::TranslateAnsi("pages::texts", "検索結果");
+}
+
+AnsiString Completed()
+{
+    return i18n::TranslateAnsi("pages::texts", "変換が終了しました。\r\n\r\nﾌﾞﾗｳｻﾞで表示しますか？");
+}
+
+AnsiString CompletedCaption()
+{
+    return i18n::TranslateAnsi("pages::texts", "変換完了");
+}
+
+AnsiString StatusScanning()
+{
+    return i18n::TranslateAnsi("pages::texts", "解析中");
+}
+
+AnsiString StatusConverting()
+{
+    return i18n::TranslateAnsi("pages::texts", "変換中");
+}
+
+AnsiString StatusDone()
+{
+    return i18n::TranslateAnsi("pages::texts", "完了");
+}
+
+AnsiString StatusWaiting()
+{
+    return i18n::TranslateAnsi("pages::texts", "待機中");
+}
+
+AnsiString ListFull()
+{
+    return i18n::TranslateAnsi("pages::texts", "行を挿入できません");
+}
+
+AnsiString NotBookmarks()
+{
+    return i18n::TranslateAnsi("pages::texts", "ﾌﾞｯｸﾏｰｸﾌｧｲﾙ (HTML 形式または Chromium の Bookmarks) ではありません。");
+}
+
+AnsiString NotARegularFile()
+{
+    return i18n::TranslateAnsi("pages::texts", "通常のﾌｧｲﾙではありません (FIFO、ﾃﾞﾊﾞｲｽ、ﾌｫﾙﾀﾞは読みません)。");
+}
+
+AnsiString TooDeep()
+{
+    return i18n::TranslateAnsi("pages::texts", "ﾌｫﾙﾀﾞの入れ子が深すぎます。");
+}
+
+AnsiString Truncated()
+{
+    return i18n::TranslateAnsi("pages::texts", "ﾌｧｲﾙが途中で終わっています (ﾀｸﾞかﾌｫﾙﾀﾞが閉じていません)。\r\nそれまでのﾌﾞｯｸﾏｰｸを変換しました。");
+}
+
+AnsiString WarningCaption()
+{
+    return i18n::TranslateAnsi("pages::texts", "警告");
+}
+
+AnsiString ExportIsAPage()
+{
+    return i18n::TranslateAnsi("pages::texts", "HTMLﾌｧｲﾙと同じﾌｧｲﾙには書き出せません。");
+}
+
+AnsiString BookmarkFileCaption()
+{
+    return i18n::TranslateAnsi("pages::texts", "ﾌﾞｯｸﾏｰｸﾌｧｲﾙの選択");
+}
+
+AnsiString BookmarkFileFilter()
+{
+    return i18n::TranslateAnsi("pages::texts", "ﾌﾞｯｸﾏｰｸﾌｧｲﾙ (*.html *.htm Bookmarks *.json);;すべてのﾌｧｲﾙ (*)");
+}
+
+// What the pages say: never translated.
+const AnsiString& FriendHeading()
+{
+    static const AnsiString text = sjis::FromUtf8("その他のお友達リンク");
+    return text;
+}
+
+const AnsiString& FriendTitle()
+{
+    static const AnsiString text = sjis::FromUtf8("ＲＵＭＡのホームページだよぉ！！！！");
+    return text;
+}
 
 } // namespace pages::texts

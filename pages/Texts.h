@@ -1,5 +1,7 @@
-// The fixed Japanese texts of a conversion run, as Shift-JIS: what the window
-// shows in its boxes and status label and what zelk-convert prints.
+// The fixed texts of a conversion run, as Shift-JIS: what the window shows in
+// its boxes and status label and what zelk-convert prints, in the user's
+// language (i18n::Translate: the Japanese ones below are the program's own
+// source texts); and the fixed texts of the pages, which never change with it.
 #pragma once
 
 #include "platform/AnsiString.h"
@@ -7,46 +9,47 @@
 namespace pages::texts {
 
 // "HTMLﾌｧｲﾙに変換します。\r\n\r\nよろしいですか？", caption "確認".
-const AnsiString& Confirm();
-const AnsiString& ConfirmCaption();
+AnsiString Confirm();
+AnsiString ConfirmCaption();
 // "お気に入りが格納されているﾌｫﾙﾀﾞが不正です。", caption "エラー".
-const AnsiString& FavoritesFolderInvalid();
+AnsiString FavoritesFolderInvalid();
 // "保存先ﾌｫﾙﾀﾞが不正です。", caption "エラー".
-const AnsiString& OutputFolderInvalid();
-const AnsiString& ErrorCaption();
+AnsiString OutputFolderInvalid();
+AnsiString ErrorCaption();
 // "お気に入りが見つかりません。\r\n\r\nHTMLﾌｧｲﾙは作成されませんでした。", caption "検索結果".
-const AnsiString& NoLinks();
-const AnsiString& NoLinksCaption();
+AnsiString NoLinks();
+AnsiString NoLinksCaption();
 // "変換が終了しました。\r\n\r\nﾌﾞﾗｳｻﾞで表示しますか？", caption "変換完了".
-const AnsiString& Completed();
-const AnsiString& CompletedCaption();
+AnsiString Completed();
+AnsiString CompletedCaption();
 // The status label: "解析中", "変換中", "完了".
-const AnsiString& StatusScanning();
-const AnsiString& StatusConverting();
-const AnsiString& StatusDone();
+AnsiString StatusScanning();
+AnsiString StatusConverting();
+AnsiString StatusDone();
 // While a run waits for another run's lock on the output folder: "待機中".
-const AnsiString& StatusWaiting();
+AnsiString StatusWaiting();
 
 // The scan list cannot take another entry: "行を挿入できません".
-const AnsiString& ListFull();
+AnsiString ListFull();
 // Said of a file given as the source that is no bookmark file, after its
 // path: "ﾌﾞｯｸﾏｰｸﾌｧｲﾙ (HTML 形式または Chromium の Bookmarks) ではありません。"
-const AnsiString& NotBookmarks();
+AnsiString NotBookmarks();
 // Said of a source file after its path: it is a FIFO, a device or a folder;
 // its folders nest too deep; it ends early (a warning, caption "警告").
-const AnsiString& NotARegularFile();
-const AnsiString& TooDeep();
-const AnsiString& Truncated();
-const AnsiString& WarningCaption();
+AnsiString NotARegularFile();
+AnsiString TooDeep();
+AnsiString Truncated();
+AnsiString WarningCaption();
 // Said of a bookmark file to be written that is one of the pages, after its
 // path: "HTMLﾌｧｲﾙと同じﾌｧｲﾙには書き出せません。"
-const AnsiString& ExportIsAPage();
+AnsiString ExportIsAPage();
 // The file dialog that chooses a bookmark file as the source: its caption
 // and its filters.
-const AnsiString& BookmarkFileCaption();
-const AnsiString& BookmarkFileFilter();
+AnsiString BookmarkFileCaption();
+AnsiString BookmarkFileFilter();
 
-// The friend-link section: its heading and the title of its one link.
+// The friend-link section: its heading and the title of its one link. Page
+// texts: the same in every language.
 const AnsiString& FriendHeading();
 const AnsiString& FriendTitle();
 

@@ -1,5 +1,6 @@
 #include "platform/ErrorGuard.h"
 
+#include "platform/Language.h"
 #include "platform/MessageBox.h"
 #include "platform/ShiftJis.h"
 #include "platform/SystemError.h"
@@ -13,7 +14,7 @@ namespace errors {
 
 AnsiString ApplicationTitle()
 {
-    return sjis::FromUtf8("IEのお気に入りをHTMLﾌｧｲﾙに変換する");
+    return i18n::TranslateAnsi("errors", "IEのお気に入りをHTMLﾌｧｲﾙに変換する");
 }
 
 void ShowDefaultErrorReport(const AnsiString& text)
@@ -32,7 +33,7 @@ void Guarded(const std::function<void()>& command)
     } catch (const std::exception& e) {
         ShowDefaultErrorReport(sjis::FromUtf8(e.what()));
     } catch (...) {
-        ShowDefaultErrorReport(sjis::FromUtf8("例外が発生しました。"));
+        ShowDefaultErrorReport(i18n::TranslateAnsi("errors", "例外が発生しました。"));
     }
 }
 
@@ -42,7 +43,7 @@ void ShowSystemErrorReport(const AnsiString& text, QWidget* owner)
     while (!message.empty()
            && (static_cast<unsigned char>(message.back()) <= 0x20 || message.back() == '.'))
         message.pop_back();
-    msgbox::Show(message, sjis::FromUtf8("エラー"), msgbox::Icon::Error, msgbox::Buttons::Ok,
+    msgbox::Show(message, i18n::TranslateAnsi("errors", "エラー"), msgbox::Icon::Error, msgbox::Buttons::Ok,
                  owner);
     RestoreCursor();
 }

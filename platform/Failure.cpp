@@ -1,16 +1,17 @@
 #include "platform/Failure.h"
 
-#include "platform/ShiftJis.h"
+#include "platform/Language.h"
 
 namespace errors {
 
-RangeError::RangeError() : Failure(sjis::FromUtf8("範囲エラー: 保存先ﾌｫﾙﾀﾞが空です。")) {}
-
-AnsiString OutOfMemoryText(Language language)
+RangeError::RangeError()
+    : Failure(i18n::TranslateAnsi("errors", "範囲エラー: 保存先ﾌｫﾙﾀﾞが空です。"))
 {
-    if (language == Language::English)
-        return "Out of memory.";
-    return sjis::FromUtf8("メモリが不足しています。");
+}
+
+AnsiString OutOfMemoryText()
+{
+    return i18n::TranslateAnsi("errors", "メモリが不足しています。");
 }
 
 } // namespace errors

@@ -1,5 +1,5 @@
-// Failures that carry their own Shift-JIS message text, shown by the default
-// error report when no command handles them.
+// Failures that carry their own Shift-JIS message text, in the user's
+// language, shown by the default error report when no command handles them.
 #pragma once
 
 #include "platform/AnsiString.h"
@@ -20,10 +20,8 @@ public:
     RangeError();
 };
 
-// What running out of memory is called: "メモリが不足しています。" in the
-// program's own language; the English form for terminals whose messages are
-// not Japanese.
-enum class Language { Japanese, English };
-AnsiString OutOfMemoryText(Language language = Language::Japanese);
+// What running out of memory is called, in the user's language:
+// "メモリが不足しています。" in Japanese.
+AnsiString OutOfMemoryText();
 
 } // namespace errors

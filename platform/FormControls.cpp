@@ -106,24 +106,23 @@ protected:
 
 } // namespace
 
-QGroupBox* GroupBox(QWidget* parent, const char* name, const char* utf8Text, int x, int y, int w,
+QGroupBox* GroupBox(QWidget* parent, const char* name, const QString& text, int x, int y, int w,
                     int h)
 {
-    return Place(new CaptionOnFrame(ui::Text(utf8Text), parent), name, x, y, w, h);
+    return Place(new CaptionOnFrame(text, parent), name, x, y, w, h);
 }
 
-QLabel* Label(QWidget* parent, const char* name, const char* utf8Text, int x, int y, int w,
-              int h)
+QLabel* Label(QWidget* parent, const char* name, const QString& text, int x, int y, int w, int h)
 {
-    auto* label = Place(new QLabel(ui::Text(utf8Text), parent), name, x, y, w, h);
+    auto* label = Place(new QLabel(text, parent), name, x, y, w, h);
     label->setContentsMargins(0, 0, 0, 0);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return label;
 }
 
-QLabel* AutoSizeLabel(QWidget* parent, const char* name, const char* utf8Text, int x, int y)
+QLabel* AutoSizeLabel(QWidget* parent, const char* name, const QString& text, int x, int y)
 {
-    auto* label = new QLabel(ui::Text(utf8Text), parent);
+    auto* label = new QLabel(text, parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setContentsMargins(0, 0, 0, 0);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -132,10 +131,10 @@ QLabel* AutoSizeLabel(QWidget* parent, const char* name, const char* utf8Text, i
     return label;
 }
 
-QPushButton* Button(QWidget* parent, const char* name, const char* utf8Text, int x, int y,
-                    int w, int h)
+QPushButton* Button(QWidget* parent, const char* name, const QString& text, int x, int y, int w,
+                    int h)
 {
-    return Place(new QPushButton(ui::Text(utf8Text), parent), name, x, y, w, h);
+    return Place(new QPushButton(text, parent), name, x, y, w, h);
 }
 
 QLineEdit* Edit(QWidget* parent, const char* name, const QString& text, int x, int y, int w,

@@ -1,6 +1,7 @@
 // Small helpers that put a form's controls where the form's design has them:
 // absolute geometry in the parent, the form's font, the given names; and the
-// one way a control's event reaches its handler.
+// one way a control's event reaches its handler. Texts come translated
+// (tr() at the form that owns them).
 #pragma once
 
 #include "platform/ErrorGuard.h"
@@ -29,17 +30,16 @@ W* Place(W* widget, const char* name, int x, int y, int w, int h)
 }
 
 // A label of fixed size, the text at its top left.
-QLabel* Label(QWidget* parent, const char* name, const char* utf8Text, int x, int y, int w,
-              int h);
+QLabel* Label(QWidget* parent, const char* name, const QString& text, int x, int y, int w, int h);
 // A label whose size follows its text (auto-size), its top-left at x, y, the
 // text at its top.
-QLabel* AutoSizeLabel(QWidget* parent, const char* name, const char* utf8Text, int x, int y);
+QLabel* AutoSizeLabel(QWidget* parent, const char* name, const QString& text, int x, int y);
 // A push button.
-QPushButton* Button(QWidget* parent, const char* name, const char* utf8Text, int x, int y,
-                    int w, int h);
+QPushButton* Button(QWidget* parent, const char* name, const QString& text, int x, int y, int w,
+                    int h);
 // A group box whose caption sits on its frame's top line, 8 pixels in, as on
 // Windows (the toolkit's own style puts it above the frame).
-QGroupBox* GroupBox(QWidget* parent, const char* name, const char* utf8Text, int x, int y, int w,
+QGroupBox* GroupBox(QWidget* parent, const char* name, const QString& text, int x, int y, int w,
                     int h);
 // A one-line edit.
 QLineEdit* Edit(QWidget* parent, const char* name, const QString& text, int x, int y, int w,

@@ -1,5 +1,7 @@
 #include "platform/Launcher.h"
 
+#include "platform/Language.h"
+
 #include <gio/gio.h>
 #include <glib.h>
 
@@ -98,9 +100,10 @@ Result TerminalEditor(const std::string& path)
     if (editor.empty() && InPath("editor"))
         editor = "editor";
     if (editor.empty() || !InPath("x-terminal-emulator"))
-        return NotStarted("テキストファイルを開くアプリケーションがありません"
-                          "（既定のテキストエディタも、VISUAL または EDITOR の"
-                          "エディタを開く x-terminal-emulator もありません）");
+        return NotStarted(i18n::Translate("launcher",
+                                          "テキストファイルを開くアプリケーションがありません"
+                                          "（既定のテキストエディタも、VISUAL または EDITOR の"
+                                          "エディタを開く x-terminal-emulator もありません）"));
     gchar** words = nullptr;
     GError* error = nullptr;
     if (!g_shell_parse_argv(editor.c_str(), nullptr, &words, &error))

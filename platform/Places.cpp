@@ -75,6 +75,22 @@ std::string ExecutableFolder()
     return slash == std::string::npos ? std::string("./") : exe.substr(0, slash + 1);
 }
 
+std::string DataFolder(const std::string& executableFolder)
+{
+    const std::string subdir = ZELK_DATA_SUBDIR;
+    if (!subdir.empty() && subdir.front() == '/')
+        return WithSlash(subdir);
+    if (executableFolder.empty())
+        return {};
+    std::string folder = WithSlash(executableFolder);
+    // Drop the executable's own folder: "<prefix>/bin/" becomes "<prefix>/".
+    if (folder.size() > 1) {
+        const std::size_t slash = folder.rfind('/', folder.size() - 2);
+        folder = slash == std::string::npos ? std::string() : folder.substr(0, slash + 1);
+    }
+    return folder.empty() ? std::string() : WithSlash(folder + subdir);
+}
+
 std::string ConfigFolder()
 {
     std::string base = Env("XDG_CONFIG_HOME");

@@ -18,6 +18,11 @@ AnsiString DefaultOutputFolder();
 std::string ExecutablePath();
 // The folder of the running executable, with a trailing "/".
 std::string ExecutableFolder();
+// The data folder of the installation prefix of a program in
+// `executableFolder` (<prefix>/bin/ gives <prefix>/share/zelk/), with a
+// trailing "/"; empty for an empty folder. A build tree keeps the same
+// layout: the executables one folder down, the data in share/zelk/.
+std::string DataFolder(const std::string& executableFolder = ExecutableFolder());
 // $XDG_CONFIG_HOME/zelk/, default ~/.config/zelk/ (file-system bytes).
 std::string ConfigFolder();
 

@@ -1,8 +1,11 @@
 #include "platform/UiSetup.h"
 
+#include "platform/Language.h"
+#include "platform/Places.h"
 #include "platform/ShiftJis.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -13,7 +16,49 @@ namespace {
 const QString kPGothic = QString::fromUtf8("ＭＳ Ｐゴシック");
 const QString kGothic = QString::fromUtf8("ＭＳ ゴシック");
 
+// The translators this program installed, found again by their name.
+const QString kOurTranslator = QStringLiteral("zelk-translator");
+
+// The program's texts outside the windows' own classes reach the toolkit's
+// translation too.
+std::string ToolkitTranslation(const char* context, const char* sourceUtf8)
+{
+    return QCoreApplication::translate(context, sourceUtf8).toStdString();
+}
+
+void Install(QApplication& app, const QString& name, const QString& folder)
+{
+    auto* translator = new QTranslator(&app);
+    translator->setObjectName(kOurTranslator);
+    if (translator->load(name, folder))
+        app.installTranslator(translator);
+    else
+        delete translator;
+}
+
 } // namespace
+
+QString TranslationsFolder()
+{
+    return QFile::decodeName(QByteArray::fromStdString(places::DataFolder())) + QStringLiteral("translations");
+}
+
+void InstallTranslations(QApplication& app, i18n::Language language)
+{
+    for (QTranslator* old : app.findChildren<QTranslator*>(kOurTranslator, Qt::FindDirectChildrenOnly)) {
+        app.removeTranslator(old);
+        delete old;
+    }
+    if (language == i18n::Language::Japanese) {
+        // The program's own texts are Japanese already; the toolkit's
+        // standard texts ("OK", "キャンセル") are translated.
+        Install(app, QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    } else {
+        // The toolkit speaks English by itself.
+        Install(app, QStringLiteral("zelk_en"), TranslationsFolder());
+    }
+    i18n::SetTranslator(&ToolkitTranslation);
+}
 
 void SetUpApplication(QApplication& app)
 {
@@ -21,10 +66,7 @@ void SetUpApplication(QApplication& app)
     QFont::insertSubstitutions(kGothic, {QStringLiteral("IPAGothic")});
     app.setFont(FormFont());
 
-    auto* qtbase = new QTranslator(&app);
-    const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    if (qtbase->load(QStringLiteral("qtbase_ja"), dir))
-        app.installTranslator(qtbase);
+    InstallTranslations(app, i18n::UserLanguage());
 }
 
 QFont FormFont()

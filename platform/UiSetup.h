@@ -1,9 +1,12 @@
 // What every window of the program shares: the Japanese fonts (the IPA fonts
-// stand in for the MS Gothic family, with the same metrics), Qt's own Japanese
-// translations, and text conversion at the widget edge.
+// stand in for the MS Gothic family, with the same metrics), the user's
+// language (the program's Japanese texts as they are, with Qt's own Japanese
+// translations; or the program's English translation), and text conversion
+// at the widget edge.
 #pragma once
 
 #include "platform/AnsiString.h"
+#include "platform/Language.h"
 
 #include <QFont>
 #include <QString>
@@ -12,8 +15,17 @@ class QApplication;
 
 namespace ui {
 
-// Installs the font substitutions and the Japanese Qt translations.
+// Installs the font substitutions and the translations of the user's
+// language (i18n::UserLanguage).
 void SetUpApplication(QApplication& app);
+// Installs the translations of `language` in place of those installed
+// before, and makes the program's other texts (i18n::Translate) go through
+// them: Qt's own Japanese ones for Japanese, the program's English ones
+// (zelk_en.qm in TranslationsFolder()) for English.
+void InstallTranslations(QApplication& app, i18n::Language language);
+// Where the compiled translations are: translations/ in the data folder
+// (share/zelk/ of the installation prefix, or of the build tree).
+QString TranslationsFolder();
 
 // "ＭＳ Ｐゴシック" at 12 pixels (proportional), the font of every form.
 QFont FormFont();

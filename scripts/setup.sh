@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev
+  qt6-l10n-tools qt6-tools-dev
   libicu-dev libglib2.0-dev
   libxml2-dev libjson-glib-dev
   libgtest-dev libgmock-dev

@@ -40,18 +40,18 @@ QLineEdit* FixedEdit(QWidget* parent, const char* name, const char* text, int x,
     return edit;
 }
 
-QWidget* Page(QTabWidget* pages, const char* name, const char* caption)
+QWidget* Page(QTabWidget* pages, const char* name, const QString& caption)
 {
     auto* page = new QWidget;
     page->setObjectName(QString::fromLatin1(name));
-    pages->addTab(page, ui::Text(caption));
+    pages->addTab(page, caption);
     return page;
 }
 
 } // namespace
 
 TForm3::TForm3(settings::DetailedSettings& settings, QWidget* mainWindow)
-    : ModalForm(mainWindow, ui::Text("詳細設定"), 490, 209), m_settings(settings)
+    : ModalForm(mainWindow, tr("詳細設定"), 490, 209), m_settings(settings)
 {
     setObjectName(QStringLiteral("Form3"));
     BuildControls();
@@ -63,20 +63,20 @@ void TForm3::BuildControls()
     // then cmdALLDEF, cmdOK, cmdCANCEL.
     PageControl1 = Place(new QTabWidget(this), "PageControl1", 4, 4, 481, 173);
 
-    TabSheet2 = Page(PageControl1, "TabSheet2", "見出し");
-    Label1 = AutoSizeLabel(TabSheet2, "Label1", "目次ﾍﾟｰｼﾞの見出しのﾌｫｰﾏｯﾄ設定", 4, 2);
+    TabSheet2 = Page(PageControl1, "TabSheet2", tr("見出し"));
+    Label1 = AutoSizeLabel(TabSheet2, "Label1", tr("目次ﾍﾟｰｼﾞの見出しのﾌｫｰﾏｯﾄ設定"), 4, 2);
     txtMOKUJIFORMAT = Memo(TabSheet2, "txtMOKUJIFORMAT", 0, 20, 473, 33);
-    cmdMOKUJIFORMAT = Button(TabSheet2, "cmdMOKUJIFORMAT", "初期値に戻す", 390, 56, 81, 21);
-    Label2 = AutoSizeLabel(TabSheet2, "Label2", "ﾘﾝｸ一覧ﾍﾟｰｼﾞの見出しのﾌｫｰﾏｯﾄ設定", 4, 62);
+    cmdMOKUJIFORMAT = Button(TabSheet2, "cmdMOKUJIFORMAT", tr("初期値に戻す"), 390, 56, 81, 21);
+    Label2 = AutoSizeLabel(TabSheet2, "Label2", tr("ﾘﾝｸ一覧ﾍﾟｰｼﾞの見出しのﾌｫｰﾏｯﾄ設定"), 4, 62);
     txtMIDASHI = Memo(TabSheet2, "txtMIDASHI", 0, 80, 473, 33);
-    cmdMIDASHIDEF = Button(TabSheet2, "cmdMIDASHIDEF", "初期値に戻す", 390, 116, 81, 21);
-    Label3 = AutoSizeLabel(TabSheet2, "Label3", "書式説明", 4, 116);
-    Label4 = AutoSizeLabel(TabSheet2, "Label4", "[@] 　：　見出しが代入されます", 4, 132);
+    cmdMIDASHIDEF = Button(TabSheet2, "cmdMIDASHIDEF", tr("初期値に戻す"), 390, 116, 81, 21);
+    Label3 = AutoSizeLabel(TabSheet2, "Label3", tr("書式説明"), 4, 116);
+    Label4 = AutoSizeLabel(TabSheet2, "Label4", tr("[@] 　：　見出しが代入されます"), 4, 132);
 
-    TabSheet1 = Page(PageControl1, "TabSheet1", "リンク");
-    Label5 = AutoSizeLabel(TabSheet1, "Label5", "ﾘﾝｸ一覧ﾍﾟｰｼﾞのﾘﾝｸ行のﾌｫｰﾏｯﾄ設定", 4, 2);
+    TabSheet1 = Page(PageControl1, "TabSheet1", tr("リンク"));
+    Label5 = AutoSizeLabel(TabSheet1, "Label5", tr("ﾘﾝｸ一覧ﾍﾟｰｼﾞのﾘﾝｸ行のﾌｫｰﾏｯﾄ設定"), 4, 2);
     txtLINE = Memo(TabSheet1, "txtLINE", 0, 20, 473, 45);
-    cmdLINEDEF = Button(TabSheet1, "cmdLINEDEF", "初期値に戻す", 390, 68, 81, 21);
+    cmdLINEDEF = Button(TabSheet1, "cmdLINEDEF", tr("初期値に戻す"), 390, 68, 81, 21);
     cmbTARGET = Place(new QComboBox(TabSheet1), "cmbTARGET", 200, 118, 93, 20);
     cmbTARGET->setFont(ui::FixedFont());
     cmbTARGET->setEditable(true);
@@ -85,29 +85,29 @@ void TForm3::BuildControls()
     cmbTARGET->setInsertPolicy(QComboBox::NoInsert);
     cmbTARGET->setCompleter(nullptr);
     cmbTARGET->setEditText(QStringLiteral("_blank"));
-    Label6 = AutoSizeLabel(TabSheet1, "Label6", "書式説明", 4, 72);
-    Label7 = AutoSizeLabel(TabSheet1, "Label7", "[@URL]　　：　URLが代入されます", 4, 88);
-    Label8 = AutoSizeLabel(TabSheet1, "Label8", "[@TITLE] 　：　ﾀｲﾄﾙ名が代入されます", 4, 104);
-    Label9 = AutoSizeLabel(TabSheet1, "Label9", "[@TARGET]　：　ﾘﾝｸのTARGET設定", 4, 122);
+    Label6 = AutoSizeLabel(TabSheet1, "Label6", tr("書式説明"), 4, 72);
+    Label7 = AutoSizeLabel(TabSheet1, "Label7", tr("[@URL]　　：　URLが代入されます"), 4, 88);
+    Label8 = AutoSizeLabel(TabSheet1, "Label8", tr("[@TITLE] 　：　ﾀｲﾄﾙ名が代入されます"), 4, 104);
+    Label9 = AutoSizeLabel(TabSheet1, "Label9", tr("[@TARGET]　：　ﾘﾝｸのTARGET設定"), 4, 122);
 
-    TabSheet3 = Page(PageControl1, "TabSheet3", "フレーム");
-    Label10 = AutoSizeLabel(TabSheet3, "Label10", "ﾌﾚｰﾑ名(TARGET名)設定", 4, 2);
-    Label11 = AutoSizeLabel(TabSheet3, "Label11", "目次ﾍﾟｰｼﾞ", 4, 24);
+    TabSheet3 = Page(PageControl1, "TabSheet3", tr("フレーム"));
+    Label10 = AutoSizeLabel(TabSheet3, "Label10", tr("ﾌﾚｰﾑ名(TARGET名)設定"), 4, 2);
+    Label11 = AutoSizeLabel(TabSheet3, "Label11", tr("目次ﾍﾟｰｼﾞ"), 4, 24);
     txtLINKIDXFILE = FixedEdit(TabSheet3, "txtLINKIDXFILE", "left", 64, 20, 125, 20);
-    Label12 = AutoSizeLabel(TabSheet3, "Label12", "一覧ﾍﾟｰｼﾞ", 4, 48);
+    Label12 = AutoSizeLabel(TabSheet3, "Label12", tr("一覧ﾍﾟｰｼﾞ"), 4, 48);
     txtLINKFILE = FixedEdit(TabSheet3, "txtLINKFILE", "right", 64, 44, 125, 20);
-    cmdFRAME = Button(TabSheet3, "cmdFRAME", "初期値に戻す", 106, 68, 81, 21);
+    cmdFRAME = Button(TabSheet3, "cmdFRAME", tr("初期値に戻す"), 106, 68, 81, 21);
 
-    TabSheet4 = Page(PageControl1, "TabSheet4", "スタイルシート");
-    Label13 = AutoSizeLabel(TabSheet4, "Label13", "スタイルシートの設定", 4, 2);
+    TabSheet4 = Page(PageControl1, "TabSheet4", tr("スタイルシート"));
+    Label13 = AutoSizeLabel(TabSheet4, "Label13", tr("スタイルシートの設定"), 4, 2);
     txtSTYLE = Memo(TabSheet4, "txtSTYLE", 0, 20, 473, 101);
-    cmdSTYLE = Button(TabSheet4, "cmdSTYLE", "初期値に戻す", 390, 124, 81, 21);
-    Label14 = AutoSizeLabel(TabSheet4, "Label14", "目次ﾍﾟｰｼﾞ、ﾘﾝｸ一覧ﾍﾟｰｼﾞどちらにも反映されます。", 4,
+    cmdSTYLE = Button(TabSheet4, "cmdSTYLE", tr("初期値に戻す"), 390, 124, 81, 21);
+    Label14 = AutoSizeLabel(TabSheet4, "Label14", tr("目次ﾍﾟｰｼﾞ、ﾘﾝｸ一覧ﾍﾟｰｼﾞどちらにも反映されます。"), 4,
                             128);
 
-    cmdALLDEF = Button(this, "cmdALLDEF", "全て初期値に戻す", 6, 184, 103, 21);
-    cmdOK = Button(this, "cmdOK", "OK", 332, 183, 73, 21);
-    cmdCANCEL = Button(this, "cmdCANCEL", "キャンセル", 412, 183, 73, 21);
+    cmdALLDEF = Button(this, "cmdALLDEF", tr("全て初期値に戻す"), 6, 184, 103, 21);
+    cmdOK = Button(this, "cmdOK", tr("OK"), 332, 183, 73, 21);
+    cmdCANCEL = Button(this, "cmdCANCEL", tr("キャンセル"), 412, 183, 73, 21);
     cmdOK->setDefault(true);
 
     const std::pair<QPushButton*, void (TForm3::*)()> handlers[] = {

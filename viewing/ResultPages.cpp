@@ -13,7 +13,6 @@
 namespace viewing {
 namespace {
 
-constexpr const char* kHelpFile = "zelkman.html";
 
 bool IsRegularFile(const std::string& path)
 {
@@ -26,21 +25,6 @@ std::string WithSlash(std::string folder)
     if (!folder.empty() && folder.back() != '/')
         folder += '/';
     return folder;
-}
-
-// The installation prefix's data folder for an executable in <prefix>/bin/.
-std::string DataFolder(const std::string& executableFolder)
-{
-    const std::string subdir = ZELK_DATA_SUBDIR;
-    if (!subdir.empty() && subdir.front() == '/')
-        return WithSlash(subdir);
-    std::string folder = WithSlash(executableFolder);
-    // Drop the executable's own folder: "<prefix>/bin/" becomes "<prefix>/".
-    if (folder.size() > 1) {
-        const std::size_t slash = folder.rfind('/', folder.size() - 2);
-        folder = slash == std::string::npos ? std::string() : folder.substr(0, slash + 1);
-    }
-    return folder.empty() ? std::string() : WithSlash(folder + subdir);
 }
 
 } // namespace
@@ -70,20 +54,34 @@ launcher::Result OpenInNotepad(const AnsiString& path)
     return launcher::Edit(sjis::ToFileName(path));
 }
 
-std::string FindHelpPage(const std::string& currentFolder, const std::string& executableFolder)
+const char* HelpPageName(i18n::Language language)
 {
+    return language == i18n::Language::Japanese ? "zelkman.html" : "zelkman_en.html";
+}
+
+std::string FindHelpPage(const std::string& currentFolder, const std::string& executableFolder,
+                         i18n::Language language)
+{
+    // The page in the user's language wherever it is, before the Japanese
+    // one (the original's, which a current folder may hold) in its places.
+    std::vector<i18n::Language> languages{language};
+    if (language != i18n::Language::Japanese)
+        languages.push_back(i18n::Language::Japanese);
     std::vector<std::string> candidates;
-    if (!currentFolder.empty())
-        candidates.push_back(WithSlash(currentFolder) + kHelpFile);
-    if (!executableFolder.empty()) {
-        candidates.push_back(WithSlash(executableFolder) + kHelpFile);
-        if (const std::string data = DataFolder(executableFolder); !data.empty())
-            candidates.push_back(data + kHelpFile);
+    for (const i18n::Language each : languages) {
+        const std::string name = HelpPageName(each);
+        if (!currentFolder.empty())
+            candidates.push_back(WithSlash(currentFolder) + name);
+        if (!executableFolder.empty()) {
+            candidates.push_back(WithSlash(executableFolder) + name);
+            if (const std::string data = places::DataFolder(executableFolder); !data.empty())
+                candidates.push_back(data + name);
+        }
     }
     for (const std::string& candidate : candidates)
         if (IsRegularFile(candidate))
             return candidate;
-    return kHelpFile;
+    return HelpPageName(i18n::Language::Japanese);
 }
 
 std::string HelpPagePath()
@@ -93,7 +91,7 @@ std::string HelpPagePath()
         current = cwd;
         ::free(cwd);
     }
-    return FindHelpPage(current, places::ExecutableFolder());
+    return FindHelpPage(current, places::ExecutableFolder(), i18n::UserLanguage());
 }
 
 launcher::Result OpenHelp()

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/AnsiString.h"
+#include "platform/Language.h"
 #include "platform/Launcher.h"
 #include "settings/SettingsRecord.h"
 
@@ -30,12 +31,19 @@ launcher::Result OpenInBrowser(const AnsiString& path);
 // Opens a page in the desktop's text editor, the path as one argument.
 launcher::Result OpenInNotepad(const AnsiString& path);
 
-// The help page "zelkman.html": in `currentFolder` when it is there;
-// otherwise the installed copy beside the executable or in the data folder
-// of the installation prefix (the executable's folder's parent); when none of
-// them exists, the bare name, which the shell looks for in the current folder.
-std::string FindHelpPage(const std::string& currentFolder, const std::string& executableFolder);
-// FindHelpPage for the process's current folder and executable.
+// The help page's file name in a language: "zelkman.html" (Japanese, the
+// original's), "zelkman_en.html" (English).
+const char* HelpPageName(i18n::Language language);
+// The help page in `language`: in `currentFolder` when it is there; otherwise
+// the installed copy beside the executable or in the data folder of the
+// installation prefix (the executable's folder's parent). An English page
+// that is nowhere gives way to the Japanese one, by the same rule; when none
+// of them exists, the bare Japanese name, which the shell looks for in the
+// current folder.
+std::string FindHelpPage(const std::string& currentFolder, const std::string& executableFolder,
+                         i18n::Language language = i18n::Language::Japanese);
+// FindHelpPage for the process's current folder, executable and the user's
+// language.
 std::string HelpPagePath();
 // Opens the help page ("open").
 launcher::Result OpenHelp();

@@ -36,7 +36,7 @@ protected:
 } // namespace
 
 TForm2::TForm2(QWidget* mainWindow)
-    : ModalForm(mainWindow, ui::Text("ﾊﾞｰｼﾞｮﾝ情報"), 242, 116)
+    : ModalForm(mainWindow, tr("ﾊﾞｰｼﾞｮﾝ情報"), 242, 116)
 {
     setObjectName(QStringLiteral("Form2"));
     // The bevel first, so that it lies beneath the labels it crosses.
@@ -46,18 +46,18 @@ TForm2::TForm2(QWidget* mainWindow)
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // The labels size themselves to their texts, whose widths depend on the
     // font at hand; their places are the design's.
-    Label1 = form::AutoSizeLabel(this, "Label1", "Internet Explorerのお気に入りを", 48, 8);
-    Label2 = form::AutoSizeLabel(this, "Label2", "HTMLファイルに変換する", 104, 24);
-    Label5 = form::AutoSizeLabel(this, "Label5", "ZELK.EXE", 48, 44);
-    Label3 = form::AutoSizeLabel(this, "Label3", "Version 1.00", 111, 44);
-    Label4 = form::AutoSizeLabel(this, "Label4", "Produced By RUMA", 131, 60);
+    Label1 = form::AutoSizeLabel(this, "Label1", tr("Internet Explorerのお気に入りを"), 48, 8);
+    Label2 = form::AutoSizeLabel(this, "Label2", tr("HTMLファイルに変換する"), 104, 24);
+    Label5 = form::AutoSizeLabel(this, "Label5", tr("ZELK.EXE"), 48, 44);
+    Label3 = form::AutoSizeLabel(this, "Label3", tr("Version 1.00"), 111, 44);
+    Label4 = form::AutoSizeLabel(this, "Label4", tr("Produced By RUMA"), 131, 60);
 
     // Tab order: cmdOK, Button1, Button2.
-    cmdOK = form::Button(this, "cmdOK", "OK", 160, 87, 73, 21);
+    cmdOK = form::Button(this, "cmdOK", tr("OK"), 160, 87, 73, 21);
     // Wider than designed, and so 4 pixels further left, so that the caption
     // keeps clear of the borders in the IPA fonts.
-    Button1 = form::Button(this, "Button1", "HOME PAGE", 4, 87, 81, 21);
-    Button2 = form::Button(this, "Button2", "MAIL", 88, 87, 57, 21);
+    Button1 = form::Button(this, "Button1", tr("HOME PAGE"), 4, 87, 81, 21);
+    Button2 = form::Button(this, "Button2", tr("MAIL"), 88, 87, 57, 21);
     cmdOK->setDefault(true);
     Button1->setToolTip(QString::fromLatin1(maker::kHomePage));
     Button2->setToolTip(QString::fromLatin1(maker::kMail));

@@ -42,17 +42,18 @@ INSTANTIATE_TEST_SUITE_P(
                       PlatformCase{"wayland;offscreen", nullptr, nullptr, false},
                       PlatformCase{"xcb", ":1", nullptr, false}));
 
-TEST(NoDisplayMessage, JapaneseExceptInTheCLocaleOrACharacterSetWithoutJapanese)
+TEST(NoDisplayMessage, InTheUsersLanguageButEnglishWhereTheCharacterSetHasNoJapanese)
 {
+    using i18n::Language;
     const std::string english = "zelk: no display found; zelk-convert converts without one.\n";
     const std::string japanese = "zelk: ディスプレイが見つかりません。"
                                  "ディスプレイなしで変換するには zelk-convert を使ってください。\n";
-    EXPECT_EQ(startup::NoDisplayMessage("C", "ANSI_X3.4-1968"), english);
-    EXPECT_EQ(startup::NoDisplayMessage("POSIX", "ANSI_X3.4-1968"), english);
-    EXPECT_EQ(startup::NoDisplayMessage("C.UTF-8", "UTF-8"), english);
-    EXPECT_EQ(startup::NoDisplayMessage("ja_JP.UTF-8", "UTF-8"), japanese);
-    EXPECT_EQ(startup::NoDisplayMessage("en_US.UTF-8", "UTF-8"), japanese);
-    EXPECT_EQ(startup::NoDisplayMessage("ja_JP.eucJP", "EUC-JP"), english);
+    EXPECT_EQ(startup::NoDisplayMessage(Language::English, "ANSI_X3.4-1968"), english);
+    EXPECT_EQ(startup::NoDisplayMessage(Language::English, "UTF-8"), english);
+    EXPECT_EQ(startup::NoDisplayMessage(Language::Japanese, "UTF-8"), japanese);
+    EXPECT_EQ(startup::NoDisplayMessage(Language::Japanese, "utf8"), japanese);
+    EXPECT_EQ(startup::NoDisplayMessage(Language::Japanese, "EUC-JP"), english);
+    EXPECT_EQ(startup::NoDisplayMessage(Language::Japanese, "ANSI_X3.4-1968"), english);
 }
 
 // Runs the real zelk with only these variables; its exit code and what it
@@ -86,6 +87,14 @@ TEST(NoDisplayStart, ZelkSaysSoInOneLineAndExitsWithOne)
     const ZelkRun run = RunZelk({"HOME=/nonexistent", "LANG=C"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.errors, "zelk: no display found; zelk-convert converts without one.\n");
+}
+
+TEST(NoDisplayStart, InJapaneseForAUserOfJapaneseWhoseTerminalShowsIt)
+{
+    const ZelkRun run = RunZelk({"HOME=/nonexistent", "LANG=C.UTF-8", "ZELK_LANG=ja"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.errors, "zelk: ディスプレイが見つかりません。"
+                          "ディスプレイなしで変換するには zelk-convert を使ってください。\n");
 }
 
 TEST(NoDisplayStart, ADisplayThatIsNotThereIsTheSameLine)

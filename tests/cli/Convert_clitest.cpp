@@ -233,10 +233,13 @@ TEST(ZelkConvert, QuietAndNoTerminalMeanNoProgressOutput)
     EXPECT_EQ(o.err.find('\x1b'), std::string::npos);
 }
 
-TEST(ZelkConvert, MessagesInTheCLocaleAreUtf8)
+TEST(ZelkConvert, MessagesInTheCLocaleAreEnglishAndJapaneseThereIsUtf8)
 {
     Tree t;
-    const Outcome o = Convert(t.Args(), {"LC_ALL=C"});
+    Outcome o = Convert(t.Args(), {"LC_ALL=C"});
+    EXPECT_EQ(o.exitCode, 1);
+    EXPECT_EQ(o.err, "zelk-convert: No favorites were found.\n\nNo HTML files were written.\n");
+    o = Convert(t.Args(), {"LC_ALL=C", "ZELK_LANG=ja"});
     EXPECT_EQ(o.exitCode, 1);
     EXPECT_NE(o.err.find("お気に入りが見つかりません。"), std::string::npos);
 }

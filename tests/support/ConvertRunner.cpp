@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -49,10 +50,20 @@ ConvertOutcome RunConvert(const std::vector<std::string>& args, const ConvertSet
     std::vector<std::string> environment;
     for (char** e = environ; *e; ++e) {
         const std::string var = *e;
-        if (var.rfind("LC_", 0) != 0 && var.rfind("LANG", 0) != 0)
+        if (var.rfind("LC_", 0) != 0 && var.rfind("LANG", 0) != 0 && var.rfind("ZELK_LANG=", 0) != 0)
             environment.push_back(var);
     }
     environment.push_back("LC_ALL=C.UTF-8");
+    // The program speaks Japanese by nature: so do the runs, unless the test
+    // chooses the language itself.
+    const bool languageChosen = std::any_of(setup.env.begin(), setup.env.end(), [](const std::string& v) {
+        for (const char* name : {"LC_ALL=", "LC_MESSAGES=", "LANG=", "LANGUAGE=", "ZELK_LANG="})
+            if (v.rfind(name, 0) == 0)
+                return true;
+        return false;
+    });
+    if (!languageChosen)
+        environment.push_back("ZELK_LANG=ja");
     for (const std::string& var : setup.env) {
         const std::string name = var.substr(0, var.find('=') + 1);
         std::erase_if(environment, [&](const std::string& v) { return v.rfind(name, 0) == 0; });

@@ -43,7 +43,8 @@ struct ConvertSetup {
 };
 
 // Runs zelk-convert (or the program of `setup`) with `args`, standard output
-// and error going to files, in the C.UTF-8 locale unless `env` says otherwise.
+// and error going to files, in the C.UTF-8 locale and in Japanese
+// (ZELK_LANG=ja) unless `env` sets a locale or language variable.
 ConvertOutcome RunConvert(const std::vector<std::string>& args, const ConvertSetup& setup = {});
 
 // The zelk-convert that was built.

@@ -126,6 +126,32 @@ TEST(HelpPage, CurrentFolderFirstThenBesideTheProgramThenTheDataFolder)
     EXPECT_EQ(viewing::FindHelpPage(current, bin), current + "/zelkman.html");
 }
 
+TEST(HelpPage, InEnglishTheEnglishPageWhereverItIsBeforeTheJapaneseOne)
+{
+    using i18n::Language;
+    TempDir dir;
+    const std::string current = dir.makeDir("work");
+    const std::string bin = dir.makeDir("prefix/bin");
+    const std::string data = dir.makeDir(std::string("prefix/") + ZELK_DATA_SUBDIR);
+
+    EXPECT_STREQ(viewing::HelpPageName(Language::Japanese), "zelkman.html");
+    EXPECT_STREQ(viewing::HelpPageName(Language::English), "zelkman_en.html");
+    // No English page anywhere: the Japanese one, by its rule.
+    dir.writeFile("work/zelkman.html", "current, Japanese");
+    EXPECT_EQ(viewing::FindHelpPage(current, bin, Language::English), current + "/zelkman.html");
+    // The installed English page goes before a Japanese one in the current
+    // folder (the original's, which a Windows folder may hold).
+    dir.writeFile(std::string("prefix/") + ZELK_DATA_SUBDIR + "/zelkman_en.html", "data");
+    dir.writeFile(std::string("prefix/") + ZELK_DATA_SUBDIR + "/zelkman.html", "data");
+    EXPECT_EQ(viewing::FindHelpPage(current, bin, Language::English), data + "/zelkman_en.html");
+    EXPECT_EQ(viewing::FindHelpPage(current, bin, Language::Japanese), current + "/zelkman.html");
+    dir.writeFile("prefix/bin/zelkman_en.html", "beside");
+    EXPECT_EQ(viewing::FindHelpPage(current, bin, Language::English), bin + "/zelkman_en.html");
+    dir.writeFile("work/zelkman_en.html", "current");
+    EXPECT_EQ(viewing::FindHelpPage(current, bin, Language::English), current + "/zelkman_en.html");
+    EXPECT_EQ(viewing::FindHelpPage(current, bin, Language::Japanese), current + "/zelkman.html");
+}
+
 TEST(HelpPage, AFolderOfThatNameIsNotTheHelpPage)
 {
     TempDir dir;

@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# Takes the screenshots that the AppStream metainfo names: the main window,
+# the detailed settings, the about box and the folder picker, each in
+# Japanese (main-window.png, ...) and in English (main-window-en.png, ...),
+# as a user meets them: the built zelk under Xvfb with the Openbox window
+# manager, its windows opened with the keyboard.
+#
+#   packaging/screenshots/take.sh [BUILD-DIR] [ja|en]...
+#
+# Needs xvfb, openbox, xdotool, x11-apps (xwd) and imagemagick.
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+root="$(cd "$here/../.." && pwd)"
+build="$(cd "${1:-$root/build}" && pwd)"
+shift || true
+languages=("$@")
+[ ${#languages[@]} -eq 0 ] && languages=(ja en)
+zelk="$build/app/zelk"
+[ -x "$zelk" ] || { echo "no $zelk: build first" >&2; exit 1; }
+
+# A short, plain folder: its path shows in the windows.
+work=/tmp/zshot
+rm -rf "$work"
+mkdir -p "$work"
+display="${ZELK_SHOT_DISPLAY:-:$((90 + RANDOM % 100))}"
+cleanup() {
+  [ -n "${zelk_pid:-}" ] && kill "$zelk_pid" 2>/dev/null || true
+  [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null || true
+  [ -n "${x_pid:-}" ] && kill "$x_pid" 2>/dev/null || true
+  cat "$work"/zelk-*.log 2>/dev/null >&2 || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+x_pid=$!
+export DISPLAY="$display"
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+openbox >/dev/null 2>&1 &
+wm_pid=$!
+sleep 1
+
+# A Favorites folder of a few shortcuts, an output folder, and a settings
+# file that names them with the side-by-side layout.
+mkdir -p "$work/Favorites/Tools" "$work/Favorites/News" "$work/www"
+printf '[InternetShortcut]\r\nURL=https://www.debian.org/\r\n' >"$work/Favorites/Tools/Debian.url"
+printf '[InternetShortcut]\r\nURL=https://www.qt.io/\r\n' >"$work/Favorites/Tools/Qt.url"
+printf '[InternetShortcut]\r\nURL=https://lwn.net/\r\n' >"$work/Favorites/News/LWN.url"
+# The program runs from a folder of its own, with its settings file beside
+# it and the build's data folder (translations, help pages) where an
+# installation has it.
+mkdir -p "$work/bin"
+cp "$zelk" "$work/bin/zelk"
+ln -s "$build/share" "$work/share"
+zelk="$work/bin/zelk"
+printf '[ITEMS]\r\nFAVORITEDIR=%s\r\nSAVEDIR=%s\r\nFORMAT=1\r\n' "$work/Favorites" "$work/www/" >"$work/bin/zelk.ini"
+
+# The frame of the window whose title is $1, as a PNG in $2.
+shoot() {
+  local id frame
+  id="$(xdotool search --sync --onlyvisible --name "^$1\$" | head -n1)"
+  # Mapped, then painted.
+  sleep 2
+  frame="$(xwininfo -id "$id" -children | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p')"
+  # The window manager's frame holds the window: its parent, below the root.
+  if [ -z "$frame" ] || xwininfo -id "$frame" | grep -q 'root window'; then frame="$id"; fi
+  # The screen as shown, cut to the frame: every child window painted.
+  local x y w h
+  x="$(xwininfo -id "$frame" | sed -n 's/^ *Absolute upper-left X: *//p')"
+  y="$(xwininfo -id "$frame" | sed -n 's/^ *Absolute upper-left Y: *//p')"
+  w="$(xwininfo -id "$frame" | sed -n 's/^ *Width: *//p')"
+  h="$(xwininfo -id "$frame" | sed -n 's/^ *Height: *//p')"
+  xwd -silent -root | convert xwd:- -crop "${w}x${h}+${x}+${y}" +repage "$2"
+  echo "$2: $(identify -format '%w x %h' "$2")"
+}
+
+for language in "${languages[@]}"; do
+  suffix=""; [ "$language" = en ] && suffix="-en"
+  if [ "$language" = en ]; then
+    main="ZELK \[ Convert IE Favorites to HTML Files \]"; details="Detailed Settings"
+    about="About ZELK"; picker="Browse for Folder"; help_key=h; about_key=a
+  else
+    main="ZELK.EXE \[ IEのお気に入りをHTMLﾌｧｲﾙに変換する \]"; details="詳細設定"
+    about="ﾊﾞｰｼﾞｮﾝ情報"; picker="フォルダの参照"; help_key=h; about_key=a
+  fi
+  (cd "$work" && HOME="$work" XDG_CONFIG_HOME="$work/config" ZELK_LANG="$language" LANGUAGE= \
+    QT_QPA_PLATFORM=xcb exec "$zelk" >"$work/zelk-$language.log" 2>&1) &
+  zelk_pid=$!
+  shoot "$main" "$here/main-window$suffix.png"
+  xdotool key alt+d
+  shoot "$details" "$here/detailed-settings$suffix.png"
+  xdotool key Return
+  sleep 0.5
+  xdotool key "alt+$help_key"
+  sleep 0.5
+  xdotool key "$about_key"
+  shoot "$about" "$here/about-box$suffix.png"
+  xdotool key Return
+  sleep 0.5
+  xdotool key alt+o
+  shoot "$picker" "$here/folder-picker$suffix.png"
+  xdotool key Escape
+  sleep 0.5
+  xdotool search --sync --onlyvisible --name "^$main\$" windowactivate --sync >/dev/null 2>&1 || true
+  xdotool key alt+x
+  for _ in $(seq 50); do kill -0 "$zelk_pid" 2>/dev/null || break; sleep 0.1; done
+  kill "$zelk_pid" 2>/dev/null || true
+  wait "$zelk_pid" 2>/dev/null || true
+  zelk_pid=""
+done

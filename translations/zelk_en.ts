@@ -1,0 +1,594 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="ja">
+<context>
+    <name>TForm1</name>
+    <message>
+        <source>ZELK.EXE [ IEのお気に入りをHTMLﾌｧｲﾙに変換する ]</source>
+        <translation>ZELK [ Convert IE Favorites to HTML Files ]</translation>
+    </message>
+    <message>
+        <source>お気に入りが格納されているﾌｫﾙﾀﾞ</source>
+        <translation>Favorites folder</translation>
+    </message>
+    <message>
+        <source>参照(&amp;O)</source>
+        <translation>Br&amp;owse</translation>
+    </message>
+    <message>
+        <source>ﾌｫｰﾏｯﾄを選択して、保存先とﾌｧｲﾙ名を指定してください。</source>
+        <translation>Choose a layout, then the folder and file names.</translation>
+    </message>
+    <message>
+        <source>ﾌｫｰﾏｯﾄ</source>
+        <translation>Layout</translation>
+    </message>
+    <message>
+        <source>一覧形式</source>
+        <translation>Single list</translation>
+    </message>
+    <message>
+        <source>左右分割&#x3000;（目次＋一覧形式）</source>
+        <translation>Side by side (index + list)</translation>
+    </message>
+    <message>
+        <source>上下分割&#x3000;（目次＋一覧形式）</source>
+        <translation>Top/bottom (index + list)</translation>
+    </message>
+    <message>
+        <source>保存先とﾌｧｲﾙ名</source>
+        <translation>Output folder and file names</translation>
+    </message>
+    <message>
+        <source>保存先</source>
+        <translation>Folder</translation>
+    </message>
+    <message>
+        <source>参照(&amp;S)</source>
+        <translation>Brow&amp;se</translation>
+    </message>
+    <message>
+        <source>目次</source>
+        <translation>Idx</translation>
+    </message>
+    <message>
+        <source>一覧</source>
+        <translation>List</translation>
+    </message>
+    <message>
+        <source>ﾌﾚｰﾑ</source>
+        <translation>Main</translation>
+    </message>
+    <message>
+        <source>詳細設定(&amp;D)</source>
+        <translation>&amp;Details…</translation>
+    </message>
+    <message>
+        <source>作成(&amp;C)</source>
+        <translation>&amp;Create</translation>
+    </message>
+    <message>
+        <source>終了(&amp;X)</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>ﾌｧｲﾙ(&amp;F)</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>お気に入りのﾌｫﾙﾀﾞ設定(&amp;O)</source>
+        <translation>&amp;Favorites Folder…</translation>
+    </message>
+    <message>
+        <source>保存先ﾌｫﾙﾀﾞの設定(&amp;S)</source>
+        <translation>&amp;Output Folder…</translation>
+    </message>
+    <message>
+        <source>ﾌﾞｯｸﾏｰｸﾌｧｲﾙの選択(&amp;B)</source>
+        <translation>&amp;Bookmark File…</translation>
+    </message>
+    <message>
+        <source>表示(&amp;V)</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>ﾌﾞﾗｳｻﾞで表示(&amp;B)</source>
+        <translation>In &amp;Browser</translation>
+    </message>
+    <message>
+        <source>メモ帳で表示(&amp;M)</source>
+        <translation>In &amp;Text Editor</translation>
+    </message>
+    <message>
+        <source>目次(&amp;I)</source>
+        <translation>&amp;Index Page</translation>
+    </message>
+    <message>
+        <source>一覧(&amp;L)</source>
+        <translation>&amp;List Page</translation>
+    </message>
+    <message>
+        <source>ﾌﾚｰﾑ(&amp;F)</source>
+        <translation>&amp;Frame Page</translation>
+    </message>
+    <message>
+        <source>ﾍﾙﾌﾟ(&amp;H)</source>
+        <comment>menu</comment>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>ﾍﾙﾌﾟ(&amp;H)</source>
+        <comment>command</comment>
+        <translation>&amp;Contents</translation>
+    </message>
+    <message>
+        <source>ﾊﾞｰｼﾞｮﾝ情報(&amp;A)</source>
+        <translation>&amp;About ZELK</translation>
+    </message>
+</context>
+<context>
+    <name>TForm2</name>
+    <message>
+        <source>ﾊﾞｰｼﾞｮﾝ情報</source>
+        <translation>About ZELK</translation>
+    </message>
+    <message>
+        <source>Internet Explorerのお気に入りを</source>
+        <translation>Turns Internet Explorer Favorites</translation>
+    </message>
+    <message>
+        <source>HTMLファイルに変換する</source>
+        <translation>into HTML files</translation>
+    </message>
+    <message>
+        <source>ZELK.EXE</source>
+        <translation>ZELK</translation>
+    </message>
+    <message>
+        <source>Version 1.00</source>
+        <translation>Version 1.00</translation>
+    </message>
+    <message>
+        <source>Produced By RUMA</source>
+        <translation>Produced by RUMA</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>HOME PAGE</source>
+        <translation>Home Page</translation>
+    </message>
+    <message>
+        <source>MAIL</source>
+        <translation>Mail</translation>
+    </message>
+</context>
+<context>
+    <name>TForm3</name>
+    <message>
+        <source>詳細設定</source>
+        <translation>Detailed Settings</translation>
+    </message>
+    <message>
+        <source>見出し</source>
+        <translation>Headings</translation>
+    </message>
+    <message>
+        <source>目次ﾍﾟｰｼﾞの見出しのﾌｫｰﾏｯﾄ設定</source>
+        <translation>Heading format of the index page</translation>
+    </message>
+    <message>
+        <source>初期値に戻す</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>ﾘﾝｸ一覧ﾍﾟｰｼﾞの見出しのﾌｫｰﾏｯﾄ設定</source>
+        <translation>Heading format of the link list page</translation>
+    </message>
+    <message>
+        <source>書式説明</source>
+        <translation>Placeholders</translation>
+    </message>
+    <message>
+        <source>[@] &#x3000;：&#x3000;見出しが代入されます</source>
+        <translation>[@] = the heading</translation>
+    </message>
+    <message>
+        <source>リンク</source>
+        <translation>Links</translation>
+    </message>
+    <message>
+        <source>ﾘﾝｸ一覧ﾍﾟｰｼﾞのﾘﾝｸ行のﾌｫｰﾏｯﾄ設定</source>
+        <translation>Format of a link line on the link list page</translation>
+    </message>
+    <message>
+        <source>[@URL]&#x3000;&#x3000;：&#x3000;URLが代入されます</source>
+        <translation>[@URL] = the URL</translation>
+    </message>
+    <message>
+        <source>[@TITLE] &#x3000;：&#x3000;ﾀｲﾄﾙ名が代入されます</source>
+        <translation>[@TITLE] = the title</translation>
+    </message>
+    <message>
+        <source>[@TARGET]&#x3000;：&#x3000;ﾘﾝｸのTARGET設定</source>
+        <translation>[@TARGET] = the link target</translation>
+    </message>
+    <message>
+        <source>フレーム</source>
+        <translation>Frames</translation>
+    </message>
+    <message>
+        <source>ﾌﾚｰﾑ名(TARGET名)設定</source>
+        <translation>Frame names (TARGET names)</translation>
+    </message>
+    <message>
+        <source>目次ﾍﾟｰｼﾞ</source>
+        <translation>Index</translation>
+    </message>
+    <message>
+        <source>一覧ﾍﾟｰｼﾞ</source>
+        <translation>List</translation>
+    </message>
+    <message>
+        <source>スタイルシート</source>
+        <translation>Style Sheet</translation>
+    </message>
+    <message>
+        <source>スタイルシートの設定</source>
+        <translation>Style sheet</translation>
+    </message>
+    <message>
+        <source>目次ﾍﾟｰｼﾞ、ﾘﾝｸ一覧ﾍﾟｰｼﾞどちらにも反映されます。</source>
+        <translation>Used on both the index page and the link list page.</translation>
+    </message>
+    <message>
+        <source>全て初期値に戻す</source>
+        <translation>Reset All</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>errors</name>
+    <message>
+        <source>IEのお気に入りをHTMLﾌｧｲﾙに変換する</source>
+        <translation>Convert IE Favorites to HTML Files</translation>
+    </message>
+    <message>
+        <source>例外が発生しました。</source>
+        <translation>An unexpected error occurred.</translation>
+    </message>
+    <message>
+        <source>エラー</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>範囲エラー: 保存先ﾌｫﾙﾀﾞが空です。</source>
+        <translation>Range error: the output folder is empty.<byte value="xd"/>
+<byte value="xd"/>
+Enter the folder that the pages are saved in.</translation>
+    </message>
+    <message>
+        <source>メモリが不足しています。</source>
+        <translation>Out of memory.</translation>
+    </message>
+</context>
+<context>
+    <name>folderpicker</name>
+    <message>
+        <source>お気に入りのﾌｫﾙﾀﾞを選択してください。</source>
+        <translation>Choose the Favorites folder.</translation>
+    </message>
+    <message>
+        <source>保存するﾌｫﾙﾀﾞを選択してください。</source>
+        <translation>Choose the folder to save the pages in.</translation>
+    </message>
+</context>
+<context>
+    <name>folderpicker::FolderBrowser</name>
+    <message>
+        <source>フォルダ</source>
+        <translation>Folder</translation>
+    </message>
+    <message>
+        <source>フォルダの参照</source>
+        <translation>Browse for Folder</translation>
+    </message>
+</context>
+<context>
+    <name>launcher</name>
+    <message>
+        <source>テキストファイルを開くアプリケーションがありません（既定のテキストエディタも、VISUAL または EDITOR のエディタを開く x-terminal-emulator もありません）</source>
+        <translation>No application can open text files: there is no default text editor, and no x-terminal-emulator to run the editor of VISUAL or EDITOR in</translation>
+    </message>
+</context>
+<context>
+    <name>pages::texts</name>
+    <message>
+        <source>HTMLﾌｧｲﾙに変換します。<byte value="xd"/>
+<byte value="xd"/>
+よろしいですか？</source>
+        <translation>The Favorites will be converted to HTML files.<byte value="xd"/>
+<byte value="xd"/>
+Do you want to continue?</translation>
+    </message>
+    <message>
+        <source>確認</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <source>お気に入りが格納されているﾌｫﾙﾀﾞが不正です。</source>
+        <translation>The Favorites folder does not exist or is not a folder.<byte value="xd"/>
+<byte value="xd"/>
+Choose the folder that holds your Favorites, or a bookmark file.</translation>
+    </message>
+    <message>
+        <source>保存先ﾌｫﾙﾀﾞが不正です。</source>
+        <translation>The output folder does not exist or is not a folder.<byte value="xd"/>
+<byte value="xd"/>
+Choose an existing folder to save the pages in.</translation>
+    </message>
+    <message>
+        <source>エラー</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>お気に入りが見つかりません。<byte value="xd"/>
+<byte value="xd"/>
+HTMLﾌｧｲﾙは作成されませんでした。</source>
+        <translation>No favorites were found.<byte value="xd"/>
+<byte value="xd"/>
+No HTML files were written.</translation>
+    </message>
+    <message>
+        <source>検索結果</source>
+        <translation>Nothing Found</translation>
+    </message>
+    <message>
+        <source>変換が終了しました。<byte value="xd"/>
+<byte value="xd"/>
+ﾌﾞﾗｳｻﾞで表示しますか？</source>
+        <translation>The conversion is complete.<byte value="xd"/>
+<byte value="xd"/>
+Do you want to view the pages in the browser?</translation>
+    </message>
+    <message>
+        <source>変換完了</source>
+        <translation>Conversion Complete</translation>
+    </message>
+    <message>
+        <source>解析中</source>
+        <translation>Scan…</translation>
+    </message>
+    <message>
+        <source>変換中</source>
+        <translation>Build…</translation>
+    </message>
+    <message>
+        <source>完了</source>
+        <translation>Done</translation>
+    </message>
+    <message>
+        <source>待機中</source>
+        <translation>Wait…</translation>
+    </message>
+    <message>
+        <source>行を挿入できません</source>
+        <translation>The list of favorites is full: no more entries can be added.</translation>
+    </message>
+    <message>
+        <source>ﾌﾞｯｸﾏｰｸﾌｧｲﾙ (HTML 形式または Chromium の Bookmarks) ではありません。</source>
+        <translation>This is not a bookmark file (an HTML bookmark file or a Chromium Bookmarks file).</translation>
+    </message>
+    <message>
+        <source>通常のﾌｧｲﾙではありません (FIFO、ﾃﾞﾊﾞｲｽ、ﾌｫﾙﾀﾞは読みません)。</source>
+        <translation>This is not a regular file (FIFOs, devices and folders are not read).</translation>
+    </message>
+    <message>
+        <source>ﾌｫﾙﾀﾞの入れ子が深すぎます。</source>
+        <translation>Its folders are nested too deeply.</translation>
+    </message>
+    <message>
+        <source>ﾌｧｲﾙが途中で終わっています (ﾀｸﾞかﾌｫﾙﾀﾞが閉じていません)。<byte value="xd"/>
+それまでのﾌﾞｯｸﾏｰｸを変換しました。</source>
+        <translation>The file ends early (a tag or a folder is not closed).<byte value="xd"/>
+The bookmarks before that point were converted.</translation>
+    </message>
+    <message>
+        <source>警告</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>HTMLﾌｧｲﾙと同じﾌｧｲﾙには書き出せません。</source>
+        <translation>A bookmark file cannot be written over one of the HTML files.</translation>
+    </message>
+    <message>
+        <source>ﾌﾞｯｸﾏｰｸﾌｧｲﾙの選択</source>
+        <translation>Choose a Bookmark File</translation>
+    </message>
+    <message>
+        <source>ﾌﾞｯｸﾏｰｸﾌｧｲﾙ (*.html *.htm Bookmarks *.json);;すべてのﾌｧｲﾙ (*)</source>
+        <translation>Bookmark files (*.html *.htm Bookmarks *.json);;All files (*)</translation>
+    </message>
+</context>
+<context>
+    <name>startup</name>
+    <message>
+        <source>zelk: ディスプレイが見つかりません。ディスプレイなしで変換するには zelk-convert を使ってください。
+</source>
+        <translation>zelk: no display found; zelk-convert converts without one.
+</translation>
+    </message>
+</context>
+<context>
+    <name>zelk-convert</name>
+    <message>
+        <source>使い方: zelk-convert [オプション]
+
+お気に入りのフォルダをHTMLファイルに変換します。設定は zelk と同じ設定ファイル
+から読み込み、オプションで指定した値だけを置き換えます。設定ファイルには書き込みません。
+
+  --settings FILE     読み込む設定ファイル (省略時は zelk の設定ファイル)
+  --favorites DIR     お気に入りが格納されているフォルダ
+  --out DIR           保存先フォルダ
+  --layout 0|1|2      0 一覧形式, 1 左右分割, 2 上下分割
+  --list-file NAME    一覧のファイル名
+  --index-file NAME   目次のファイル名
+  --frame-file NAME   フレームのファイル名
+  --bookmarks FILE    お気に入りのフォルダの代わりにブラウザのブックマークファイル
+                      (HTML 形式または Chromium の Bookmarks) を変換する
+  --file-order        ブックマークをファイルの順に並べる (--bookmarks と一緒に)
+  --export-bookmarks FILE
+                      お気に入り (またはブックマークファイル) をブラウザが読み込める
+                      ブックマークファイル (HTML 形式, UTF-8) に書き出す。--out を
+                      指定しなければページは作成しない
+  --open              変換後、結果をブラウザで表示する
+  --quiet             進み具合と完了のメッセージを表示しない
+  --help              この説明を表示する
+  --version           バージョンを表示する
+
+終了コード: 0 作成した, 1 リンクが見つからない (何も書き込まない),
+2 お気に入りまたは保存先のフォルダが不正、ブックマークファイルが読めないか形式が違う、
+指定した設定ファイルが読めない, 3 ページファイル (書き出すブックマークファイル) を作成できない,
+64 コマンドラインの誤り (書き出すブックマークファイルがページファイルと同じファイルなど),
+70 そのほかのエラー
+</source>
+        <translation>Usage: zelk-convert [OPTION]...
+
+Converts a Favorites folder into HTML files. The settings come from the
+settings file that zelk uses; only the values given as options replace them.
+The settings file is never written.
+
+  --settings FILE     the settings file to read (default: zelk&apos;s)
+  --favorites DIR     the Favorites folder
+  --out DIR           the output folder
+  --layout 0|1|2      0 single list, 1 side by side, 2 top/bottom
+  --list-file NAME    the file name of the link list page
+  --index-file NAME   the file name of the index page
+  --frame-file NAME   the file name of the frame page
+  --bookmarks FILE    convert a browser&apos;s bookmark file (HTML, or a Chromium
+                      Bookmarks file) instead of a Favorites folder
+  --file-order        keep the bookmarks in the file&apos;s order (with --bookmarks)
+  --export-bookmarks FILE
+                      write the Favorites (or the bookmark file) as a bookmark
+                      file that browsers import (HTML, UTF-8); without --out,
+                      no pages are made
+  --open              show the result in the browser when done
+  --quiet             show neither the progress nor the completion message
+  --help              show this help
+  --version           show the version
+
+Exit status: 0 written, 1 no links found (nothing written),
+2 the Favorites or output folder is not valid, the bookmark file cannot be
+read or is of another format, or the settings file named cannot be read,
+3 a page file (or the bookmark file to write) cannot be created,
+64 a mistake of the command line (such as a bookmark file to write that is
+one of the page files), 70 any other error
+</translation>
+    </message>
+    <message>
+        <source>詳しくは zelk-convert --help を見てください。</source>
+        <translation>Try &apos;zelk-convert --help&apos; for more information.</translation>
+    </message>
+    <message>
+        <source>%1 には値が必要です。</source>
+        <translation>%1 needs a value.</translation>
+    </message>
+    <message>
+        <source>%1 は値をとりません。</source>
+        <translation>%1 takes no value.</translation>
+    </message>
+    <message>
+        <source>不明な引数です: %1</source>
+        <translation>Unknown argument: %1</translation>
+    </message>
+    <message>
+        <source>--layout は 0, 1, 2 のどれかです: %1</source>
+        <translation>--layout takes 0, 1 or 2, not: %1</translation>
+    </message>
+    <message>
+        <source>--bookmarks と --favorites は一緒に指定できません。</source>
+        <translation>--bookmarks and --favorites cannot be given together.</translation>
+    </message>
+    <message>
+        <source>--file-order は --bookmarks と一緒に指定します。</source>
+        <translation>--file-order is given together with --bookmarks.</translation>
+    </message>
+    <message>
+        <source>警告: %1: ファイルが途中で終わっています (タグかフォルダが閉じていません)。それまでのブックマークを変換します。</source>
+        <translation>Warning: %1: The file ends early (a tag or a folder is not closed); the bookmarks before that point are converted.</translation>
+    </message>
+    <message>
+        <source>ほかの変換が保存先ﾌｫﾙﾀﾞに書き込んでいます。終わるまで待ちます...</source>
+        <translation>Another conversion is writing into the output folder; waiting until it is done...</translation>
+    </message>
+    <message>
+        <source>ブックマークファイル (HTML 形式または Chromium の Bookmarks) ではありません。</source>
+        <translation>Not a bookmark file (an HTML bookmark file or a Chromium Bookmarks file).</translation>
+    </message>
+    <message>
+        <source>通常のファイルではありません (FIFO やデバイスには書き出しません)。</source>
+        <translation>Not a regular file (nothing is written to a FIFO or a device).</translation>
+    </message>
+    <message>
+        <source>通常のファイルではありません (FIFO、デバイス、フォルダは読みません)。</source>
+        <translation>Not a regular file (FIFOs, devices and folders are not read).</translation>
+    </message>
+    <message>
+        <source>フォルダの入れ子が深すぎます (%1 段まで)。</source>
+        <translation>Its folders are nested too deeply (%1 levels at most).</translation>
+    </message>
+    <message>
+        <source>ページファイルと同じファイルには書き出せません。</source>
+        <translation>Cannot be written: it is one of the page files.</translation>
+    </message>
+    <message>
+        <source>設定ファイルが見つかりません: %1</source>
+        <translation>The settings file does not exist: %1</translation>
+    </message>
+    <message>
+        <source>設定ファイルを読み込めません: %1</source>
+        <translation>The settings file cannot be read: %1</translation>
+    </message>
+    <message>
+        <source>%1: 通常のファイルではありません</source>
+        <translation>%1: Not a regular file</translation>
+    </message>
+    <message>
+        <source>警告: 読む権限がないため、%1 個のフォルダまたはショートカットを飛ばしました (最初: %2)</source>
+        <translation>Warning: passed over %1 folder(s) or shortcut(s) that may not be read (the first: %2)</translation>
+    </message>
+    <message>
+        <source>警告: ロケール &quot;%1&quot; の照合順序を開けないため、標準の照合順序で並べました</source>
+        <translation>Warning: the collation of the locale &quot;%1&quot; cannot be opened; the standard collation was used</translation>
+    </message>
+    <message>
+        <source>ブックマークファイルに書き出しました: %1</source>
+        <translation>Bookmark file written: %1</translation>
+    </message>
+    <message>
+        <source>解析中</source>
+        <translation>Scanning</translation>
+    </message>
+    <message>
+        <source>変換中</source>
+        <translation>Converting</translation>
+    </message>
+    <message>
+        <source>お気に入りが格納されているﾌｫﾙﾀﾞが不正です。</source>
+        <translation>The Favorites folder does not exist or is not a folder.</translation>
+    </message>
+    <message>
+        <source>保存先ﾌｫﾙﾀﾞが不正です。</source>
+        <translation>The output folder does not exist or is not a folder.</translation>
+    </message>
+</context>
+</TS>
