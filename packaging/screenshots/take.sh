@@ -57,21 +57,42 @@ printf '[ITEMS]\r\nFAVORITEDIR=%s\r\nSAVEDIR=%s\r\nFORMAT=1\r\n' "$work/Favorite
 
 # The frame of the window whose title is $1, as a PNG in $2.
 shoot() {
-  local id frame
+  local id frame attempt
   id="$(xdotool search --sync --onlyvisible --name "^$1\$" | head -n1)"
   # Mapped, then painted.
   sleep 2
   frame="$(xwininfo -id "$id" -children | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p')"
   # The window manager's frame holds the window: its parent, below the root.
   if [ -z "$frame" ] || xwininfo -id "$frame" | grep -q 'root window'; then frame="$id"; fi
-  # The screen as shown, cut to the frame: every child window painted.
-  local x y w h
-  x="$(xwininfo -id "$frame" | sed -n 's/^ *Absolute upper-left X: *//p')"
-  y="$(xwininfo -id "$frame" | sed -n 's/^ *Absolute upper-left Y: *//p')"
-  w="$(xwininfo -id "$frame" | sed -n 's/^ *Width: *//p')"
-  h="$(xwininfo -id "$frame" | sed -n 's/^ *Height: *//p')"
-  xwd -silent -root | convert xwd:- -crop "${w}x${h}+${x}+${y}" +repage "$2"
+  # Under Xvfb a new window's first paint now and then never reaches the
+  # screen, which then shows it black until it is exposed anew: such a shot
+  # is taken again after the window has moved.
+  for attempt in 1 2 3 4 5 6 7 8; do
+    grab "$frame" "$2"
+    unpainted "$id" "$2" || break
+    xdotool windowmove "$id" $((40 + attempt * 60)) $((40 + attempt * 30))
+    sleep 1
+  done
   echo "$2: $(identify -format '%w x %h' "$2")"
+}
+
+# The screen as shown, cut to the window $1: every child window painted.
+grab() {
+  local x y w h
+  x="$(xwininfo -id "$1" | sed -n 's/^ *Absolute upper-left X: *//p')"
+  y="$(xwininfo -id "$1" | sed -n 's/^ *Absolute upper-left Y: *//p')"
+  w="$(xwininfo -id "$1" | sed -n 's/^ *Width: *//p')"
+  h="$(xwininfo -id "$1" | sed -n 's/^ *Height: *//p')"
+  xwd -silent -root | convert xwd:- -crop "${w}x${h}+${x}+${y}" +repage "$2"
+}
+
+# Whether the client area of window $1 is black in the shot $2.
+unpainted() {
+  local w h mean
+  w="$(xwininfo -id "$1" | sed -n 's/^ *Width: *//p')"
+  h="$(xwininfo -id "$1" | sed -n 's/^ *Height: *//p')"
+  mean="$(convert "$2" -gravity south -crop "${w}x${h}+0+0" +repage -colorspace gray -format '%[fx:mean]' info:)"
+  awk -v m="$mean" 'BEGIN { exit !(m < 0.05) }'
 }
 
 for language in "${languages[@]}"; do
