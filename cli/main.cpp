@@ -5,6 +5,7 @@
 #include "cli/Terminal.h"
 
 #include "bookmarks/BookmarkFile.h"
+#include "bookmarks/BrowserProfiles.h"
 #include "favorites/Collation.h"
 #include "favorites/ScanList.h"
 #include "pages/Conversion.h"
@@ -54,7 +55,14 @@ const char* const kUsageText =
     "  --index-file NAME   目次のファイル名\n"
     "  --frame-file NAME   フレームのファイル名\n"
     "  --bookmarks FILE    お気に入りのフォルダの代わりにブラウザのブックマークファイル\n"
-    "                      (HTML 形式または Chromium の Bookmarks) を変換する\n"
+    "                      (HTML 形式、Chromium 系の Bookmarks、Firefox の places.sqlite\n"
+    "                      とバックアップ .jsonlz4 / .json) を変換する。ブラウザの\n"
+    "                      プロファイルのフォルダも指定できる\n"
+    "  --bookmarks BROWSER[:PROFILE]\n"
+    "                      ブラウザ (firefox, chromium, chrome, edge, brave, vivaldi)\n"
+    "                      の既定のプロファイル (または PROFILE) のブックマークを変換する。\n"
+    "                      その名前のファイルがあればファイルを読む\n"
+    "  --list-browsers     ブックマークが見つかったブラウザとそのファイルを表示する\n"
     "  --file-order        ブックマークをファイルの順に並べる (--bookmarks と一緒に)\n"
     "  --export-bookmarks FILE\n"
     "                      お気に入り (またはブックマークファイル) をブラウザが読み込める\n"
@@ -71,6 +79,21 @@ const char* const kUsageText =
     "64 コマンドラインの誤り (書き出すブックマークファイルがページファイルと同じファイルなど),\n"
     "70 そのほかのエラー\n";
 
+// What a bookmark file may be, and where each browser keeps its own.
+const char* const kFormatsText =
+    "読めるのは次の形式です: HTML 形式のブックマークファイル (bookmarks.html、どのブラウザも\n"
+    "書き出せる)、Chromium 系のブラウザの Bookmarks、Firefox の places.sqlite とその\n"
+    "バックアップ (.jsonlz4, .json)。ブラウザはブックマークを次の場所に置いています:\n"
+    "  Firefox   ~/.mozilla/firefox/<プロファイル>/places.sqlite\n"
+    "            (バックアップは同じフォルダの bookmarkbackups/)\n"
+    "  Chromium  ~/.config/chromium/Default/Bookmarks\n"
+    "  Chrome    ~/.config/google-chrome/Default/Bookmarks\n"
+    "  Edge      ~/.config/microsoft-edge/Default/Bookmarks\n"
+    "  Brave     ~/.config/BraveSoftware/Brave-Browser/Default/Bookmarks\n"
+    "  Vivaldi   ~/.config/vivaldi/Default/Bookmarks\n"
+    "snap と Flatpak のブラウザは ~/snap と ~/.var/app の下です。--bookmarks firefox のように\n"
+    "ブラウザの名前を指定すれば、そのブラウザのブックマークを探して読みます。";
+
 struct Options {
     std::optional<std::string> settingsFile;
     std::optional<std::string> favorites;
@@ -86,6 +109,7 @@ struct Options {
     bool quiet = false;
     bool help = false;
     bool version = false;
+    bool listBrowsers = false;
 };
 
 // Prints "zelk-convert: " and a Shift-JIS text on standard error.
@@ -166,6 +190,8 @@ std::optional<int> Parse(int argc, char** argv, Options& options)
             options.help = true;
         else if (arg == "--version")
             options.version = true;
+        else if (arg == "--list-browsers")
+            options.listBrowsers = true;
         else
             return UsageError("不明な引数です: " + arg);
     }
@@ -234,8 +260,17 @@ int Reported(const errors::Error& error, const pages::Request& request)
         Error(Refused(error));
         return kNotAFolder;
     case Kind::NotBookmarks:
-        ErrorAbout(error.path, "ブックマークファイル (HTML 形式または Chromium の Bookmarks) ではありません。"
+        ErrorAbout(error.path, "ブックマークファイルではありません。"
                                    + (error.detail.empty() ? std::string() : " (" + error.detail + ")"));
+        terminal::PrintLine(stderr, sjis::FromUtf8(kFormatsText));
+        return kNotAFolder;
+    case Kind::Damaged:
+        ErrorAbout(error.path, "ブックマークファイルが壊れていて読めません。"
+                                   + (error.detail.empty() ? std::string() : " (" + error.detail + ")"));
+        return kNotAFolder;
+    case Kind::NoBrowser:
+        ErrorAbout(error.path, "このブラウザのブックマークが見つかりません"
+                               " (見つかったものは zelk-convert --list-browsers が表示します)。");
         return kNotAFolder;
     case Kind::NotARegularFile:
         if (error.path == request.exportBookmarks) {
@@ -327,7 +362,14 @@ int Run(const Options& options)
         }
     }
     settings::LoadSettingsRecord(record, settingsFile);
-    const pages::Request request = RequestOf(options, record);
+    pages::Request request = RequestOf(options, record);
+    if (options.bookmarks) {
+        // A browser's name stands for its bookmark file; a path that exists
+        // is read as it is.
+        if (const errors::Error e = bookmarks::ResolveBookmarkSource(*options.bookmarks,
+                                                                      bookmarks::HomePlacesHere(), request.source))
+            return Reported(e, request);
+    }
 
     favorites::ScanList list;
     Observer observer(options.quiet);
@@ -366,6 +408,21 @@ int Run(const Options& options)
     return kWritten;
 }
 
+// Prints each browser whose bookmarks are found: its name for --bookmarks,
+// where it is installed, and its bookmark file.
+int ListBrowsers()
+{
+    const std::vector<bookmarks::FoundBrowser> found = bookmarks::FindBrowsers(bookmarks::HomePlacesHere());
+    if (found.empty()) {
+        terminal::PrintLine(stderr, sjis::FromUtf8("ブックマークが見つかったブラウザはありません。"));
+        return kWritten;
+    }
+    for (const bookmarks::FoundBrowser& browser : found)
+        terminal::PrintLine(stdout, sjis::FromUtf8(browser.name + "\t" + browser.shown + "\t")
+                                        + sjis::FromFileName(browser.file));
+    return kWritten;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -382,6 +439,8 @@ int main(int argc, char** argv)
         std::printf("%s %s\n", kProgram, ZELK_VERSION);
         return kWritten;
     }
+    if (options.listBrowsers)
+        return ListBrowsers();
     try {
         return Run(options);
     } catch (const std::bad_alloc&) {

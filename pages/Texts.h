@@ -30,8 +30,11 @@ const AnsiString& StatusWaiting();
 // The scan list cannot take another entry: "行を挿入できません".
 const AnsiString& ListFull();
 // Said of a file given as the source that is no bookmark file, after its
-// path: "ﾌﾞｯｸﾏｰｸﾌｧｲﾙ (HTML 形式または Chromium の Bookmarks) ではありません。"
+// path: the formats it may be.
 const AnsiString& NotBookmarks();
+// Said of a bookmark database or compressed backup that cannot be read,
+// after its path.
+const AnsiString& Damaged();
 // Said of a source file after its path: it is a FIFO, a device or a folder;
 // its folders nest too deep; it ends early (a warning, caption "警告").
 const AnsiString& NotARegularFile();
@@ -45,6 +48,10 @@ const AnsiString& ExportIsAPage();
 // and its filters.
 const AnsiString& BookmarkFileCaption();
 const AnsiString& BookmarkFileFilter();
+// The submenu of the file menu that offers the browsers' bookmarks, and
+// its one entry while none is found.
+const AnsiString& BrowserBookmarks();
+const AnsiString& NoBrowserFound();
 
 // The friend-link section: its heading and the title of its one link.
 const AnsiString& FriendHeading();
