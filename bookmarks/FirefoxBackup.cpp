@@ -5,7 +5,9 @@
 
 #include <lz4.h>
 
+#include <algorithm>
 #include <deque>
+#include <vector>
 #include <new>
 
 namespace bookmarks {
@@ -110,26 +112,11 @@ errors::Error ReadFirefoxBackup(JsonObject* top, Folder& tree)
     };
     Folder result;
     std::deque<Pending> pending;
-    // The roots, each placed where Firefox's export puts it.
-    if (JsonArray* roots = Children(top)) {
-        for (guint i = 0; i < json_array_get_length(roots); ++i) {
-            JsonNode* element = json_array_get_element(roots, i);
-            if (!JSON_NODE_HOLDS_OBJECT(element))
-                continue;
-            JsonObject* root = json_node_get_object(element);
-            JsonArray* children = Children(root);
-            const bool empty = !children || json_array_get_length(children) == 0;
-            if (Folder* folder = FirefoxRootFolder(result, RootOf(root), empty, FirefoxTime(Number(root, "dateAdded")),
-                                                   FirefoxTime(Number(root, "lastModified"))))
-                pending.push_back({root, folder, folder == &result ? 0u : 1u});
-        }
-    }
-    while (!pending.empty()) {
-        const auto [node, folder, level] = pending.front();
-        pending.pop_front();
+    // Adds the children of `node` to `folder`, its sub-folders to be filled later.
+    const auto fill = [&pending](JsonObject* node, Folder* folder, std::size_t level) {
         JsonArray* children = Children(node);
         if (!children)
-            continue;
+            return true;
         for (guint i = 0; i < json_array_get_length(children); ++i) {
             JsonNode* element = json_array_get_element(children, i);
             if (!JSON_NODE_HOLDS_OBJECT(element))
@@ -144,7 +131,7 @@ errors::Error ReadFirefoxBackup(JsonObject* top, Folder& tree)
                 break;
             case 2:
                 if (level == kMaxDepth)
-                    return errors::Fail(errors::Kind::TooDeep);
+                    return false;
                 pending.push_back(
                     {child,
                      &folder->AddFolder({.name = StringMember(child, "title"), .added = added, .modified = modified}),
@@ -157,6 +144,29 @@ errors::Error ReadFirefoxBackup(JsonObject* top, Folder& tree)
                 break;
             }
         }
+        return true;
+    };
+    // The roots, each placed where Firefox's export puts it: the menu first,
+    // then the toolbar, then the other bookmarks.
+    std::vector<JsonObject*> roots;
+    if (JsonArray* children = Children(top))
+        for (guint i = 0; i < json_array_get_length(children); ++i)
+            if (JsonNode* element = json_array_get_element(children, i); JSON_NODE_HOLDS_OBJECT(element))
+                roots.push_back(json_node_get_object(element));
+    std::stable_sort(roots.begin(), roots.end(), [](JsonObject* a, JsonObject* b) { return RootOf(a) < RootOf(b); });
+    for (JsonObject* root : roots) {
+        JsonArray* children = Children(root);
+        const bool empty = !children || json_array_get_length(children) == 0;
+        if (Folder* folder = FirefoxRootFolder(result, RootOf(root), empty, FirefoxTime(Number(root, "dateAdded")),
+                                               FirefoxTime(Number(root, "lastModified"))))
+            if (!fill(root, folder, folder == &result ? 0u : 1u))
+                return errors::Fail(errors::Kind::TooDeep);
+    }
+    while (!pending.empty()) {
+        const auto [node, folder, level] = pending.front();
+        pending.pop_front();
+        if (!fill(node, folder, level))
+            return errors::Fail(errors::Kind::TooDeep);
     }
     tree = std::move(result);
     return {};

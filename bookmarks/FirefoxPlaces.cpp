@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <deque>
 #include <string>
 #include <unordered_map>
@@ -188,18 +189,13 @@ errors::Error TreeOf(const std::vector<Row>& rows, Folder& tree)
             if (rows[i].type == 2 && FirefoxRootOf(rows[i].guid) != FirefoxRoot::None)
                 placed.push_back(i);
     }
-    for (const std::size_t i : placed) {
-        if (taken[i] || rows[i].type != 2)
-            continue;
-        taken[i] = true;
-        const auto [begin, end] = childrenOf(rows[i].id);
-        if (Folder* folder = FirefoxRootFolder(result, FirefoxRootOf(rows[i].guid), begin == end,
-                                               FirefoxTime(rows[i].added), FirefoxTime(rows[i].modified)))
-            pending.push_back({rows[i].id, folder, folder == &result ? 0u : 1u});
-    }
-    while (!pending.empty()) {
-        const auto [id, folder, level] = pending.front();
-        pending.pop_front();
+    // The menu first, then the toolbar, then the other bookmarks, as the
+    // export writes them, whatever their positions.
+    std::stable_sort(placed.begin(), placed.end(), [&rows](std::size_t a, std::size_t b) {
+        return FirefoxRootOf(rows[a].guid) < FirefoxRootOf(rows[b].guid);
+    });
+    // Adds the rows below `id` to `folder`, its sub-folders to be filled later.
+    const auto fill = [&](std::int64_t id, Folder* folder, std::size_t level) {
         const auto [begin, end] = childrenOf(id);
         for (std::size_t i = begin; i < end; ++i) {
             if (taken[i])
@@ -212,13 +208,30 @@ errors::Error TreeOf(const std::vector<Row>& rows, Folder& tree)
                 folder->AddLink({.title = row.title, .url = row.url, .added = added, .modified = modified});
             } else if (row.type == 2) {
                 if (level == kMaxDepth)
-                    return errors::Fail(errors::Kind::TooDeep);
+                    return false;
                 pending.push_back(
                     {row.id, &folder->AddFolder({.name = row.title, .added = added, .modified = modified}), level + 1});
             } else if (row.type == 3) {
                 folder->AddSeparator();
             }
         }
+        return true;
+    };
+    for (const std::size_t i : placed) {
+        if (taken[i] || rows[i].type != 2)
+            continue;
+        taken[i] = true;
+        const auto [begin, end] = childrenOf(rows[i].id);
+        if (Folder* folder = FirefoxRootFolder(result, FirefoxRootOf(rows[i].guid), begin == end,
+                                               FirefoxTime(rows[i].added), FirefoxTime(rows[i].modified)))
+            if (!fill(rows[i].id, folder, folder == &result ? 0u : 1u))
+                return errors::Fail(errors::Kind::TooDeep);
+    }
+    while (!pending.empty()) {
+        const auto [id, folder, level] = pending.front();
+        pending.pop_front();
+        if (!fill(id, folder, level))
+            return errors::Fail(errors::Kind::TooDeep);
     }
     tree = std::move(result);
     return {};
