@@ -417,9 +417,12 @@ int ListBrowsers()
         terminal::PrintLine(stderr, sjis::FromUtf8("ブックマークが見つかったブラウザはありません。"));
         return kWritten;
     }
-    for (const bookmarks::FoundBrowser& browser : found)
-        terminal::PrintLine(stdout, sjis::FromUtf8(browser.name + "\t" + browser.shown + "\t")
-                                        + sjis::FromFileName(browser.file));
+    // Name and install are the program's own texts; the path is shown as
+    // every path is, nothing in it commanding the terminal.
+    for (const bookmarks::FoundBrowser& browser : found) {
+        std::fputs((browser.name + "\t" + browser.shown + "\t").c_str(), stdout);
+        terminal::PrintLine(stdout, sjis::FromFileName(browser.file));
+    }
     return kWritten;
 }
 
