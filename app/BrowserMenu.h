@@ -27,6 +27,8 @@ public:
     QMenu* menu() const { return m_menu; }
     // Starts a search unless one is under way.
     void Refresh();
+    // Whether a search is under way.
+    bool Searching() const { return m_searching; }
 
 signals:
     // An entry was chosen: the bookmark file of that browser's profile.
