@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev
   libicu-dev libglib2.0-dev
   libxml2-dev libjson-glib-dev
+  libsqlite3-dev liblz4-dev sqlite3
   libgtest-dev libgmock-dev
   fonts-ipafont-gothic
   xdg-utils
