@@ -52,7 +52,7 @@ echo "target: the bookmark file faster than the Favorites folder (ratio below 1)
 make_places() {
   local db="$1" count="$2"
   cp "$root/tests/bookmarks/data/firefox/places.sqlite" "$db"
-  sqlite3 "$db" <<SQL
+  sqlite3 "$db" >/dev/null <<SQL
 PRAGMA journal_mode=WAL;
 BEGIN;
 DELETE FROM moz_bookmarks WHERE id > 6;
