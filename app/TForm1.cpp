@@ -1,5 +1,6 @@
 #include "app/TForm1.h"
 
+#include "app/BrowserMenu.h"
 #include "favorites/ScanList.h"
 #include "folderpicker/FolderCommand.h"
 #include "folderpicker/FolderDialog.h"
@@ -183,6 +184,9 @@ void TForm1::BuildMenu()
     mnuFAVORITE = item(mnuFILE, "mnuFAVORITE", tr("お気に入りのﾌｫﾙﾀﾞ設定(&O)"), &TForm1::mnuFAVORITEClick);
     mnuSAVEDIR = item(mnuFILE, "mnuSAVEDIR", tr("保存先ﾌｫﾙﾀﾞの設定(&S)"), &TForm1::mnuSAVEDIRClick);
     mnuBOOKMARK = item(mnuFILE, "mnuBOOKMARK", tr("ﾌﾞｯｸﾏｰｸﾌｧｲﾙの選択(&B)"), &TForm1::mnuBOOKMARKClick);
+    browsers = new BrowserMenu(mnuFILE, ui::ToQt(pages::texts::BrowserBookmarks()));
+    mnuBROWSER = browsers->menu();
+    connect(browsers, &BrowserMenu::chosen, this, [this](const QString& file) { txtOKINI->setText(file); });
     mnuLINE01 = separator(mnuFILE, "mnuLINE01", false);
     mnuEXEC = item(mnuFILE, "mnuEXEC", tr("作成(&C)"), &TForm1::mnuEXECClick);
     mnuLINE02 = separator(mnuFILE, "mnuLINE02", false);

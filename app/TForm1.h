@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+class BrowserMenu;
 class QAction;
 class QFrame;
 class QGroupBox;
@@ -93,6 +94,10 @@ public:
     QAction* mnuFAVORITE;
     QAction* mnuSAVEDIR;
     QAction* mnuBOOKMARK;
+    // The browsers' bookmarks: one entry per browser found, which puts its
+    // bookmark file into the Favorites folder's edit.
+    QMenu* mnuBROWSER;
+    BrowserMenu* browsers;
     QAction* mnuLINE01;
     QAction* mnuEXEC;
     QAction* mnuLINE02;

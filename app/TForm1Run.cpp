@@ -143,6 +143,8 @@ void TForm1::RunFinished()
     switch (error.kind) {
     case Kind::FavoritesFolderInvalid:
     case Kind::NotBookmarks:
+    case Kind::Damaged:
+    case Kind::NoBrowser:
     case Kind::NotARegularFile:
     case Kind::TooDeep:
     case Kind::OutputFolderInvalid: {
@@ -151,6 +153,7 @@ void TForm1::RunFinished()
         const bool source = error.kind != Kind::OutputFolderInvalid;
         // A file given as the source is named, with what is wrong with it.
         const AnsiString text = error.kind == Kind::NotBookmarks      ? path + "\r\n\r\n" + texts::NotBookmarks()
+                                : error.kind == Kind::Damaged         ? path + "\r\n\r\n" + texts::Damaged()
                                 : error.kind == Kind::NotARegularFile ? path + "\r\n\r\n" + texts::NotARegularFile()
                                 : error.kind == Kind::TooDeep         ? path + "\r\n\r\n" + texts::TooDeep()
                                 : source                              ? texts::FavoritesFolderInvalid()

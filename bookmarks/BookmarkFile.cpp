@@ -1,6 +1,9 @@
 #include "bookmarks/BookmarkFile.h"
 
 #include "bookmarks/ChromiumFile.h"
+#include "bookmarks/FirefoxBackup.h"
+#include "bookmarks/FirefoxPlaces.h"
+#include "bookmarks/JsonText.h"
 #include "bookmarks/NetscapeFile.h"
 
 #include <fcntl.h>
@@ -81,10 +84,49 @@ bool RoomFor(std::size_t bytes)
     return had;
 }
 
-} // namespace
-
-errors::Error Parse(std::string_view bytes, Folder& tree, errors::Error* warning)
+// A JSON file of either browser: Chromium's "Bookmarks" or a Firefox backup.
+errors::Error ParseJson(std::string_view text, Folder& tree)
 {
+    JsonParserPtr parser;
+    if (errors::Error e = LoadJson(text, parser))
+        return e;
+    JsonNode* top = json_parser_get_root(parser.get());
+    if (top && JSON_NODE_HOLDS_OBJECT(top)) {
+        JsonObject* object = json_node_get_object(top);
+        if (IsChromium(object))
+            return ReadChromium(object, tree);
+        if (IsFirefoxBackup(object))
+            return ReadFirefoxBackup(object, tree);
+    }
+    return errors::Fail(errors::Kind::NotBookmarks);
+}
+
+// Whether there is room for a parse of `size` bytes that takes `factor`
+// times their size.
+bool RoomForParse(std::size_t size, std::size_t factor)
+{
+    return size <= std::numeric_limits<std::size_t>::max() / factor && RoomFor(size * factor);
+}
+
+// Parses the bytes of a file of any kind; a places database with the bytes
+// of its write-ahead log.
+errors::Error ParseWith(std::string_view bytes, std::string_view wal, Folder& tree, errors::Error* warning)
+{
+    // The binary kinds first, told by their headers: a NUL in them is data.
+    if (bytes.substr(0, kSqliteMagic.size()) == kSqliteMagic) {
+        // The rows are copied once from the database's pages.
+        if (!RoomForParse(bytes.size() + wal.size(), 4))
+            return errors::Fail(errors::Kind::OutOfMemory);
+        return ReadPlaces(bytes, wal, tree);
+    }
+    if (bytes.substr(0, kMozLz4Magic.size()) == kMozLz4Magic) {
+        std::string text;
+        if (errors::Error e = DecompressMozLz4(bytes, text))
+            return e;
+        if (!IsJson(text))
+            return errors::Fail(errors::Kind::NotBookmarks);
+        return ParseWith(text, {}, tree, warning);
+    }
     // A NUL byte ends no text: it is dropped, and the rest of the file read.
     std::string withoutNul;
     if (bytes.find('\0') != std::string_view::npos) {
@@ -96,11 +138,10 @@ errors::Error Parse(std::string_view bytes, Folder& tree, errors::Error* warning
     // A JSON tree takes many times the size of its text; the HTML parser
     // keeps no tree, but the text is converted and copied a few times.
     const bool json = IsJson(bytes);
-    const std::size_t factor = json ? 24 : 8;
-    if (bytes.size() > std::numeric_limits<std::size_t>::max() / factor || !RoomFor(bytes.size() * factor))
+    if (!RoomForParse(bytes.size(), json ? 24 : 8))
         return errors::Fail(errors::Kind::OutOfMemory);
     if (json)
-        return ReadChromium(bytes, tree);
+        return ParseJson(bytes, tree);
     bool truncated = false;
     errors::Error error = ReadNetscape(bytes, tree, truncated);
     if (!error && truncated && warning)
@@ -108,16 +149,57 @@ errors::Error Parse(std::string_view bytes, Folder& tree, errors::Error* warning
     return error;
 }
 
-errors::Error ReadFile(const std::string& path, Folder& tree, errors::Error* warning)
+bool IsFolder(const std::string& path)
 {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool IsRegularFile(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+} // namespace
+
+std::string BookmarkFileInProfile(const std::string& folder)
+{
+    for (const char* name : {"places.sqlite", "Bookmarks"}) {
+        const std::string file = folder + (folder.ends_with('/') ? "" : "/") + name;
+        if (IsRegularFile(file))
+            return file;
+    }
+    return std::string();
+}
+
+errors::Error Parse(std::string_view bytes, Folder& tree, errors::Error* warning)
+{
+    return ParseWith(bytes, {}, tree, warning);
+}
+
+errors::Error ReadFile(const std::string& given, Folder& tree, errors::Error* warning)
+{
+    // A browser's profile folder stands for the bookmark file in it.
+    std::string path = given;
+    if (path != "-" && IsFolder(path))
+        if (std::string file = BookmarkFileInProfile(path); !file.empty())
+            path = std::move(file);
     std::string bytes;
     if (errors::Error e = Slurp(path, bytes))
         return e;
+    // Beside a places database, the log of what Firefox wrote last.
+    std::string wal;
+    if (path != "-" && bytes.substr(0, kSqliteMagic.size()) == kSqliteMagic) {
+        if (errors::Error e = Slurp(path + "-wal", wal); e && e.system != ENOENT)
+            return e;
+    }
     Folder parsed;
     errors::Error found;
-    errors::Error error = Parse(bytes, parsed, &found);
+    errors::Error error = ParseWith(bytes, wal, parsed, &found);
     if (error) {
-        error.path = path;
+        if (error.path.empty() || error.kind != errors::Kind::SourceUnreadable)
+            error.path = path;
         return error;
     }
     tree = std::move(parsed);

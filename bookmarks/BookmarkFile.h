@@ -1,6 +1,7 @@
 // A bookmark file, as the source of a conversion instead of a Favorites
-// folder: a Netscape bookmark file or a Chromium "Bookmarks" file, told apart
-// by their content.
+// folder: a Netscape bookmark file (bookmarks.html), a Chromium "Bookmarks"
+// file, Firefox's places.sqlite or one of its backups (.jsonlz4, .json),
+// told apart by their content.
 #pragma once
 
 #include "bookmarks/BookmarkTree.h"
@@ -14,22 +15,34 @@ namespace bookmarks {
 // Folders may nest this deep in a bookmark file; deeper is TooDeep.
 inline constexpr std::size_t kMaxDepth = 10000;
 
-// Parses the bytes of either kind of bookmark file into `tree`. A file that
-// begins with "{" (after a UTF-8 byte order mark and blanks) is taken for
-// JSON, any other for HTML. NUL bytes are dropped and the rest read on.
+// Parses the bytes of any kind of bookmark file into `tree`. An SQLite
+// database is taken for places.sqlite, a file with Mozilla's "mozLz40"
+// header for a compressed Firefox backup; a file that begins with "{" (after
+// a UTF-8 byte order mark and blanks) is JSON, Chromium's when it has
+// "roots", a Firefox backup when it is the places root; any other is taken
+// for HTML. In the text kinds NUL bytes are dropped and the rest read on.
 // NotBookmarks (with what the parser said and where in `detail`) when the
-// bytes are neither kind; TooDeep when folders nest deeper than kMaxDepth;
-// OutOfMemory when there is no room for what parsing them takes.
+// bytes are none of these; Damaged (with how in `detail`) when a database or
+// a compressed backup cannot be read; TooDeep when folders nest deeper than
+// kMaxDepth; OutOfMemory when there is no room for what parsing them takes.
 // `warning`, when given, learns of a file that ends inside a tag or with
 // folders open (Truncated): what came before is in the tree.
 errors::Error Parse(std::string_view bytes, Folder& tree, errors::Error* warning = nullptr);
 
 // Reads the file at `path` (file-system bytes) whole and parses it, the
 // errors and warning naming the file. "-" reads standard input to its end.
+// A browser's profile folder (one that holds places.sqlite or Bookmarks)
+// stands for that file. A places database is read with its write-ahead log
+// ("-wal" beside it), neither of them changed nor locked (see ReadPlaces).
 // Only a regular file is opened: a FIFO, a device or a folder is
 // NotARegularFile, before anything could block; a file that cannot be read
 // is SourceUnreadable with the system's reason. On a failure `tree` is left
 // as it was.
 errors::Error ReadFile(const std::string& path, Folder& tree, errors::Error* warning = nullptr);
+
+// The bookmark file of a browser's profile folder: its places.sqlite
+// (Firefox) or its Bookmarks (the Chromium family), the first that is a
+// regular file; empty when it holds neither.
+std::string BookmarkFileInProfile(const std::string& folder);
 
 } // namespace bookmarks

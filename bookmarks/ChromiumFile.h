@@ -1,11 +1,13 @@
 // The "Bookmarks" file in which Chromium-based browsers (Chrome, Edge,
 // Brave, Vivaldi …) keep their bookmarks: JSON whose "roots" hold the
 // bookmarks bar ("bookmark_bar"), the other bookmarks ("other") and the
-// mobile ones ("synced"), each a node of "type" "folder" with its "name" and
-// "children"; a bookmark is a node of "type" "url" with "name" and "url".
+// mobile ones ("synced"), each a node of "type" "folder" with its "children";
+// a bookmark is a node of "type" "url" with "name" and "url", dates are
+// microseconds since 1601 as decimal texts.
 #pragma once
 
 #include "bookmarks/BookmarkTree.h"
+#include "bookmarks/JsonText.h"
 
 #include "platform/Error.h"
 
@@ -13,13 +15,29 @@
 
 namespace bookmarks {
 
-// The tree of a Chromium bookmarks file: each root a first-level folder of
-// the name the browser gave it, "bookmark_bar", "other" and "synced" in this
-// order, then any other folder root in the order of the file (a root without
-// a name is named by its key). NotBookmarks when the bytes are no JSON
-// object with "roots" (with the parser's line, column and reason in
-// `detail` when they are no JSON at all); TooDeep when they nest deeper than
-// kMaxDepth, which is checked before the parser sees them.
+// The names Chromium shows for its roots: English, or Japanese when the
+// process runs in a Japanese locale (LC_ALL, LC_MESSAGES or LANG, the first
+// that is set, begins with "ja"). The file's own "name" of a root is not
+// used: Chromium itself replaces it with these when it loads the file.
+struct ChromiumRootNames {
+    std::string_view bar, other, mobile;
+};
+ChromiumRootNames ChromiumRootNamesHere();
+
+// Whether a parsed JSON file is a Chromium bookmarks file: an object with
+// "roots".
+bool IsChromium(JsonObject* top);
+
+// The tree of a Chromium bookmarks file as Chromium exports it: the
+// bookmarks bar a first-level folder (Role::Toolbar), the other bookmarks'
+// contents at the top, the mobile bookmarks a first-level folder
+// (Role::Mobile) when they hold anything, then any other folder root in the
+// order of the file (named by its "name", or by its key). Dates of links
+// and folders kept. NotBookmarks when `top` has no "roots" object; TooDeep
+// when folders nest deeper than kMaxDepth.
+errors::Error ReadChromium(JsonObject* top, Folder& tree);
+
+// The same from the bytes of the file (see LoadJson for their errors).
 errors::Error ReadChromium(std::string_view bytes, Folder& tree);
 
 } // namespace bookmarks

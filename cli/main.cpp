@@ -5,6 +5,7 @@
 #include "cli/Terminal.h"
 
 #include "bookmarks/BookmarkFile.h"
+#include "bookmarks/BrowserProfiles.h"
 #include "favorites/Collation.h"
 #include "favorites/ScanList.h"
 #include "pages/Conversion.h"
@@ -58,7 +59,14 @@ const char* const kUsageText = ZELK_TRANSLATE_NOOP(
     "  --index-file NAME   目次のファイル名\n"
     "  --frame-file NAME   フレームのファイル名\n"
     "  --bookmarks FILE    お気に入りのフォルダの代わりにブラウザのブックマークファイル\n"
-    "                      (HTML 形式または Chromium の Bookmarks) を変換する\n"
+    "                      (HTML 形式、Chromium 系の Bookmarks、Firefox の places.sqlite\n"
+    "                      とバックアップ .jsonlz4 / .json) を変換する。ブラウザの\n"
+    "                      プロファイルのフォルダも指定できる\n"
+    "  --bookmarks BROWSER[:PROFILE]\n"
+    "                      ブラウザ (firefox, chromium, chrome, edge, brave, vivaldi)\n"
+    "                      の既定のプロファイル (または PROFILE) のブックマークを変換する。\n"
+    "                      その名前のファイルがあればファイルを読む\n"
+    "  --list-browsers     ブックマークが見つかったブラウザとそのファイルを表示する\n"
     "  --file-order        ブックマークをファイルの順に並べる (--bookmarks と一緒に)\n"
     "  --export-bookmarks FILE\n"
     "                      お気に入り (またはブックマークファイル) をブラウザが読み込める\n"
@@ -70,7 +78,8 @@ const char* const kUsageText = ZELK_TRANSLATE_NOOP(
     "  --version           バージョンを表示する\n"
     "\n"
     "終了コード: 0 作成した, 1 リンクが見つからない (何も書き込まない),\n"
-    "2 お気に入りまたは保存先のフォルダが不正、ブックマークファイルが読めないか形式が違う、\n"
+    "2 お気に入りまたは保存先のフォルダが不正、ブックマークファイルが読めないか形式が違うか壊れている、\n"
+    "ブラウザのブックマークが見つからない、"
     "指定した設定ファイルが読めない, 3 ページファイル (書き出すブックマークファイル) を作成できない,\n"
     "64 コマンドラインの誤り (書き出すブックマークファイルがページファイルと同じファイルなど),\n"
     "70 そのほかのエラー\n");
@@ -87,6 +96,21 @@ AnsiString SayAnsi(const char* sourceUtf8, std::initializer_list<std::string_vie
     return i18n::Format(i18n::TranslateAnsi("zelk-convert", sourceUtf8), arguments);
 }
 
+// What a bookmark file may be, and where each browser keeps its own.
+const char* const kFormatsText = ZELK_TRANSLATE_NOOP("zelk-convert",
+    "読めるのは次の形式です: HTML 形式のブックマークファイル (bookmarks.html、どのブラウザも\n"
+    "書き出せる)、Chromium 系のブラウザの Bookmarks、Firefox の places.sqlite とその\n"
+    "バックアップ (.jsonlz4, .json)。ブラウザはブックマークを次の場所に置いています:\n"
+    "  Firefox   ~/.mozilla/firefox/<プロファイル>/places.sqlite\n"
+    "            (バックアップは同じフォルダの bookmarkbackups/)\n"
+    "  Chromium  ~/.config/chromium/Default/Bookmarks\n"
+    "  Chrome    ~/.config/google-chrome/Default/Bookmarks\n"
+    "  Edge      ~/.config/microsoft-edge/Default/Bookmarks\n"
+    "  Brave     ~/.config/BraveSoftware/Brave-Browser/Default/Bookmarks\n"
+    "  Vivaldi   ~/.config/vivaldi/Default/Bookmarks\n"
+    "snap と Flatpak のブラウザは ~/snap と ~/.var/app の下です。--bookmarks firefox のように\n"
+    "ブラウザの名前を指定すれば、そのブラウザのブックマークを探して読みます。");
+
 struct Options {
     std::optional<std::string> settingsFile;
     std::optional<std::string> favorites;
@@ -102,6 +126,7 @@ struct Options {
     bool quiet = false;
     bool help = false;
     bool version = false;
+    bool listBrowsers = false;
 };
 
 // Prints "zelk-convert: " and a Shift-JIS text on standard error.
@@ -182,6 +207,8 @@ std::optional<int> Parse(int argc, char** argv, Options& options)
             options.help = true;
         else if (arg == "--version")
             options.version = true;
+        else if (arg == "--list-browsers")
+            options.listBrowsers = true;
         else
             return UsageError(Say(ZELK_TRANSLATE_NOOP("zelk-convert", "不明な引数です: %1"), {arg}));
     }
@@ -254,8 +281,17 @@ int Reported(const errors::Error& error, const pages::Request& request)
         Error(Refused(error));
         return kNotAFolder;
     case Kind::NotBookmarks:
-        ErrorAbout(error.path, Say(ZELK_TRANSLATE_NOOP("zelk-convert", "ブックマークファイル (HTML 形式または Chromium の Bookmarks) ではありません。"))
+        ErrorAbout(error.path, Say(ZELK_TRANSLATE_NOOP("zelk-convert", "ブックマークファイルではありません。"))
                                    + (error.detail.empty() ? std::string() : " (" + error.detail + ")"));
+        terminal::PrintLine(stderr, SayAnsi(kFormatsText));
+        return kNotAFolder;
+    case Kind::Damaged:
+        ErrorAbout(error.path, Say(ZELK_TRANSLATE_NOOP("zelk-convert", "ブックマークファイルが壊れていて読めません。"))
+                                   + (error.detail.empty() ? std::string() : " (" + error.detail + ")"));
+        return kNotAFolder;
+    case Kind::NoBrowser:
+        ErrorAbout(error.path, Say(ZELK_TRANSLATE_NOOP("zelk-convert", "このブラウザのブックマークが見つかりません"
+                               " (見つかったものは zelk-convert --list-browsers が表示します)。")));
         return kNotAFolder;
     case Kind::NotARegularFile:
         if (error.path == request.exportBookmarks) {
@@ -347,7 +383,14 @@ int Run(const Options& options)
         }
     }
     settings::LoadSettingsRecord(record, settingsFile);
-    const pages::Request request = RequestOf(options, record);
+    pages::Request request = RequestOf(options, record);
+    if (options.bookmarks) {
+        // A browser's name stands for its bookmark file; a path that exists
+        // is read as it is.
+        if (const errors::Error e = bookmarks::ResolveBookmarkSource(*options.bookmarks,
+                                                                      bookmarks::HomePlacesHere(), request.source))
+            return Reported(e, request);
+    }
 
     favorites::ScanList list;
     Observer observer(options.quiet);
@@ -389,6 +432,24 @@ int Run(const Options& options)
     return kWritten;
 }
 
+// Prints each browser whose bookmarks are found: its name for --bookmarks,
+// where it is installed, and its bookmark file.
+int ListBrowsers()
+{
+    const std::vector<bookmarks::FoundBrowser> found = bookmarks::FindBrowsers(bookmarks::HomePlacesHere());
+    if (found.empty()) {
+        terminal::PrintLine(stderr, SayAnsi(ZELK_TRANSLATE_NOOP("zelk-convert", "ブックマークが見つかったブラウザはありません。")));
+        return kWritten;
+    }
+    // Name and install are the program's own texts; the path is shown as
+    // every path is, nothing in it commanding the terminal.
+    for (const bookmarks::FoundBrowser& browser : found) {
+        std::fputs((browser.name + "\t" + browser.shown + "\t").c_str(), stdout);
+        terminal::PrintLine(stdout, sjis::FromFileName(browser.file));
+    }
+    return kWritten;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -405,6 +466,8 @@ int main(int argc, char** argv)
         std::printf("%s %s\n", kProgram, ZELK_VERSION);
         return kWritten;
     }
+    if (options.listBrowsers)
+        return ListBrowsers();
     try {
         return Run(options);
     } catch (const std::bad_alloc&) {

@@ -1,4 +1,5 @@
-// A bookmark file of either kind, made up: reading it never crashes, hangs
+// A bookmark file of any kind (HTML, Chromium JSON, a Firefox backup plain
+// or compressed, places.sqlite), made up: reading it never crashes, hangs
 // or recurses without end, and what it gives is exported as a bookmark file
 // that reads back with the same number of links.
 #include "FuzzCheck.h"

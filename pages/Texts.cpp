@@ -78,7 +78,12 @@ AnsiString ListFull()
 
 AnsiString NotBookmarks()
 {
-    return i18n::TranslateAnsi("pages::texts", "ﾌﾞｯｸﾏｰｸﾌｧｲﾙ (HTML 形式または Chromium の Bookmarks) ではありません。");
+    return i18n::TranslateAnsi("pages::texts", "ﾌﾞｯｸﾏｰｸﾌｧｲﾙ (HTML 形式、Chromium の Bookmarks、Firefox の places.sqlite とﾊﾞｯｸｱｯﾌﾟ) ではありません。");
+}
+
+AnsiString Damaged()
+{
+    return i18n::TranslateAnsi("pages::texts", "ﾌﾞｯｸﾏｰｸﾌｧｲﾙが壊れていて読めません。");
 }
 
 AnsiString NotARegularFile()
@@ -113,7 +118,17 @@ AnsiString BookmarkFileCaption()
 
 AnsiString BookmarkFileFilter()
 {
-    return i18n::TranslateAnsi("pages::texts", "ﾌﾞｯｸﾏｰｸﾌｧｲﾙ (*.html *.htm Bookmarks *.json);;すべてのﾌｧｲﾙ (*)");
+    return i18n::TranslateAnsi("pages::texts", "ﾌﾞｯｸﾏｰｸﾌｧｲﾙ (*.html *.htm Bookmarks *.json *.jsonlz4 places.sqlite);;すべてのﾌｧｲﾙ (*)");
+}
+
+AnsiString BrowserBookmarks()
+{
+    return i18n::TranslateAnsi("pages::texts", "ﾌﾞﾗｳｻﾞのﾌﾞｯｸﾏｰｸ(&W)");
+}
+
+AnsiString NoBrowserFound()
+{
+    return i18n::TranslateAnsi("pages::texts", "(見つかりません)");
 }
 
 // What the pages say: never translated.

@@ -32,8 +32,11 @@ AnsiString StatusWaiting();
 // The scan list cannot take another entry: "行を挿入できません".
 AnsiString ListFull();
 // Said of a file given as the source that is no bookmark file, after its
-// path: "ﾌﾞｯｸﾏｰｸﾌｧｲﾙ (HTML 形式または Chromium の Bookmarks) ではありません。"
+// path: the formats it may be.
 AnsiString NotBookmarks();
+// Said of a bookmark database or compressed backup that cannot be read,
+// after its path.
+AnsiString Damaged();
 // Said of a source file after its path: it is a FIFO, a device or a folder;
 // its folders nest too deep; it ends early (a warning, caption "警告").
 AnsiString NotARegularFile();
@@ -47,6 +50,10 @@ AnsiString ExportIsAPage();
 // and its filters.
 AnsiString BookmarkFileCaption();
 AnsiString BookmarkFileFilter();
+// The submenu of the file menu that offers the browsers' bookmarks, and
+// its one entry while none is found.
+AnsiString BrowserBookmarks();
+AnsiString NoBrowserFound();
 
 // The friend-link section: its heading and the title of its one link. Page
 // texts: the same in every language.

@@ -13,7 +13,9 @@ enum class Kind {
     None,                   // nothing went wrong
     FavoritesFolderInvalid, // the source is no folder (nor, where one is taken, a bookmark file)
     OutputFolderInvalid,    // the output folder is no folder
-    NotBookmarks,           // a file that is neither kind of bookmark file (`detail` may say where)
+    NotBookmarks,           // a file that is no kind of bookmark file (`detail` may say where)
+    Damaged,                // a bookmark database or compressed backup that cannot be read (`detail` says how)
+    NoBrowser,              // a browser named as the source whose bookmarks are not found (`path` is the name)
     SourceUnreadable,       // a bookmark file that cannot be read
     NotARegularFile,        // a FIFO, a device or a folder where a file is read or written
     TooDeep,                // folders nested deeper than a bookmark file may nest them

@@ -9,6 +9,7 @@ packages=(
   qt6-l10n-tools qt6-tools-dev
   libicu-dev libglib2.0-dev
   libxml2-dev libjson-glib-dev
+  libsqlite3-dev liblz4-dev sqlite3
   libgtest-dev libgmock-dev
   fonts-ipafont-gothic
   xdg-utils

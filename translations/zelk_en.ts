@@ -385,10 +385,6 @@ Do you want to view the pages in the browser?</translation>
         <translation>The list of favorites is full: no more entries can be added.</translation>
     </message>
     <message>
-        <source>ﾌﾞｯｸﾏｰｸﾌｧｲﾙ (HTML 形式または Chromium の Bookmarks) ではありません。</source>
-        <translation>This is not a bookmark file (an HTML bookmark file or a Chromium Bookmarks file).</translation>
-    </message>
-    <message>
         <source>通常のﾌｧｲﾙではありません (FIFO、ﾃﾞﾊﾞｲｽ、ﾌｫﾙﾀﾞは読みません)。</source>
         <translation>This is not a regular file (FIFOs, devices and folders are not read).</translation>
     </message>
@@ -415,8 +411,24 @@ The bookmarks before that point were converted.</translation>
         <translation>Choose a Bookmark File</translation>
     </message>
     <message>
-        <source>ﾌﾞｯｸﾏｰｸﾌｧｲﾙ (*.html *.htm Bookmarks *.json);;すべてのﾌｧｲﾙ (*)</source>
-        <translation>Bookmark files (*.html *.htm Bookmarks *.json);;All files (*)</translation>
+        <source>ﾌﾞｯｸﾏｰｸﾌｧｲﾙ (HTML 形式、Chromium の Bookmarks、Firefox の places.sqlite とﾊﾞｯｸｱｯﾌﾟ) ではありません。</source>
+        <translation>Not a bookmark file (an HTML bookmark file, a Chromium Bookmarks file, or Firefox&apos;s places.sqlite or a backup of it).</translation>
+    </message>
+    <message>
+        <source>ﾌﾞｯｸﾏｰｸﾌｧｲﾙが壊れていて読めません。</source>
+        <translation>The bookmark file is damaged and cannot be read.</translation>
+    </message>
+    <message>
+        <source>ﾌﾞｯｸﾏｰｸﾌｧｲﾙ (*.html *.htm Bookmarks *.json *.jsonlz4 places.sqlite);;すべてのﾌｧｲﾙ (*)</source>
+        <translation>Bookmark files (*.html *.htm Bookmarks *.json *.jsonlz4 places.sqlite);;All files (*)</translation>
+    </message>
+    <message>
+        <source>ﾌﾞﾗｳｻﾞのﾌﾞｯｸﾏｰｸ(&amp;W)</source>
+        <translation>&amp;Web Browser Bookmarks</translation>
+    </message>
+    <message>
+        <source>(見つかりません)</source>
+        <translation>(none found)</translation>
     </message>
 </context>
 <context>
@@ -430,70 +442,6 @@ The bookmarks before that point were converted.</translation>
 </context>
 <context>
     <name>zelk-convert</name>
-    <message>
-        <source>使い方: zelk-convert [オプション]
-
-お気に入りのフォルダをHTMLファイルに変換します。設定は zelk と同じ設定ファイル
-から読み込み、オプションで指定した値だけを置き換えます。設定ファイルには書き込みません。
-
-  --settings FILE     読み込む設定ファイル (省略時は zelk の設定ファイル)
-  --favorites DIR     お気に入りが格納されているフォルダ
-  --out DIR           保存先フォルダ
-  --layout 0|1|2      0 一覧形式, 1 左右分割, 2 上下分割
-  --list-file NAME    一覧のファイル名
-  --index-file NAME   目次のファイル名
-  --frame-file NAME   フレームのファイル名
-  --bookmarks FILE    お気に入りのフォルダの代わりにブラウザのブックマークファイル
-                      (HTML 形式または Chromium の Bookmarks) を変換する
-  --file-order        ブックマークをファイルの順に並べる (--bookmarks と一緒に)
-  --export-bookmarks FILE
-                      お気に入り (またはブックマークファイル) をブラウザが読み込める
-                      ブックマークファイル (HTML 形式, UTF-8) に書き出す。--out を
-                      指定しなければページは作成しない
-  --open              変換後、結果をブラウザで表示する
-  --quiet             進み具合と完了のメッセージを表示しない
-  --help              この説明を表示する
-  --version           バージョンを表示する
-
-終了コード: 0 作成した, 1 リンクが見つからない (何も書き込まない),
-2 お気に入りまたは保存先のフォルダが不正、ブックマークファイルが読めないか形式が違う、
-指定した設定ファイルが読めない, 3 ページファイル (書き出すブックマークファイル) を作成できない,
-64 コマンドラインの誤り (書き出すブックマークファイルがページファイルと同じファイルなど),
-70 そのほかのエラー
-</source>
-        <translation>Usage: zelk-convert [OPTION]...
-
-Converts a Favorites folder into HTML files. The settings come from the
-settings file that zelk uses; only the values given as options replace them.
-The settings file is never written.
-
-  --settings FILE     the settings file to read (default: zelk&apos;s)
-  --favorites DIR     the Favorites folder
-  --out DIR           the output folder
-  --layout 0|1|2      0 single list, 1 side by side, 2 top/bottom
-  --list-file NAME    the file name of the link list page
-  --index-file NAME   the file name of the index page
-  --frame-file NAME   the file name of the frame page
-  --bookmarks FILE    convert a browser&apos;s bookmark file (HTML, or a Chromium
-                      Bookmarks file) instead of a Favorites folder
-  --file-order        keep the bookmarks in the file&apos;s order (with --bookmarks)
-  --export-bookmarks FILE
-                      write the Favorites (or the bookmark file) as a bookmark
-                      file that browsers import (HTML, UTF-8); without --out,
-                      no pages are made
-  --open              show the result in the browser when done
-  --quiet             show neither the progress nor the completion message
-  --help              show this help
-  --version           show the version
-
-Exit status: 0 written, 1 no links found (nothing written),
-2 the Favorites or output folder is not valid, the bookmark file cannot be
-read or is of another format, or the settings file named cannot be read,
-3 a page file (or the bookmark file to write) cannot be created,
-64 a mistake of the command line (such as a bookmark file to write that is
-one of the page files), 70 any other error
-</translation>
-    </message>
     <message>
         <source>詳しくは zelk-convert --help を見てください。</source>
         <translation>Try &apos;zelk-convert --help&apos; for more information.</translation>
@@ -529,10 +477,6 @@ one of the page files), 70 any other error
     <message>
         <source>ほかの変換が保存先ﾌｫﾙﾀﾞに書き込んでいます。終わるまで待ちます...</source>
         <translation>Another conversion is writing into the output folder; waiting until it is done...</translation>
-    </message>
-    <message>
-        <source>ブックマークファイル (HTML 形式または Chromium の Bookmarks) ではありません。</source>
-        <translation>Not a bookmark file (an HTML bookmark file or a Chromium Bookmarks file).</translation>
     </message>
     <message>
         <source>通常のファイルではありません (FIFO やデバイスには書き出しません)。</source>
@@ -589,6 +533,127 @@ one of the page files), 70 any other error
     <message>
         <source>保存先ﾌｫﾙﾀﾞが不正です。</source>
         <translation>The output folder does not exist or is not a folder.</translation>
+    </message>
+    <message>
+        <source>使い方: zelk-convert [オプション]
+
+お気に入りのフォルダをHTMLファイルに変換します。設定は zelk と同じ設定ファイル
+から読み込み、オプションで指定した値だけを置き換えます。設定ファイルには書き込みません。
+
+  --settings FILE     読み込む設定ファイル (省略時は zelk の設定ファイル)
+  --favorites DIR     お気に入りが格納されているフォルダ
+  --out DIR           保存先フォルダ
+  --layout 0|1|2      0 一覧形式, 1 左右分割, 2 上下分割
+  --list-file NAME    一覧のファイル名
+  --index-file NAME   目次のファイル名
+  --frame-file NAME   フレームのファイル名
+  --bookmarks FILE    お気に入りのフォルダの代わりにブラウザのブックマークファイル
+                      (HTML 形式、Chromium 系の Bookmarks、Firefox の places.sqlite
+                      とバックアップ .jsonlz4 / .json) を変換する。ブラウザの
+                      プロファイルのフォルダも指定できる
+  --bookmarks BROWSER[:PROFILE]
+                      ブラウザ (firefox, chromium, chrome, edge, brave, vivaldi)
+                      の既定のプロファイル (または PROFILE) のブックマークを変換する。
+                      その名前のファイルがあればファイルを読む
+  --list-browsers     ブックマークが見つかったブラウザとそのファイルを表示する
+  --file-order        ブックマークをファイルの順に並べる (--bookmarks と一緒に)
+  --export-bookmarks FILE
+                      お気に入り (またはブックマークファイル) をブラウザが読み込める
+                      ブックマークファイル (HTML 形式, UTF-8) に書き出す。--out を
+                      指定しなければページは作成しない
+  --open              変換後、結果をブラウザで表示する
+  --quiet             進み具合と完了のメッセージを表示しない
+  --help              この説明を表示する
+  --version           バージョンを表示する
+
+終了コード: 0 作成した, 1 リンクが見つからない (何も書き込まない),
+2 お気に入りまたは保存先のフォルダが不正、ブックマークファイルが読めないか形式が違うか壊れている、
+ブラウザのブックマークが見つからない、指定した設定ファイルが読めない, 3 ページファイル (書き出すブックマークファイル) を作成できない,
+64 コマンドラインの誤り (書き出すブックマークファイルがページファイルと同じファイルなど),
+70 そのほかのエラー
+</source>
+        <translation>Usage: zelk-convert [OPTION]...
+
+Converts a Favorites folder into HTML files. The settings come from the
+settings file that zelk uses; only the values given as options replace them.
+The settings file is never written.
+
+  --settings FILE     the settings file to read (default: zelk&apos;s)
+  --favorites DIR     the Favorites folder
+  --out DIR           the output folder
+  --layout 0|1|2      0 single list, 1 side by side, 2 top/bottom
+  --list-file NAME    the file name of the link list page
+  --index-file NAME   the file name of the index page
+  --frame-file NAME   the file name of the frame page
+  --bookmarks FILE    convert a browser&apos;s bookmarks instead of a Favorites
+                      folder: an HTML bookmark file, a Chromium Bookmarks
+                      file, Firefox&apos;s places.sqlite or its backups (.jsonlz4,
+                      .json); a browser&apos;s profile folder works too
+  --bookmarks BROWSER[:PROFILE]
+                      convert the bookmarks of that browser&apos;s default profile
+                      (or of PROFILE): firefox, chromium, chrome, edge, brave,
+                      vivaldi; a file of that name is read instead if there is
+  --list-browsers     list the browsers whose bookmarks were found, with files
+  --file-order        keep the bookmarks in the file&apos;s order (with --bookmarks)
+  --export-bookmarks FILE
+                      write the Favorites (or the bookmark file) as a bookmark
+                      file that browsers import (HTML, UTF-8); without --out,
+                      no pages are made
+  --open              show the result in the browser when done
+  --quiet             show neither the progress nor the completion message
+  --help              show this help
+  --version           show the version
+
+Exit status: 0 written, 1 no links found (nothing written),
+2 the Favorites or output folder is not valid, the bookmark file cannot be
+read, is of another format or is damaged, the browser&apos;s bookmarks are not
+found, or the settings file named cannot be read,
+3 a page file (or the bookmark file to write) cannot be created,
+64 a mistake of the command line (such as a bookmark file to write that is
+one of the page files), 70 any other error
+</translation>
+    </message>
+    <message>
+        <source>読めるのは次の形式です: HTML 形式のブックマークファイル (bookmarks.html、どのブラウザも
+書き出せる)、Chromium 系のブラウザの Bookmarks、Firefox の places.sqlite とその
+バックアップ (.jsonlz4, .json)。ブラウザはブックマークを次の場所に置いています:
+  Firefox   ~/.mozilla/firefox/&lt;プロファイル&gt;/places.sqlite
+            (バックアップは同じフォルダの bookmarkbackups/)
+  Chromium  ~/.config/chromium/Default/Bookmarks
+  Chrome    ~/.config/google-chrome/Default/Bookmarks
+  Edge      ~/.config/microsoft-edge/Default/Bookmarks
+  Brave     ~/.config/BraveSoftware/Brave-Browser/Default/Bookmarks
+  Vivaldi   ~/.config/vivaldi/Default/Bookmarks
+snap と Flatpak のブラウザは ~/snap と ~/.var/app の下です。--bookmarks firefox のように
+ブラウザの名前を指定すれば、そのブラウザのブックマークを探して読みます。</source>
+        <translation>These formats can be read: an HTML bookmark file (bookmarks.html, which every
+browser exports), the Bookmarks file of a Chromium-based browser, and Firefox&apos;s
+places.sqlite and its backups (.jsonlz4, .json). Browsers keep their bookmarks here:
+  Firefox   ~/.mozilla/firefox/&lt;profile&gt;/places.sqlite
+            (backups in bookmarkbackups/ of the same folder)
+  Chromium  ~/.config/chromium/Default/Bookmarks
+  Chrome    ~/.config/google-chrome/Default/Bookmarks
+  Edge      ~/.config/microsoft-edge/Default/Bookmarks
+  Brave     ~/.config/BraveSoftware/Brave-Browser/Default/Bookmarks
+  Vivaldi   ~/.config/vivaldi/Default/Bookmarks
+Snap and Flatpak browsers keep them under ~/snap and ~/.var/app. Give a
+browser&apos;s name, as in --bookmarks firefox, to have its bookmarks found and read.</translation>
+    </message>
+    <message>
+        <source>ブックマークファイルではありません。</source>
+        <translation>Not a bookmark file.</translation>
+    </message>
+    <message>
+        <source>ブックマークファイルが壊れていて読めません。</source>
+        <translation>The bookmark file is damaged and cannot be read.</translation>
+    </message>
+    <message>
+        <source>このブラウザのブックマークが見つかりません (見つかったものは zelk-convert --list-browsers が表示します)。</source>
+        <translation>The bookmarks of this browser were not found (zelk-convert --list-browsers lists those found).</translation>
+    </message>
+    <message>
+        <source>ブックマークが見つかったブラウザはありません。</source>
+        <translation>No browser&apos;s bookmarks were found.</translation>
     </message>
 </context>
 </TS>

@@ -4,6 +4,7 @@
 #include "bookmarks/BookmarkFile.h"
 
 #include "bookmarks/BookmarkTesting.h"
+#include "support/Environment.h"
 #include "support/ErrorPrinting.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +31,8 @@ constexpr std::string_view kDoctype = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n"
 
 TEST(BookmarkFile, EveryBrowserExportGivesThePagesOfTheSameFavoritesTree)
 {
+    // Chromium's roots by their English names.
+    const testing_support::ScopedEnv english("LC_ALL", "C.UTF-8");
     for (const testing_support::BookmarkFixture& fixture : testing_support::BookmarkFixtures()) {
         const bookmarks::Folder tree = Parsed(fixture.file);
         EXPECT_EQ(tree.LinkCount(), fixture.favorites.size()) << fixture.browser;
@@ -44,6 +47,7 @@ TEST(BookmarkFile, EveryBrowserExportGivesThePagesOfTheSameFavoritesTree)
 
 TEST(BookmarkFile, EachExportReadInTheOrderOfTheFile)
 {
+    const testing_support::ScopedEnv english("LC_ALL", "C.UTF-8");
     // A folder's own bookmarks first, then its folders: every folder one group.
     EXPECT_EQ(Lines(Parsed(testing_support::kFirefoxExport)),
               (std::vector<std::string>{
@@ -74,15 +78,15 @@ TEST(BookmarkFile, EachExportReadInTheOrderOfTheFile)
     // Characters outside Shift-JIS: in titles as references, in URLs
     // percent-encoded as UTF-8.
     const bookmarks::Folder chromium = Parsed(testing_support::kChromiumBookmarks);
-    ASSERT_EQ(chromium.folders().size(), 3u);
+    ASSERT_EQ(chromium.folders().size(), 2u);
     ASSERT_EQ(chromium.folders()[0]->links().size(), 1u);
     EXPECT_EQ(chromium.folders()[0]->links()[0].title, "Caf&#233; Men&#252;");
     EXPECT_EQ(chromium.folders()[0]->links()[0].url, "https://xn--caf-dma.example/men%C3%BC?a=1&b=2");
     EXPECT_EQ(Lines(Parsed(testing_support::kChromiumBookmarks)),
               (std::vector<std::string>{
+                  "|Ελληνικά|https://greek.example/",
                   "Bookmarks bar|Café Menü|https://xn--caf-dma.example/men%C3%BC?a=1&b=2",
                   "Bookmarks bar/日本語|天気 & 地図|https://weather.example.jp/?area=tokyo&days=7",
-                  "Other bookmarks|Ελληνικά|https://greek.example/",
                   "Mobile bookmarks|Phone|javascript:void(0)",
               }));
 }
@@ -337,10 +341,12 @@ TEST(BookmarkFile, MemoryRunningOutIsToldForEitherKind)
     }
 }
 
-TEST(BookmarkFile, ChromiumRootsInTheirOrderEachNamedAsTheBrowserNamesIt)
+TEST(BookmarkFile, ChromiumRootsAsChromiumExportsThem)
 {
-    // Roots in any order in the file; one without a name; another root; nodes
-    // of other kinds and members that are no nodes.
+    // Roots in any order in the file, the file's own names of the three
+    // known roots not used (Chromium shows its own); another root by its
+    // name; nodes of other kinds and members that are no nodes.
+    const testing_support::ScopedEnv english("LC_ALL", "C.UTF-8");
     const std::string json = R"({"version": 1, "roots": {
         "synced": {"type": "folder", "name": "Mobile", "children": [{"type": "url", "name": "m", "url": "um"}]},
         "workspace": {"type": "folder", "name": "Work", "children": [{"type": "url", "name": "w", "url": "uw"}]},
@@ -354,9 +360,9 @@ TEST(BookmarkFile, ChromiumRootsInTheirOrderEachNamedAsTheBrowserNamesIt)
         "bookmark_bar": {"type": "folder", "name": "Bar", "children": []},
         "sync_transaction_version": "12"}})";
     EXPECT_EQ(Lines(Parsed(json)), (std::vector<std::string>{
-                                       "other|o|uo",
-                                       "other/a／b|1/2 .url|uab",
-                                       "Mobile|m|um",
+                                       "|o|uo",
+                                       "a／b|1/2 .url|uab",
+                                       "Mobile bookmarks|m|um",
                                        "Work|w|uw",
                                    }));
 }

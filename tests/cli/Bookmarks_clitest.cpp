@@ -143,8 +143,6 @@ TEST(ZelkConvertBookmarks, ErrorsAndTheirExitCodes)
     };
     const std::string noLinks = "zelk-convert: お気に入りが見つかりません。\n\nHTMLﾌｧｲﾙは作成されませんでした。\n";
     const Case cases[] = {
-        {{"--bookmarks", notes, "--out", out}, 2,
-         "zelk-convert: " + notes + ": ブックマークファイル (HTML 形式または Chromium の Bookmarks) ではありません。\n"},
         {{"--bookmarks", s.dir / "missing.html", "--out", out}, 2,
          "zelk-convert: " + (s.dir / "missing.html") + ": No such file or directory\n"},
         {{"--bookmarks", folder, "--out", out}, 2, "zelk-convert: " + folder + kNotAFile},
@@ -172,11 +170,21 @@ TEST(ZelkConvertBookmarks, ErrorsAndTheirExitCodes)
         EXPECT_EQ(o.err, c.err) << c.args[1];
     }
     ::alarm(0);
+    // A file of no kind: the formats that are read, and where each browser
+    // keeps its bookmarks.
+    const Outcome noKind = Convert(s.Args({"--bookmarks", notes, "--out", out}));
+    EXPECT_EQ(noKind.exitCode, 2);
+    EXPECT_EQ(noKind.err.rfind("zelk-convert: " + notes + ": ブックマークファイルではありません。\n", 0), 0u)
+        << noKind.err;
+    for (const char* said : {"bookmarks.html", "Bookmarks", "places.sqlite", ".jsonlz4",
+                             "~/.mozilla/firefox/", "bookmarkbackups/", "~/.config/chromium/Default/Bookmarks",
+                             "~/.config/google-chrome/", "--bookmarks firefox"})
+        EXPECT_NE(noKind.err.find(said), std::string::npos) << said;
     // JSON that is no JSON: the parser says where and what it found.
     const Outcome bad = Convert(s.Args({"--bookmarks", badJson, "--out", out}));
     EXPECT_EQ(bad.exitCode, 2);
-    EXPECT_EQ(bad.err.rfind("zelk-convert: " + badJson + ": ブックマークファイル (HTML 形式または Chromium の "
-                            "Bookmarks) ではありません。 (<data>:", 0), 0u) << bad.err;
+    EXPECT_EQ(bad.err.rfind("zelk-convert: " + badJson + ": ブックマークファイルではありません。 (<data>:", 0), 0u)
+        << bad.err;
     EXPECT_NE(bad.err.find("Parse error"), std::string::npos) << bad.err;
     EXPECT_EQ(EntryCount(out), 0u);
     EXPECT_FALSE(FileExists(s.dir / "export.html"));

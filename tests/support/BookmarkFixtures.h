@@ -117,7 +117,9 @@ inline constexpr std::string_view kEdgeExport = R"html(<!DOCTYPE NETSCAPE-Bookma
 </DL><p>
 )html";
 
-// Chromium's own file (Chrome, Edge, Brave …): three roots, names and a URL
+// Chromium's own file (Chrome, Edge, Brave …): three roots (read as
+// Chromium exports them: the bar a folder, the other bookmarks at the top,
+// the mobile ones a folder, by Chromium's English names), names and a URL
 // with characters outside Shift-JIS (Chromium itself would have
 // percent-encoded the URL; a file written by hand need not), a Japanese
 // folder.
@@ -225,7 +227,7 @@ inline const std::vector<BookmarkFixture>& BookmarkFixtures()
         {"Chromium", kChromiumBookmarks,
          {{"Bookmarks bar/Café Menü.url", "https://xn--caf-dma.example/men%C3%BC?a=1&b=2"},
           {"Bookmarks bar/日本語/天気 & 地図.url", "https://weather.example.jp/?area=tokyo&days=7"},
-          {"Other bookmarks/Ελληνικά.url", "https://greek.example/"},
+          {"Ελληνικά.url", "https://greek.example/"},
           {"Mobile bookmarks/Phone.url", "javascript:void(0)"}}},
     };
     return fixtures;

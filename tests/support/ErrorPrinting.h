@@ -16,6 +16,8 @@ inline const char* KindName(Kind kind)
     case Kind::FavoritesFolderInvalid: return "FavoritesFolderInvalid";
     case Kind::OutputFolderInvalid: return "OutputFolderInvalid";
     case Kind::NotBookmarks: return "NotBookmarks";
+    case Kind::Damaged: return "Damaged";
+    case Kind::NoBrowser: return "NoBrowser";
     case Kind::SourceUnreadable: return "SourceUnreadable";
     case Kind::NotARegularFile: return "NotARegularFile";
     case Kind::TooDeep: return "TooDeep";

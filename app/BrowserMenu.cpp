@@ -1,0 +1,59 @@
+#include "app/BrowserMenu.h"
+
+#include "bookmarks/BrowserProfiles.h"
+#include "pages/Texts.h"
+#include "platform/UiSetup.h"
+
+#include <QAction>
+#include <QFile>
+#include <QMenu>
+#include <QThread>
+
+#include <memory>
+
+BrowserMenu::BrowserMenu(QMenu* parent, const QString& caption) : QObject(parent)
+{
+    m_menu = parent->addMenu(caption);
+    m_menu->setObjectName(QStringLiteral("mnuBROWSER"));
+    Show({});
+    connect(m_menu, &QMenu::aboutToShow, this, &BrowserMenu::Refresh);
+    Refresh();
+}
+
+void BrowserMenu::Refresh()
+{
+    if (m_searching)
+        return;
+    m_searching = true;
+    // The places are read here, on the window's thread; the thread reads
+    // only the disk.
+    const bookmarks::HomePlaces places = bookmarks::HomePlacesHere();
+    auto found = std::make_shared<std::vector<bookmarks::FoundBrowser>>();
+    QThread* search = QThread::create([places, found] { *found = bookmarks::FindBrowsers(places); });
+    // The thread deletes itself when it ends, also when the window is gone
+    // by then; the result reaches the menu through the window's event loop.
+    connect(search, &QThread::finished, search, &QObject::deleteLater);
+    connect(search, &QThread::finished, this, [this, found] {
+        m_searching = false;
+        Show(*found);
+        emit refreshed();
+    });
+    search->start(QThread::LowPriority);
+}
+
+void BrowserMenu::Show(const std::vector<bookmarks::FoundBrowser>& found)
+{
+    m_menu->clear();
+    if (found.empty()) {
+        QAction* none = m_menu->addAction(ui::ToQt(pages::texts::NoBrowserFound()));
+        none->setEnabled(false);
+        return;
+    }
+    for (const bookmarks::FoundBrowser& browser : found) {
+        QAction* action = m_menu->addAction(QString::fromStdString(browser.shown));
+        const QString file = QFile::decodeName(QByteArray::fromStdString(browser.file));
+        action->setToolTip(file);
+        action->setData(file);
+        connect(action, &QAction::triggered, this, [this, file] { emit chosen(file); });
+    }
+}

@@ -1,0 +1,44 @@
+// The file menu's submenu of the browsers whose bookmarks are found in the
+// user's home, one entry per browser. The search reads the disk, so it runs
+// on a thread of its own: once at start-up and again whenever the menu is
+// about to show; the menu shows what the last search found meanwhile, and
+// takes the new result when it comes (a queued signal).
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <vector>
+
+class QMenu;
+
+namespace bookmarks {
+struct FoundBrowser;
+}
+
+class BrowserMenu : public QObject {
+    Q_OBJECT
+
+public:
+    // Adds the submenu, captioned `caption`, to `parent`, and starts the
+    // first search.
+    BrowserMenu(QMenu* parent, const QString& caption);
+
+    QMenu* menu() const { return m_menu; }
+    // Starts a search unless one is under way.
+    void Refresh();
+    // Whether a search is under way.
+    bool Searching() const { return m_searching; }
+
+signals:
+    // An entry was chosen: the bookmark file of that browser's profile.
+    void chosen(const QString& file);
+    // A search ended and the menu shows what it found.
+    void refreshed();
+
+private:
+    void Show(const std::vector<bookmarks::FoundBrowser>& found);
+
+    QMenu* m_menu;
+    bool m_searching = false;
+};

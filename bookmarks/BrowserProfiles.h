@@ -1,0 +1,59 @@
+// Where the browsers keep their bookmarks in the user's home, found as each
+// browser finds its own default profile: Firefox by its profiles.ini (the
+// installation's default, else the profile marked Default=1), the Chromium
+// family by its "Local State" (the profile last used, else "Default"); in
+// the browser's own folders, its snap's and its Flatpak's.
+#pragma once
+
+#include "platform/Error.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bookmarks {
+
+// The folders the search starts from: $HOME and $XDG_CONFIG_HOME (empty for
+// the default, $HOME/.config).
+struct HomePlaces {
+    std::string home;
+    std::string configHome;
+};
+
+// The process's own: from its environment.
+HomePlaces HomePlacesHere();
+
+// A browser's bookmarks, found.
+struct FoundBrowser {
+    std::string name;    // as --bookmarks takes it: "firefox", "chromium" …
+    std::string shown;   // as a menu shows it: "Firefox", "Chromium (snap)" …
+    std::string profile; // the profile folder
+    std::string file;    // its bookmark file (places.sqlite or Bookmarks)
+};
+
+// The names that stand for a browser: firefox, chromium, chrome, edge,
+// brave, vivaldi.
+const std::vector<std::string_view>& BrowserNames();
+
+// Every browser whose default profile holds its bookmark file, in the order
+// of BrowserNames, each in its own folders first, then its snap's, then its
+// Flatpak's. Reads only small files (profiles.ini, Local State), never
+// blocks on one.
+std::vector<FoundBrowser> FindBrowsers(const HomePlaces& places);
+
+// Whether `source` is a browser's name, alone or as "NAME:PROFILE".
+bool IsBrowserName(std::string_view source);
+
+// The bookmark file of "NAME" (the default profile of the first install
+// found) or "NAME:PROFILE" (the profile of that name or folder).
+// NoBrowser (with `source` as the path) when no such profile has its
+// bookmark file.
+errors::Error FindBrowserFile(std::string_view source, const HomePlaces& places, std::string& file);
+
+// What --bookmarks names: a path that exists as it is (a file in the current
+// folder called "firefox" is that file), else a browser's name as
+// FindBrowserFile finds it, else the path as it is (whose reading then says
+// what is wrong).
+errors::Error ResolveBookmarkSource(const std::string& given, const HomePlaces& places, std::string& file);
+
+} // namespace bookmarks

@@ -1,0 +1,32 @@
+// JSON bookmark files (Chromium's "Bookmarks", Firefox's backups) as
+// json-glib reads them, after a check that keeps its recursive parser from
+// nesting deeper than a bookmark file's folders may.
+#pragma once
+
+#include "platform/Error.h"
+
+#include <json-glib/json-glib.h>
+
+#include <memory>
+#include <string_view>
+
+namespace bookmarks {
+
+struct JsonUnref {
+    void operator()(gpointer object) const { g_object_unref(object); }
+};
+using JsonParserPtr = std::unique_ptr<JsonParser, JsonUnref>;
+
+// Parses `bytes` as JSON, every "\u0000" escape inside a string dropped (a
+// NUL ends no name). TooDeep when objects and arrays nest deeper than
+// kMaxDepth folders need, before the parser sees them; NotBookmarks with the
+// parser's line, column and reason in `detail` when they are no JSON.
+errors::Error LoadJson(std::string_view bytes, JsonParserPtr& parser);
+
+// The string member `name` of `object`, empty when it is missing or no string.
+std::string_view StringMember(JsonObject* object, const char* name);
+
+// The object member `name` of `object`, or null.
+JsonObject* ObjectMember(JsonObject* object, const char* name);
+
+} // namespace bookmarks

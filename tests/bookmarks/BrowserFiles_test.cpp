@@ -1,0 +1,397 @@
+// Reading the files the browsers themselves keep: Firefox's places.sqlite
+// (without disturbing a running Firefox), its backups, Chromium's Bookmarks
+// in either language, a profile folder; and what is damaged.
+#include "bookmarks/BookmarkFile.h"
+#include "bookmarks/FirefoxBackup.h"
+
+#include "bookmarks/BookmarkTesting.h"
+#include "support/BrowserFiles.h"
+#include "support/Environment.h"
+#include "support/ErrorPrinting.h"
+
+#include <glib.h>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace {
+
+using bookmarks_testing::Lines;
+using bookmarks_testing::TreePages;
+using testing_support::BrowserFile;
+using testing_support::ScopedEnv;
+using testing_support::TempDir;
+
+bookmarks::Folder Read(const std::string& path)
+{
+    bookmarks::Folder tree;
+    const errors::Error error = bookmarks::ReadFile(path, tree);
+    EXPECT_EQ(error, errors::Error{}) << path;
+    return tree;
+}
+
+const bookmarks::Folder* FolderNamed(const bookmarks::Folder& in, std::string_view name)
+{
+    for (const auto& folder : in.folders())
+        if (folder->utf8Name() == name)
+            return folder.get();
+    return nullptr;
+}
+
+std::vector<std::string> Has(const std::vector<std::string>& lines, const std::vector<std::string>& wanted)
+{
+    std::vector<std::string> missing;
+    for (const std::string& line : wanted)
+        if (std::find(lines.begin(), lines.end(), line) == lines.end())
+            missing.push_back(line);
+    return missing;
+}
+
+TEST(BrowserFiles, FirefoxPlacesAndItsExportGiveTheSamePages)
+{
+    const bookmarks::Folder places = Read(BrowserFile("firefox/places.sqlite"));
+    const bookmarks::Folder exported = Read(BrowserFile("firefox/bookmarks.html"));
+    EXPECT_EQ(Lines(places), Lines(exported));
+    for (const int layout : {0, 1, 2}) {
+        const bookmarks_testing::Pages fromPlaces = TreePages(places, layout);
+        ASSERT_EQ(fromPlaces.kind, errors::Kind::None);
+        EXPECT_TRUE(fromPlaces == TreePages(exported, layout)) << "layout " << layout;
+    }
+}
+
+TEST(BrowserFiles, FirefoxRootsAsFirefoxExportsThem)
+{
+    const bookmarks::Folder tree = Read(BrowserFile("firefox/places.sqlite"));
+    // Every link under its heading with its whole title; the menu's own
+    // links at the top; the mobile bookmarks, the tags and the query left out.
+    const std::vector<std::string> lines = Lines(tree);
+    EXPECT_EQ(Has(lines, {"|メニュー直下 Menu top|https://example.jp/menu?a=1&b=2",
+                          "Mozilla Firefox|Get Help|https://support.mozilla.org/products/firefox",
+                          "日本語フォルダ|한국어 제목|https://ko.example/?q=%ED%95%9C%EA%B5%AD",
+                          "日本語フォルダ|https://example.jp/no-title|https://example.jp/no-title",
+                          "日本語フォルダ/A／B フォルダ|In slash folder|https://example.jp/slash",
+                          "日本語フォルダ/重複|first dup folder link|https://example.jp/d1",
+                          "日本語フォルダ/重複|second dup folder link|https://example.jp/d2",
+                          "Bookmarks Toolbar|ツールバーのリンク|https://example.jp/toolbar",
+                          "Bookmarks Toolbar/ツールバーフォルダ|nested toolbar link|https://example.jp/toolbar/nested",
+                          "Other Bookmarks|その他のブックマーク link|https://example.jp/other"}),
+              std::vector<std::string>{});
+    for (const std::string& line : lines) {
+        EXPECT_EQ(line.find("モバイル link"), std::string::npos);
+        EXPECT_EQ(line.find("place:"), std::string::npos);
+    }
+    // Every link of the database below the menu, the toolbar and the other
+    // bookmarks, each with its whole title, under its folder.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(("file:" + BrowserFile("firefox/places.sqlite") + "?immutable=1").c_str(), &db,
+                              SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr),
+              SQLITE_OK);
+    sqlite3_stmt* links = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db,
+                                 "WITH RECURSIVE below(id) AS (SELECT id FROM moz_bookmarks WHERE guid IN"
+                                 " ('menu________', 'toolbar_____', 'unfiled_____')"
+                                 " UNION ALL SELECT b.id FROM moz_bookmarks b JOIN below ON b.parent = below.id)"
+                                 " SELECT b.title, p.url FROM moz_bookmarks b JOIN below ON b.id = below.id"
+                                 " JOIN moz_places p ON p.id = b.fk WHERE b.type = 1 AND p.url NOT LIKE 'place:%'",
+                                 -1, &links, nullptr),
+              SQLITE_OK);
+    std::vector<std::string> texts; // each link's title and URL as the tree keeps them for the export
+    std::vector<const bookmarks::Folder*> folders{&tree};
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+        for (const bookmarks::Link& link : folders[i]->links())
+            texts.push_back(link.utf8Title + "|" + link.utf8Url);
+        for (const auto& sub : folders[i]->folders())
+            folders.push_back(sub.get());
+    }
+    std::size_t count = 0;
+    while (sqlite3_step(links) == SQLITE_ROW) {
+        ++count;
+        const char* title = reinterpret_cast<const char*>(sqlite3_column_text(links, 0));
+        const std::string url = reinterpret_cast<const char*>(sqlite3_column_text(links, 1));
+        const std::string whole = std::string(title ? title : "") + "|" + url;
+        EXPECT_NE(std::find(texts.begin(), texts.end(), whole), texts.end()) << whole;
+    }
+    sqlite3_finalize(links);
+    sqlite3_close(db);
+    EXPECT_EQ(count, 31u);
+    EXPECT_EQ(tree.LinkCount(), count);
+
+    // The roots with their roles and dates; the separator of the menu kept.
+    const bookmarks::Folder* toolbar = FolderNamed(tree, "Bookmarks Toolbar");
+    const bookmarks::Folder* other = FolderNamed(tree, "Other Bookmarks");
+    ASSERT_TRUE(toolbar && other);
+    EXPECT_EQ(toolbar->role(), bookmarks::Role::Toolbar);
+    EXPECT_EQ(other->role(), bookmarks::Role::Unfiled);
+    EXPECT_EQ(toolbar->added(), bookmarks::Time(1797500230));
+    EXPECT_EQ(toolbar->modified(), bookmarks::Time(1797500237));
+    EXPECT_EQ(FolderNamed(tree, "Mobile Bookmarks"), nullptr);
+    EXPECT_EQ(tree.folders().size(), 4u); // Mozilla Firefox, 日本語フォルダ, toolbar, other
+    ASSERT_GE(tree.items().size(), 3u);
+    EXPECT_EQ(tree.items()[2].kind, bookmarks::Folder::Item::Kind::Separator);
+    ASSERT_FALSE(tree.links().empty());
+    EXPECT_EQ(tree.links()[0].added, bookmarks::Time(1797500236));
+}
+
+TEST(BrowserFiles, FirefoxBackupsCompressedOrNotGiveTheSameTree)
+{
+    const bookmarks::Folder compressed = Read(BrowserFile("firefox/bookmarks-backup.jsonlz4"));
+    const bookmarks::Folder plain = Read(BrowserFile("firefox/bookmarks-backup.json"));
+    EXPECT_EQ(Lines(compressed), Lines(plain));
+    EXPECT_EQ(Has(Lines(plain), {"Mozilla Firefox|About Us|https://www.mozilla.org/about/",
+                                 "Bookmarks Toolbar|バックアップ|https://example.jp/backup"}),
+              std::vector<std::string>{})
+        << ::testing::PrintToString(Lines(plain));
+    const bookmarks::Folder* toolbar = FolderNamed(plain, "Bookmarks Toolbar");
+    ASSERT_TRUE(toolbar);
+    EXPECT_EQ(toolbar->role(), bookmarks::Role::Toolbar);
+    for (const int layout : {0, 1})
+        EXPECT_TRUE(TreePages(compressed, layout) == TreePages(plain, layout));
+}
+
+TEST(BrowserFiles, ChromiumRootsByTheNamesChromiumShowsInTheUsersLanguage)
+{
+    const struct {
+        const char* file;
+        std::vector<std::pair<const char*, const char*>> env;
+        const char* bar;
+    } cases[] = {
+        {"chromium/Bookmarks", {{"LC_ALL", "C.UTF-8"}}, "Bookmarks bar"},
+        {"chromium/Bookmarks", {{"LC_ALL", nullptr}, {"LC_MESSAGES", nullptr}, {"LANG", "en_US.UTF-8"}},
+         "Bookmarks bar"},
+        {"chromium/Bookmarks-ja", {{"LC_ALL", "ja_JP.UTF-8"}}, "ブックマーク バー"},
+        {"chromium/Bookmarks-ja", {{"LC_ALL", nullptr}, {"LC_MESSAGES", nullptr}, {"LANG", "ja_JP.UTF-8"}},
+         "ブックマーク バー"},
+        {"chromium/Bookmarks-ja", {{"LC_ALL", ""}, {"LC_MESSAGES", "ja_JP.UTF-8"}, {"LANG", "C"}},
+         "ブックマーク バー"},
+        // The file's own name of a root does not decide: Chromium shows its own.
+        {"chromium/Bookmarks-ja", {{"LC_ALL", "C"}}, "Bookmarks bar"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.bar);
+        ScopedEnv env;
+        for (const auto& [name, value] : c.env)
+            env.Set(name, value ? std::optional<std::string>(value) : std::nullopt);
+        const bookmarks::Folder tree = Read(BrowserFile(c.file));
+        // The bar a first-level folder, the other bookmarks' contents at the
+        // top (the empty mobile bookmarks no folder).
+        ASSERT_EQ(tree.folders().size(), 3u);
+        EXPECT_EQ(tree.folders()[0]->utf8Name(), c.bar);
+        EXPECT_EQ(tree.folders()[0]->role(), bookmarks::Role::Toolbar);
+        EXPECT_EQ(tree.folders()[1]->utf8Name(), "その他フォルダ");
+        EXPECT_EQ(tree.folders()[2]->utf8Name(), "日本語フォルダ");
+        // Every link of the file is there.
+        const std::string json = testing_support::ReadFile(BrowserFile(c.file));
+        std::size_t urls = 0;
+        for (std::size_t at = json.find("\"type\": \"url\""); at != std::string::npos;
+             at = json.find("\"type\": \"url\"", at + 1))
+            ++urls;
+        EXPECT_EQ(tree.LinkCount(), urls);
+        const std::vector<std::string> lines = Lines(tree);
+        EXPECT_EQ(Has(lines, {std::string(c.bar) + "|バー直下 Bar top|https://example.jp/bar?a=1&b=2"}),
+                  std::vector<std::string>{})
+            << ::testing::PrintToString(lines);
+        // Dates: microseconds since 1601.
+        ASSERT_FALSE(tree.folders()[0]->links().empty());
+        EXPECT_GT(tree.folders()[0]->links()[0].added.value_or(0), 1797000000);
+        EXPECT_GT(tree.folders()[0]->modified().value_or(0), 1797000000);
+    }
+}
+
+TEST(BrowserFiles, MobileBookmarksOfChromiumAreAFolderWhenTheyHoldAny)
+{
+    const ScopedEnv english("LC_ALL", "C.UTF-8");
+    const std::string json = R"({"roots": {
+        "bookmark_bar": {"type": "folder", "children": [], "date_added": "13345000000000000"},
+        "other": {"type": "folder", "children": [{"type": "url", "name": "o", "url": "uo",
+                  "date_added": "13345000000000000"}]},
+        "synced": {"type": "folder", "children": [{"type": "url", "name": "m", "url": "um"}]}}})";
+    bookmarks::Folder tree;
+    ASSERT_FALSE(bookmarks::Parse(json, tree));
+    EXPECT_EQ(Lines(tree), (std::vector<std::string>{"|o|uo", "Mobile bookmarks|m|um"}));
+    ASSERT_EQ(tree.folders().size(), 2u);
+    EXPECT_EQ(tree.folders()[1]->role(), bookmarks::Role::Mobile);
+    // 13345000000000000 µs since 1601 is 1700526400 s since 1970.
+    EXPECT_EQ(tree.links()[0].added, bookmarks::Time(1700526400));
+}
+
+// A profile folder stands for its bookmark file.
+TEST(BrowserFiles, AProfileFolderIsReadAsItsBookmarkFile)
+{
+    TempDir home;
+    const std::string firefox = testing_support::MakeFirefoxProfile(home, "ff", "abc.default-release");
+    const std::string chromium = testing_support::MakeChromiumProfile(home, "cr", "Default");
+    EXPECT_EQ(Lines(Read(firefox)), Lines(Read(BrowserFile("firefox/places.sqlite"))));
+    EXPECT_EQ(Lines(Read(chromium + "/")), Lines(Read(BrowserFile("chromium/Bookmarks"))));
+}
+
+// --- places.sqlite while Firefox runs -----------------------------------------
+
+struct Stamp {
+    std::string bytes;
+    struct timespec mtime {};
+    bool exists = false;
+    bool operator==(const Stamp& o) const
+    {
+        return bytes == o.bytes && exists == o.exists && mtime.tv_sec == o.mtime.tv_sec
+               && mtime.tv_nsec == o.mtime.tv_nsec;
+    }
+};
+
+Stamp StampOf(const std::string& path)
+{
+    Stamp stamp;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) {
+        stamp.exists = true;
+        stamp.mtime = st.st_mtim;
+        stamp.bytes = testing_support::ReadFile(path);
+    }
+    return stamp;
+}
+
+std::vector<std::string> PrivateCopies()
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(g_get_tmp_dir()))
+        if (entry.path().filename().string().rfind("zelk-places-", 0) == 0)
+            names.push_back(entry.path().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void Exec(sqlite3* db, const char* sql)
+{
+    char* said = nullptr;
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &said), SQLITE_OK) << sql << ": " << (said ? said : "");
+    sqlite3_free(said);
+}
+
+// Firefox holds its database open, with bookmarks in its log and, while it
+// writes, a lock: the read sees them all and changes nothing, neither the
+// database nor its log nor its shared memory.
+TEST(BrowserFiles, PlacesAreReadWithoutDisturbingARunningFirefox)
+{
+    const struct {
+        const char* what;
+        const char* journal; // the mode the database is put in
+        const char* lock;    // what the other connection holds while zelk reads
+    } cases[] = {
+        {"a bookmark only in the log", "WAL", nullptr},
+        {"the write lock held, a bookmark only in the log", "WAL", "BEGIN EXCLUSIVE"},
+        {"a reserved lock held", "WAL", "BEGIN IMMEDIATE"},
+        {"a rollback journal and an exclusive lock", "DELETE", "EXCLUSIVE"},
+    };
+    const std::vector<std::string> before = PrivateCopies();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string file = dir.writeFile("places.sqlite",
+                                               testing_support::ReadFile(BrowserFile("firefox/places.sqlite")));
+        sqlite3* firefox = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &firefox), SQLITE_OK);
+        Exec(firefox, (std::string("PRAGMA journal_mode=") + c.journal).c_str());
+        Exec(firefox, "PRAGMA wal_autocheckpoint=0");
+        Exec(firefox, "INSERT INTO moz_places (id, url, guid) VALUES (900, 'https://example.jp/wal', 'walplace0001')");
+        Exec(firefox, "INSERT INTO moz_bookmarks (type, fk, parent, position, title, dateAdded, lastModified, guid)"
+                      " VALUES (1, 900, 3, 2, 'ログの中のリンク', 1797600000000000, 1797600000000000, 'walbookmark1')");
+        bool exclusive = false;
+        if (c.lock && std::string(c.lock) == "EXCLUSIVE") {
+            // An exclusive lock in the rollback-journal mode: no other
+            // connection may even read the database now.
+            Exec(firefox, "PRAGMA locking_mode=EXCLUSIVE");
+            Exec(firefox, "BEGIN EXCLUSIVE");
+            Exec(firefox, "UPDATE moz_bookmarks SET title = title WHERE id = 1");
+            exclusive = true;
+        } else if (c.lock) {
+            Exec(firefox, c.lock);
+        }
+        if (std::string(c.journal) == "WAL") {
+            ASSERT_GT(std::filesystem::file_size(file + "-wal"), 0u);
+        }
+        const Stamp database = StampOf(file), wal = StampOf(file + "-wal"), shm = StampOf(file + "-shm"),
+                    journal = StampOf(file + "-journal");
+
+        const bookmarks::Folder tree = Read(file);
+        const std::vector<std::string> lines = Lines(tree);
+        EXPECT_EQ(Has(lines, {"Bookmarks Toolbar|ログの中のリンク|https://example.jp/wal"}), std::vector<std::string>{})
+            << ::testing::PrintToString(lines);
+        EXPECT_TRUE(StampOf(file) == database);
+        EXPECT_TRUE(StampOf(file + "-wal") == wal);
+        EXPECT_TRUE(StampOf(file + "-shm") == shm);
+        EXPECT_TRUE(StampOf(file + "-journal") == journal);
+        if (exclusive || c.lock)
+            Exec(firefox, "ROLLBACK");
+        sqlite3_close(firefox);
+    }
+    // Each private copy is gone again.
+    EXPECT_EQ(PrivateCopies(), before);
+}
+
+// --- damaged files ------------------------------------------------------------
+
+std::string MozLz4(std::string_view block, std::uint32_t size)
+{
+    std::string bytes(bookmarks::kMozLz4Magic);
+    for (int i = 0; i < 4; ++i)
+        bytes += static_cast<char>(size >> (8 * i) & 0xFF);
+    return bytes + std::string(block);
+}
+
+TEST(BrowserFiles, DamagedFilesAreToldClearly)
+{
+    const std::string places = testing_support::ReadFile(BrowserFile("firefox/places.sqlite"));
+    const std::string backup = testing_support::ReadFile(BrowserFile("firefox/bookmarks-backup.jsonlz4"));
+    ASSERT_GT(places.size(), 100000u);
+    // An SQLite database of another program.
+    TempDir dir;
+    const std::string other = dir / "other.sqlite";
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(other.c_str(), &db), SQLITE_OK);
+        Exec(db, "CREATE TABLE notes (id INTEGER PRIMARY KEY, text TEXT); INSERT INTO notes (text) VALUES ('x')");
+        sqlite3_close(db);
+    }
+    std::string block = backup.substr(12);
+    std::string scrambled = block;
+    for (std::size_t i = 0; i < scrambled.size(); i += 7)
+        scrambled[i] = static_cast<char>(~scrambled[i]);
+    const std::uint32_t size = static_cast<std::uint32_t>(
+        testing_support::ReadFile(BrowserFile("firefox/bookmarks-backup.json")).size());
+    const struct {
+        const char* what;
+        std::string bytes;
+        errors::Kind kind;
+        const char* detail; // a part of what is said
+    } cases[] = {
+        {"a database cut in half", places.substr(0, places.size() / 2), errors::Kind::Damaged, "SQLite"},
+        {"a database cut after its first page", places.substr(0, 40000), errors::Kind::Damaged, "SQLite"},
+        {"a database's header alone", places.substr(0, 100), errors::Kind::Damaged, "SQLite"},
+        {"another program's database", testing_support::ReadFile(other), errors::Kind::NotBookmarks, "no such table"},
+        {"a size that lies (4 GiB)", MozLz4(block, 0xFFFFFFFFu), errors::Kind::Damaged, "declared size"},
+        {"a size larger than the block gives", MozLz4(block, size + 1), errors::Kind::Damaged, "shorter"},
+        {"a size smaller than the block gives", MozLz4(block, size - 1), errors::Kind::Damaged, "mozLz40"},
+        {"a bad LZ4 block", MozLz4(scrambled, size), errors::Kind::Damaged, "mozLz40"},
+        {"a block cut short", MozLz4(block.substr(0, block.size() / 2), size), errors::Kind::Damaged, "mozLz40"},
+        {"the header cut short", std::string(bookmarks::kMozLz4Magic) + "\x10", errors::Kind::Damaged, "header"},
+        {"an empty block", MozLz4("", 0), errors::Kind::Damaged, "mozLz40"},
+        {"compressed text that is no JSON", MozLz4("\x50hello", 5), errors::Kind::NotBookmarks, ""},
+        {"JSON of neither browser", "{\"guid\": \"x\", \"children\": []}", errors::Kind::NotBookmarks, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        bookmarks::Folder tree;
+        const errors::Error parsed = bookmarks::Parse(c.bytes, tree);
+        EXPECT_EQ(parsed.kind, c.kind);
+        EXPECT_NE(parsed.detail.find(c.detail), std::string::npos) << parsed.detail;
+        // Through a file: the error names it.
+        const std::string file = dir.writeFile("damaged", c.bytes);
+        const errors::Error read = bookmarks::ReadFile(file, tree);
+        EXPECT_EQ(read.kind, c.kind);
+        EXPECT_EQ(read.path, file);
+    }
+}
+
+} // namespace

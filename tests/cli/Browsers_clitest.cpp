@@ -1,0 +1,147 @@
+// zelk-convert with what the browsers themselves keep: Firefox's
+// places.sqlite and backups, Chromium's Bookmarks in either language, a
+// browser's name for --bookmarks, --list-browsers.
+#include "platform/ShiftJis.h"
+#include "support/BrowserFiles.h"
+#include "support/ConvertRunner.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using testing_support::BrowserFile;
+using testing_support::ConvertOutcome;
+using testing_support::ConvertSetup;
+using testing_support::ReadFile;
+using testing_support::TempDir;
+
+// An empty settings file, a fake home and the runs' output folders.
+struct Workspace {
+    TempDir dir;
+    std::string ini = dir.writeFile("zelk.ini", "");
+    std::string home = dir.makeDir("home");
+    int runs = 0;
+
+    std::vector<std::string> HomeEnv(std::vector<std::string> more = {}) const
+    {
+        more.push_back("HOME=" + home);
+        more.push_back("XDG_CONFIG_HOME=" + home + "/.config");
+        return more;
+    }
+    ConvertOutcome Run(std::vector<std::string> args, std::vector<std::string> env = {},
+                       std::function<void()> inChild = {}) const
+    {
+        args.insert(args.begin(), {"--settings", ini});
+        ConvertSetup setup;
+        setup.env = HomeEnv(std::move(env));
+        setup.inChild = std::move(inChild);
+        return testing_support::RunConvert(args, setup);
+    }
+    // The pages of `source` in `layout`, all three (empty where not written).
+    std::string Pages(const std::string& source, const char* layout = "1", std::vector<std::string> env = {})
+    {
+        const std::string out = dir.makeDir("out" + std::to_string(++runs));
+        const ConvertOutcome o = Run({"--bookmarks", source, "--out", out, "--layout", layout, "--quiet"}, env);
+        EXPECT_EQ(o.exitCode, 0) << source << ": " << o.err;
+        return ReadFile(out + "/link.html") + "\n--\n" + ReadFile(out + "/linkidx.html") + "\n--\n"
+               + ReadFile(out + "/frame.html");
+    }
+};
+
+TEST(ZelkConvertBrowsers, PlacesAndTheExportOfTheSameProfileGiveTheSamePages)
+{
+    Workspace s;
+    for (const char* layout : {"0", "1", "2"}) {
+        const std::string places = s.Pages(BrowserFile("firefox/places.sqlite"), layout);
+        EXPECT_NE(places.find(sjis::FromUtf8("メニュー直下 Menu top")), std::string::npos);
+        EXPECT_NE(places.find(sjis::FromUtf8("NAME=\"Bookmarks Toolbar\"")), std::string::npos);
+        EXPECT_EQ(places, s.Pages(BrowserFile("firefox/bookmarks.html"), layout)) << "layout " << layout;
+        EXPECT_EQ(s.Pages(BrowserFile("firefox/bookmarks-backup.jsonlz4"), layout),
+                  s.Pages(BrowserFile("firefox/bookmarks-backup.json"), layout));
+    }
+}
+
+TEST(ZelkConvertBrowsers, ChromiumsRootsInTheLanguageOfTheRun)
+{
+    Workspace s;
+    const std::string english = s.Pages(BrowserFile("chromium/Bookmarks"), "0");
+    EXPECT_NE(english.find("<A NAME=\"Bookmarks bar\">"), std::string::npos);
+    EXPECT_EQ(english.find("Other bookmarks"), std::string::npos);
+    const std::string japanese = s.Pages(BrowserFile("chromium/Bookmarks-ja"), "0", {"LC_ALL=ja_JP.UTF-8"});
+    EXPECT_NE(japanese.find(sjis::FromUtf8("<A NAME=\"ブックマーク バー\">")), std::string::npos);
+    EXPECT_EQ(japanese.find(sjis::FromUtf8("その他のブックマーク\"")), std::string::npos);
+}
+
+TEST(ZelkConvertBrowsers, ABrowsersNameFindsItsDefaultProfile)
+{
+    Workspace s;
+    TempDir& home = s.dir;
+    const std::string ff = ".mozilla/firefox";
+    testing_support::MakeFirefoxProfile(home, "home/" + ff, "abc.default-release");
+    home.makeDir("home/" + ff + "/def.other");
+    home.writeFile("home/" + ff + "/def.other/places.sqlite",
+                   ReadFile(BrowserFile("firefox/places.sqlite")).substr(0, 100));
+    home.writeFile("home/" + ff + "/profiles.ini",
+                   "[Install4F96D1932A9F858E]\nDefault=abc.default-release\n\n"
+                   "[Profile0]\nName=default-release\nIsRelative=1\nPath=abc.default-release\n\n"
+                   "[Profile1]\nName=other\nIsRelative=1\nPath=def.other\nDefault=1\n");
+    testing_support::MakeChromiumProfile(home, "home/.config/chromium", "Default");
+
+    EXPECT_EQ(s.Pages("firefox"), s.Pages(BrowserFile("firefox/places.sqlite")));
+    EXPECT_EQ(s.Pages("chromium"), s.Pages(BrowserFile("chromium/Bookmarks")));
+    // Another profile by its name: this one is damaged.
+    const std::string out = s.dir.makeDir("out-other");
+    ConvertOutcome o = s.Run({"--bookmarks", "firefox:other", "--out", out});
+    EXPECT_EQ(o.exitCode, 2);
+    EXPECT_NE(o.err.find("def.other/places.sqlite: ブックマークファイルが壊れていて読めません。 (SQLite: "),
+              std::string::npos)
+        << o.err;
+    // A browser not found.
+    o = s.Run({"--bookmarks", "vivaldi", "--out", out});
+    EXPECT_EQ(o.exitCode, 2);
+    EXPECT_EQ(o.err, "zelk-convert: vivaldi: このブラウザのブックマークが見つかりません"
+                     " (見つかったものは zelk-convert --list-browsers が表示します)。\n");
+    // A file of that name in the current folder wins.
+    const std::string cwd = s.dir.makeDir("cwd");
+    s.dir.writeFile("cwd/firefox", "not bookmarks\n");
+    o = s.Run({"--bookmarks", "firefox", "--out", out}, {}, [cwd] {
+        if (::chdir(cwd.c_str()) != 0)
+            ::_exit(126);
+    });
+    EXPECT_EQ(o.exitCode, 2);
+    EXPECT_EQ(o.err.rfind("zelk-convert: firefox: ブックマークファイルではありません。\n", 0), 0u) << o.err;
+}
+
+TEST(ZelkConvertBrowsers, ListBrowsersPrintsWhatIsFound)
+{
+    Workspace s;
+    ConvertOutcome o = s.Run({"--list-browsers"});
+    EXPECT_EQ(o.exitCode, 0);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err, "ブックマークが見つかったブラウザはありません。\n");
+
+    testing_support::MakeChromiumProfile(s.dir, "home/.config/chromium", "Default");
+    testing_support::MakeChromiumProfile(s.dir, "home/snap/chromium/common/chromium", "Default");
+    testing_support::MakeFirefoxProfile(s.dir, "home/.var/app/org.mozilla.firefox/.mozilla/firefox", "f.default");
+    s.dir.writeFile("home/.var/app/org.mozilla.firefox/.mozilla/firefox/profiles.ini",
+                    "[Profile0]\nPath=f.default\nDefault=1\n");
+    o = s.Run({"--list-browsers"});
+    EXPECT_EQ(o.exitCode, 0);
+    EXPECT_EQ(o.err, "");
+    EXPECT_EQ(o.out, "firefox\tFirefox (Flatpak)\t" + s.home
+                         + "/.var/app/org.mozilla.firefox/.mozilla/firefox/f.default/places.sqlite\n"
+                           "chromium\tChromium\t" + s.home + "/.config/chromium/Default/Bookmarks\n"
+                           "chromium\tChromium (snap)\t" + s.home + "/snap/chromium/common/chromium/Default/Bookmarks\n");
+    // What --help says of them.
+    o = s.Run({"--help"});
+    EXPECT_NE(o.out.find("--bookmarks BROWSER[:PROFILE]"), std::string::npos);
+    EXPECT_NE(o.out.find("--list-browsers"), std::string::npos);
+}
+
+} // namespace
