@@ -1,6 +1,8 @@
-// The export of a scan list as a Netscape bookmark file.
+// The export of a bookmark tree as a Netscape bookmark file, from a
+// Favorites folder or a bookmark file.
 #include "bookmarks/BookmarkExport.h"
 #include "bookmarks/BookmarkFile.h"
+#include "bookmarks/FavoritesTree.h"
 
 #include "bookmarks/BookmarkTesting.h"
 #include "favorites/ScanList.h"
@@ -29,21 +31,33 @@ void Touch(const std::string& path, std::time_t when)
     ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
 }
 
-// The scan list of a Favorites folder.
+// The scan list of a Favorites folder, with its folders, as an export scans it.
 ScanList Scanned(const std::string& root)
 {
     ScanList list;
-    EXPECT_EQ(favorites::ScanFolder(root, list), errors::Error{});
+    EXPECT_EQ(favorites::ScanFolder(root, list, {}, {}, true), errors::Error{});
     return list;
 }
 
-std::string Export(const ScanList& list, std::size_t rootLength, std::size_t* linksOut = nullptr)
+// The tree that the export of a Favorites folder writes.
+bookmarks::Folder FavoritesTreeOf(const std::string& root)
+{
+    return bookmarks::FavoritesTree(Scanned(root), sjis::FromFileName(root).size());
+}
+
+std::string Export(const bookmarks::Folder& tree, std::size_t* linksOut = nullptr)
 {
     std::size_t links = 0;
-    std::string text = bookmarks::ExportText(list, rootLength, links);
+    std::string text = bookmarks::ExportText(tree, links);
     if (linksOut)
         *linksOut = links;
     return text;
+}
+
+// The export of a Favorites folder.
+std::string ExportFavorites(const std::string& root, std::size_t* links = nullptr)
+{
+    return Export(FavoritesTreeOf(root), links);
 }
 
 TEST(BookmarkExport, AFavoritesFolderAsTheFileEveryBrowserImports)
@@ -51,32 +65,47 @@ TEST(BookmarkExport, AFavoritesFolderAsTheFileEveryBrowserImports)
     TempDir dir;
     const std::string fav = dir.makeDir("fav");
     testing_support::WriteWorkedExampleTree(fav);
+    // No URL: no link; a folder of such files only is an empty folder, as
+    // is one with nothing at all.
+    dir.writeFile("fav/memo.txt", "not a shortcut");
+    dir.writeFile("fav/Empty/desktop.ini", "[.ShellClassInfo]\r\n");
+    dir.makeDir("fav/Tools/Old");
     Touch(fav + "/Top.url", 1000000001);
     Touch(fav + "/Links/News.url", 1000000002);
     Touch(fav + "/Tools/Editor.url", 1000000003);
     Touch(fav + "/Tools/Web/Mail.url", 1000000004);
-    // No URL: no link, and a folder of such files only is no folder.
-    dir.writeFile("fav/memo.txt", "not a shortcut");
-    dir.writeFile("fav/Empty/desktop.ini", "[.ShellClassInfo]\r\n");
+    Touch(fav + "/Empty", 1000000010);
+    Touch(fav + "/Links", 1000000011);
+    Touch(fav + "/Tools", 1000000012);
+    Touch(fav + "/Tools/Old", 1000000013);
+    Touch(fav + "/Tools/Web", 1000000014);
 
     std::size_t links = 0;
-    EXPECT_EQ(Export(Scanned(fav), fav.size(), &links),
+    // In the pages' order; the Links folder, where Internet Explorer keeps
+    // the links of its toolbar, as the toolbar.
+    EXPECT_EQ(ExportFavorites(fav, &links),
               "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n"
               "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=UTF-8\">\n"
               "<TITLE>Bookmarks</TITLE>\n"
               "<H1>Bookmarks</H1>\n"
               "<DL><p>\n"
-              "    <DT><A HREF=\"top.html\" ADD_DATE=\"1000000001\">Top</A>\n"
-              "    <DT><H3>Links</H3>\n"
+              "    <DT><A HREF=\"top.html\" ADD_DATE=\"1000000001\" LAST_MODIFIED=\"1000000001\">Top</A>\n"
+              "    <DT><H3 ADD_DATE=\"1000000010\" LAST_MODIFIED=\"1000000010\">Empty</H3>\n"
               "    <DL><p>\n"
-              "        <DT><A HREF=\"news.html\" ADD_DATE=\"1000000002\">News</A>\n"
               "    </DL><p>\n"
-              "    <DT><H3>Tools</H3>\n"
+              "    <DT><H3 ADD_DATE=\"1000000011\" LAST_MODIFIED=\"1000000011\" PERSONAL_TOOLBAR_FOLDER=\"true\">Links</H3>\n"
               "    <DL><p>\n"
-              "        <DT><A HREF=\"editor.html\" ADD_DATE=\"1000000003\">Editor</A>\n"
-              "        <DT><H3>Web</H3>\n"
+              "        <DT><A HREF=\"news.html\" ADD_DATE=\"1000000002\" LAST_MODIFIED=\"1000000002\">News</A>\n"
+              "    </DL><p>\n"
+              "    <DT><H3 ADD_DATE=\"1000000012\" LAST_MODIFIED=\"1000000012\">Tools</H3>\n"
+              "    <DL><p>\n"
+              "        <DT><A HREF=\"editor.html\" ADD_DATE=\"1000000003\" LAST_MODIFIED=\"1000000003\">Editor</A>\n"
+              "        <DT><H3 ADD_DATE=\"1000000013\" LAST_MODIFIED=\"1000000013\">Old</H3>\n"
               "        <DL><p>\n"
-              "            <DT><A HREF=\"mail.html\" ADD_DATE=\"1000000004\">Mail</A>\n"
+              "        </DL><p>\n"
+              "        <DT><H3 ADD_DATE=\"1000000014\" LAST_MODIFIED=\"1000000014\">Web</H3>\n"
+              "        <DL><p>\n"
+              "            <DT><A HREF=\"mail.html\" ADD_DATE=\"1000000004\" LAST_MODIFIED=\"1000000004\">Mail</A>\n"
               "        </DL><p>\n"
               "    </DL><p>\n"
               "</DL><p>\n");
@@ -91,9 +120,7 @@ TEST(BookmarkExport, ATitleIsDecodedOnceAndWrittenAsTheFileGaveIt)
     ASSERT_FALSE(bookmarks::Parse("<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>"
                                   "<DT><A HREF=\"http://a/\">&amp;#9731; and &#9731; caf\xC3\xA9</A></DL>",
                                   tree));
-    ScanList list(ScanList::Order::AsAdded);
-    bookmarks::AddToList(tree, "R", list);
-    const std::string text = Export(list, 1);
+    const std::string text = Export(tree);
     EXPECT_NE(text.find(">&amp;#9731; and \xE2\x98\x83 caf\xC3\xA9</A>"), std::string::npos) << text;
 }
 
@@ -103,7 +130,7 @@ TEST(BookmarkExport, ATimeBefore1970IsWrittenAsNoTime)
     const std::string fav = dir.makeDir("fav");
     const std::string old = dir.writeFile("fav/old.url", ShortcutFile("http://old/"));
     Touch(old, -86400);
-    EXPECT_NE(Export(Scanned(fav), fav.size()).find("<DT><A HREF=\"http://old/\" ADD_DATE=\"0\">old</A>"),
+    EXPECT_NE(ExportFavorites(fav).find("<DT><A HREF=\"http://old/\" ADD_DATE=\"0\" LAST_MODIFIED=\"0\">old</A>"),
               std::string::npos);
 }
 
@@ -113,12 +140,12 @@ TEST(BookmarkExport, TextsInUtf8EscapedForHtml)
     const std::string fav = dir.makeDir("fav");
     dir.writeFile("fav/Q&A \"x\" <b>.url", ShortcutFile("https://q.example/?a=1&b=\"2\""));
     dir.writeFile("fav/R&D <1>/Café 日本.url", ShortcutFile("https://r.example/"));
-    const std::string text = Export(Scanned(fav), fav.size());
+    const std::string text = ExportFavorites(fav);
     EXPECT_NE(text.find("<DT><A HREF=\"https://q.example/?a=1&amp;b=&quot;2&quot;\" ADD_DATE=\""),
               std::string::npos)
         << text;
     EXPECT_NE(text.find("\">Q&amp;A &quot;x&quot; &lt;b&gt;</A>\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("<DT><H3>R&amp;D &lt;1&gt;</H3>\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\">R&amp;D &lt;1&gt;</H3>\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\">Café 日本</A>\n"), std::string::npos) << text;
 }
 
@@ -128,18 +155,15 @@ TEST(BookmarkExport, ABookmarkFileExportedKeepsItsDatesAndWholeTitles)
     const bookmarks::Folder tree = bookmarks_testing::Parsed(
         "<!DOCTYPE NETSCAPE-Bookmark-file-1><DL><p><DT><A HREF=\"u1\" ADD_DATE=\"1234567890\">dated</A>"
         "<DT><A HREF=\"u2\">undated</A><DT><A HREF=\"u3\">" + longTitle + "</A></DL>");
-    ScanList list(ScanList::Order::AsAdded);
-    bookmarks::AddToList(tree, "R", list);
-    const std::string text = Export(list, 1);
+    const std::string text = Export(tree);
     EXPECT_NE(text.find("<DT><A HREF=\"u1\" ADD_DATE=\"1234567890\">dated</A>\n"), std::string::npos) << text;
     EXPECT_NE(text.find("<DT><A HREF=\"u2\">undated</A>\n"), std::string::npos) << text;
     EXPECT_NE(text.find(">" + longTitle + "</A>\n"), std::string::npos) << text;
 
     // Chromium counts microseconds from 1601.
-    ScanList chromium(ScanList::Order::AsAdded);
-    bookmarks::AddToList(bookmarks_testing::Parsed(testing_support::kChromiumBookmarks), "R", chromium);
-    EXPECT_NE(Export(chromium, 1).find("men%C3%BC?a=1&amp;b=2\" ADD_DATE=\"1700526400\">Café Menü</A>"),
-              std::string::npos);
+    const std::string chromium = Export(bookmarks_testing::Parsed(testing_support::kChromiumBookmarks));
+    EXPECT_NE(chromium.find("men\xC3\xBC?a=1&amp;b=2\" ADD_DATE=\"1700526400\">Café Menü</A>"), std::string::npos)
+        << chromium;
 }
 
 TEST(BookmarkExport, ExportedAndReadBackGivesThePagesOfTheFavoritesFolder)
@@ -148,13 +172,13 @@ TEST(BookmarkExport, ExportedAndReadBackGivesThePagesOfTheFavoritesFolder)
     for (const testing_support::BookmarkFixture& fixture : testing_support::BookmarkFixtures())
         trees.push_back(fixture.favorites);
     trees.push_back({{"Top.url", "top.html"}, {"Links/News.url", "news.html"},
-                     {" Sub/x.url", "x.html"}, {"A B/y.url", "y.html"}, {"A/B/z.url", "z.html"},
+                     {" Sub/x.url", "x.html"}, {"X Y/y.url", "y.html"}, {"X/Y/z.url", "z.html"},
                      {"R&D <1>/Q \"&\" A.url", "https://q.example/?a=1&b=2"}});
     for (const testing_support::ShortcutTree& favorites : trees) {
         TempDir dir;
         const std::string fav = dir.makeDir("fav");
         bookmarks_testing::WriteFavorites(favorites, fav);
-        const std::string text = Export(Scanned(fav), fav.size());
+        const std::string text = ExportFavorites(fav);
         const bookmarks::Folder tree = bookmarks_testing::Parsed(text);
         for (const int layout : {0, 1, 2}) {
             const bookmarks_testing::Pages expected = bookmarks_testing::FavoritesPages(favorites, layout);
@@ -169,22 +193,23 @@ TEST(BookmarkExport, WrittenWholeOrNotAtAll)
     TempDir dir;
     const std::string fav = dir.makeDir("fav");
     testing_support::WriteWorkedExampleTree(fav);
-    const ScanList list = Scanned(fav);
+    const bookmarks::Folder tree = FavoritesTreeOf(fav);
     const std::string target = dir.writeFile("bookmarks.html", "old");
 
-    EXPECT_EQ(bookmarks::Export(list, fav.size(), target), errors::Error{});
-    EXPECT_EQ(ReadFile(target), Export(list, fav.size()));
+    EXPECT_EQ(bookmarks::Export(tree, target), errors::Error{});
+    EXPECT_EQ(ReadFile(target), Export(tree));
     EXPECT_EQ(testing_support::EntryCount(dir.path()), 2u); // no temporary file left
 
     const std::string nowhere = dir / "missing/bookmarks.html";
-    EXPECT_EQ(bookmarks::Export(list, fav.size(), nowhere),
+    EXPECT_EQ(bookmarks::Export(tree, nowhere),
               errors::Fail(errors::Kind::CreateFailed, ENOENT, nowhere));
 
-    // Nothing with a URL: nothing written.
+    // Nothing with a URL, however many folders: nothing written.
     const std::string other = dir.makeDir("other");
     dir.writeFile("other/memo.txt", "no shortcut");
+    dir.makeDir("other/Empty");
     const std::string none = dir / "none.html";
-    EXPECT_EQ(bookmarks::Export(Scanned(other), other.size(), none),
+    EXPECT_EQ(bookmarks::Export(FavoritesTreeOf(other), none),
               errors::Fail(errors::Kind::NoLinks, 0, none));
     EXPECT_FALSE(testing_support::FileExists(none));
 }

@@ -44,15 +44,16 @@ TEST(BookmarkFile, EveryBrowserExportGivesThePagesOfTheSameFavoritesTree)
 
 TEST(BookmarkFile, EachExportReadInTheOrderOfTheFile)
 {
-    // A folder's own bookmarks first, then its folders: every folder one group.
+    // A folder's own bookmarks first, then its folders: every folder one
+    // group. The toolbar leads the first-level folders, as in the browser.
     EXPECT_EQ(Lines(Parsed(testing_support::kFirefoxExport)),
               (std::vector<std::string>{
                   "|Firefox|https://www.mozilla.org/ja/firefox/",
-                  "ニュース|Q&A '今日'|https://news.example.jp/list?cat=1&page=2",
-                  "ニュース|トップ|https://news.example.jp/",
                   "Bookmarks Toolbar|Share|javascript:void(open('https://share.example/?u='+encodeURIComponent(location.href)))",
                   "Bookmarks Toolbar/Tools|Editor|https://tools.example/editor",
                   "Bookmarks Toolbar/Tools/Web|Mail|https://mail.example/",
+                  "ニュース|Q&A '今日'|https://news.example.jp/list?cat=1&page=2",
+                  "ニュース|トップ|https://news.example.jp/",
                   "Other Bookmarks|Other|https://other.example/",
               }));
     EXPECT_EQ(Lines(Parsed(testing_support::kChromeExport)),
@@ -62,7 +63,7 @@ TEST(BookmarkFile, EachExportReadInTheOrderOfTheFile)
                   "Bookmarks bar|Title|javascript:(function(){alert(document.title)})()",
                   "Bookmarks bar/日本語のフォルダ|ホーム|https://www.example.jp/",
                   "Bookmarks bar/日本語のフォルダ/ソフト|表計算|https://soft.example.jp/dl?id=3&os=linux",
-                  "Archive|Old|https://old.example/",
+                  "Saved|Old|https://old.example/",
               }));
     EXPECT_EQ(Lines(Parsed(testing_support::kEdgeExport)),
               (std::vector<std::string>{
