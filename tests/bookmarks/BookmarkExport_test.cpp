@@ -16,6 +16,8 @@
 
 #include <cerrno>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -212,6 +214,173 @@ TEST(BookmarkExport, WrittenWholeOrNotAtAll)
     EXPECT_EQ(bookmarks::Export(FavoritesTreeOf(other), none),
               errors::Fail(errors::Kind::NoLinks, 0, none));
     EXPECT_FALSE(testing_support::FileExists(none));
+}
+
+// The lines of a tree as they read back from its export: the mobile
+// bookmarks, which no Netscape file marks, as an ordinary folder, and left
+// out when empty.
+std::vector<std::string> AsExported(const std::vector<std::string>& lines)
+{
+    std::vector<std::string> out;
+    const auto indent = [](const std::string& line) { return line.find_first_not_of(' '); };
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::string line = lines[i];
+        const std::size_t mark = line.find("] mobile ");
+        if (mark != std::string::npos && line[indent(line)] == '[') {
+            if (i + 1 == lines.size() || indent(lines[i + 1]) <= indent(line))
+                continue;
+            line.erase(mark + 1, 7);
+        }
+        out.push_back(line);
+    }
+    return out;
+}
+
+std::string DataFile(const std::string& name)
+{
+    return ReadFile(std::string(ZELK_EXPORT_DATA_DIR) + "/" + name);
+}
+
+TEST(BookmarkExport, ABookmarkFileExportedReadsBackAsTheSameTree)
+{
+    struct Source {
+        std::string name;
+        std::string bytes;
+    };
+    const std::vector<Source> sources = {
+        {"Firefox's own file", DataFile("export-firefox-bookmarks.html")},
+        {"Chromium's own file", DataFile("export-chromium-Bookmarks.json")},
+        {"Firefox export", std::string(testing_support::kFirefoxExport)},
+        {"Chrome export", std::string(testing_support::kChromeExport)},
+        {"Edge export", std::string(testing_support::kEdgeExport)},
+        {"Chromium file", std::string(testing_support::kChromiumBookmarks)},
+    };
+    for (const Source& source : sources) {
+        const bookmarks::Folder tree = bookmarks_testing::Parsed(source.bytes);
+        std::size_t links = 0;
+        const std::string text = Export(tree, &links);
+        EXPECT_EQ(links, tree.LinkCount()) << source.name;
+        const bookmarks::Folder again = bookmarks_testing::Parsed(text);
+        // Folders (empty ones too), titles, URLs, order, roles, dates,
+        // descriptions and separators.
+        EXPECT_EQ(bookmarks_testing::TreeLines(again), AsExported(bookmarks_testing::TreeLines(tree)))
+            << source.name << "\n" << text;
+        // Exported again, the same file.
+        EXPECT_EQ(Export(again), text) << source.name;
+    }
+}
+
+TEST(BookmarkExport, FirefoxsOwnFileExportedAsFirefoxWritesIt)
+{
+    const std::string text = Export(bookmarks_testing::Parsed(DataFile("export-firefox-bookmarks.html")));
+    for (const char* piece : {
+             // The roles, as Firefox marks them.
+             "    <DT><H3 ADD_DATE=\"1797500230\" LAST_MODIFIED=\"1797500237\" PERSONAL_TOOLBAR_FOLDER=\"true\">"
+             "Bookmarks Toolbar</H3>\n    <DL><p>\n",
+             "    <DT><H3 ADD_DATE=\"1797500230\" LAST_MODIFIED=\"1797500237\" UNFILED_BOOKMARKS_FOLDER=\"true\">"
+             "Other Bookmarks</H3>\n",
+             // An empty folder; a "/" in a name, as it is.
+             "<DT><H3 ADD_DATE=\"1797500237\" LAST_MODIFIED=\"1797500237\">空フォルダ</H3>\n"
+             "        <DL><p>\n        </DL><p>\n",
+             ">A/B フォルダ</H3>\n",
+             ">&lt;tag&gt; &amp; &quot;q&quot;</H3>\n",
+             // Whole titles; a separator.
+             "\">한국어 제목</A>\n",
+             " Menu top</A>\n    <HR>\n    <DT><H3",
+         })
+        EXPECT_NE(text.find(piece), std::string::npos) << piece << "\n" << text;
+    // The long Japanese title, far beyond the pages' 255 bytes, whole.
+    const std::string source = DataFile("export-firefox-bookmarks.html");
+    const std::size_t start = source.find(">Long \xE3");
+    ASSERT_NE(start, std::string::npos);
+    const std::string longTitle = source.substr(start, source.find("</A>", start) + 4 - start);
+    EXPECT_GT(longTitle.size(), 400u);
+    EXPECT_NE(text.find(longTitle), std::string::npos) << longTitle;
+}
+
+TEST(BookmarkExport, AFavoritesFolderExportedReadsBackWholeWithItsToolbarAndTimes)
+{
+    TempDir dir;
+    const std::string fav = dir.makeDir("fav");
+    std::string emoji;
+    for (int i = 0; i < 60; ++i)
+        emoji += "\xF0\x9F\x98\x80"; // U+1F600
+    const std::string korean = "한국어로 된 아주 긴 제목입니다 끝";
+    std::vector<std::pair<std::string, std::string>> files = {
+        {"Top.url", "https://top.example/"},
+        {"Links/Bar.url", "https://bar.example/"},
+        {"&#9731; snow/" + emoji + ".url", "https://emoji.example/"},
+        {"&#9731; snow/" + korean + ".url", "https://ko.example/?q=1&r=2"},
+        {"Tools/Q&A <1>.url.url", "https://q.example/"},
+        {"Tools/memo.txt", ""},
+    };
+    for (const auto& [path, url] : files) {
+        const std::string full = fav + "/" + path;
+        std::filesystem::create_directories(std::filesystem::path(full).parent_path());
+        std::ofstream(full, std::ios::binary) << (url.empty() ? "no shortcut" : ShortcutFile(url));
+    }
+    dir.makeDir("fav/Empty");
+    dir.makeDir("fav/Tools/Nothing");
+    std::time_t when = 1600000000;
+    for (const auto& [path, url] : files)
+        Touch(fav + "/" + path, ++when);
+    for (const char* folder : {"Links", "&#9731; snow", "Tools", "Empty", "Tools/Nothing"})
+        Touch(fav + "/" + folder, ++when);
+
+    const std::string text = ExportFavorites(fav);
+    EXPECT_EQ(bookmarks_testing::TreeLines(bookmarks_testing::Parsed(text)),
+              (std::vector<std::string>{
+                  "Top <https://top.example/> 1600000001/1600000001",
+                  "[&#9731; snow] 1600000008/1600000008",
+                  "  " + emoji + " <https://emoji.example/> 1600000003/1600000003",
+                  "  " + korean + " <https://ko.example/?q=1&r=2> 1600000004/1600000004",
+                  "[Empty] 1600000010/1600000010",
+                  "[Links] toolbar 1600000007/1600000007",
+                  "  Bar <https://bar.example/> 1600000002/1600000002",
+                  "[Tools] 1600000009/1600000009",
+                  "  Q&A <1>.url <https://q.example/> 1600000005/1600000005",
+                  "  [Nothing] 1600000011/1600000011",
+              }))
+        << text;
+    EXPECT_NE(text.find(">&amp;#9731; snow</H3>"), std::string::npos) << text;
+
+    // The pages of the export read back put the toolbar first among the
+    // folders, where the Favorites folder's own pages keep the list order.
+    for (const ScanList::Order order : {ScanList::Order::Sorted, ScanList::Order::AsAdded}) {
+        const std::string page = bookmarks_testing::TreePages(bookmarks_testing::Parsed(text), 0, order).list;
+        EXPECT_LT(page.find("NAME=\"Links\""), page.find("NAME=\"&#9731; snow\"")) << page;
+    }
+    const std::string own = bookmarks_testing::FavoritesPages(
+                                {{"&#9731; snow/x.url", "x.html"}, {"Links/Bar.url", "bar.html"}}, 0)
+                                .list;
+    EXPECT_GT(own.find("NAME=\"Links\""), own.find("NAME=\"&#9731; snow\"")) << own;
+}
+
+TEST(BookmarkExport, TheToolbarOfAFavoritesFolderIsItsFirstLevelLinksOrFavoritesBar)
+{
+    struct Case {
+        std::vector<std::string> folders;
+        std::string toolbar; // empty: none
+    };
+    const std::vector<Case> cases = {
+        {{"Favorites Bar", "Links", "Other"}, "Links"},
+        {{"favorites bar", "Other"}, "favorites bar"},
+        {{"LINKS"}, "LINKS"},
+        {{"Other/Links", "Linked"}, ""},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const std::string fav = dir.makeDir("fav");
+        for (const std::string& folder : c.folders)
+            std::filesystem::create_directories(fav + "/" + folder);
+        dir.writeFile("fav/x.url", ShortcutFile("https://x.example/"));
+        std::vector<std::string> toolbars;
+        for (const std::string& line : bookmarks_testing::TreeLines(FavoritesTreeOf(fav)))
+            if (line.find("] toolbar ") != std::string::npos)
+                toolbars.push_back(line.substr(1, line.find(']') - 1));
+        EXPECT_EQ(toolbars, c.toolbar.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.toolbar})
+            << c.folders.front();
+    }
 }
 
 } // namespace
