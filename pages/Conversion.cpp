@@ -151,6 +151,9 @@ errors::Error ReadSource(const Request& request, SourceKind kind, favorites::Sca
     if (warning)
         observer.Warning(warning);
     bookmarks::AddToList(tree, rootText, list);
+    // The list holds what the pages need; the tree is kept only for the export.
+    if (request.exportBookmarks.empty())
+        tree = bookmarks::Folder();
     return {};
 }
 
