@@ -35,15 +35,15 @@ struct ScanEntry {
     // The listing reported a regular file at fsPath: it is read without
     // asking its type first.
     bool listedRegularFile = false;
-    // The link as a bookmark file gives it. Without it, decoding reads the
-    // shortcut file at fsPath, its title comes from the file name and its
-    // modification time stands for when it was added.
-    std::shared_ptr<const GivenLink> given = nullptr;
     // A folder, not a file, listed only for the export, which keeps empty
     // folders too: `text` is the folder path and "/", which stands before
     // everything in the folder, `fsPath` the folder's path. The pages pass
     // it over.
     bool folder = false;
+    // The link as a bookmark file gives it. Without it, decoding reads the
+    // shortcut file at fsPath, its title comes from the file name and its
+    // modification time stands for when it was added.
+    std::shared_ptr<const GivenLink> given = nullptr;
     // Where in `text` a first-level folder begins that stands before the
     // other folders of its level, as a browser shows its toolbar first;
     // 0: none.
