@@ -1,14 +1,11 @@
 #include "bookmarks/BookmarkExport.h"
 
-#include "favorites/ShortcutEntry.h"
 #include "platform/AtomicFile.h"
-#include "platform/ShiftJis.h"
 
 #include <sys/stat.h>
 
 #include <algorithm>
-
-#include <optional>
+#include <string_view>
 #include <vector>
 
 namespace bookmarks {
@@ -22,7 +19,7 @@ constexpr std::string_view kHead =
     "<DL><p>\n";
 
 // A UTF-8 text escaped for HTML text and attribute values.
-void AppendEscapedUtf8(std::string& out, std::string_view utf8)
+void AppendEscaped(std::string& out, std::string_view utf8)
 {
     for (const char c : utf8) {
         switch (c) {
@@ -35,90 +32,117 @@ void AppendEscapedUtf8(std::string& out, std::string_view utf8)
     }
 }
 
-// A Shift-JIS text as UTF-8, escaped for HTML text and attribute values.
-void AppendEscaped(std::string& out, std::string_view ansi)
-{
-    AppendEscapedUtf8(out, sjis::ToUtf8(ansi));
-}
-
 void Indent(std::string& out, std::size_t depth)
 {
     out.append(4 * (depth + 1), ' ');
 }
 
-std::optional<std::int64_t> Added(const favorites::ScanEntry& entry)
+void AppendTime(std::string& out, std::string_view attribute, const Time& time)
 {
-    if (entry.given)
-        return entry.given->added;
-    struct stat st {};
-    if (!entry.fsPath.empty() && ::stat(entry.fsPath.c_str(), &st) == 0)
-        return static_cast<std::int64_t>(st.st_mtime);
-    return std::nullopt;
+    if (!time)
+        return;
+    out += ' ';
+    out += attribute;
+    out += "=\"";
+    // A time before 1970 is written as 0, which browsers read as no date.
+    out += std::to_string(std::max<std::int64_t>(*time, 0));
+    out += '"';
+}
+
+void AppendDescription(std::string& out, std::size_t depth, std::string_view description)
+{
+    if (description.empty())
+        return;
+    Indent(out, depth);
+    out += "<DD>";
+    AppendEscaped(out, description);
+    out += '\n';
+}
+
+void AppendLink(std::string& out, std::size_t depth, const Link& link)
+{
+    Indent(out, depth);
+    out += "<DT><A HREF=\"";
+    AppendEscaped(out, link.utf8Url);
+    out += '"';
+    AppendTime(out, "ADD_DATE", link.added);
+    AppendTime(out, "LAST_MODIFIED", link.modified);
+    out += '>';
+    AppendEscaped(out, link.utf8Title);
+    out += "</A>\n";
+    AppendDescription(out, depth, link.description);
+}
+
+void OpenFolder(std::string& out, std::size_t depth, const Folder& folder)
+{
+    Indent(out, depth);
+    out += "<DT><H3";
+    AppendTime(out, "ADD_DATE", folder.added());
+    AppendTime(out, "LAST_MODIFIED", folder.modified());
+    if (folder.role() == Role::Toolbar)
+        out += " PERSONAL_TOOLBAR_FOLDER=\"true\"";
+    else if (folder.role() == Role::Unfiled)
+        out += " UNFILED_BOOKMARKS_FOLDER=\"true\"";
+    out += '>';
+    AppendEscaped(out, folder.utf8Name());
+    out += "</H3>\n";
+    AppendDescription(out, depth, folder.description());
+    Indent(out, depth);
+    out += "<DL><p>\n";
 }
 
 } // namespace
 
-std::string ExportText(const favorites::ScanList& list, std::size_t rootLength, std::size_t& links)
+std::string ExportText(const Folder& tree, std::size_t& links)
 {
     std::string out(kHead);
     links = 0;
-    std::vector<AnsiString> open; // the folders whose <DL> is open, top-level first
-    favorites::TShortcutEntry decoded;
-    for (std::size_t i = 0; i < list.Count(); ++i) {
-        const favorites::ScanEntry& entry = list.At(i);
-        favorites::DecodeEntry(entry, rootLength, decoded);
-        if (decoded.strURL.empty())
-            continue;
-        const std::vector<AnsiString>& levels = decoded.folder.levels;
-        std::size_t common = 0;
-        while (common < open.size() && common < levels.size() && open[common] == levels[common])
-            ++common;
-        while (open.size() > common) {
-            open.pop_back();
-            Indent(out, open.size());
-            out += "</DL><p>\n";
-        }
-        while (open.size() < levels.size()) {
-            Indent(out, open.size());
-            out += "<DT><H3>";
-            AppendEscaped(out, levels[open.size()]);
-            out += "</H3>\n";
-            Indent(out, open.size());
-            out += "<DL><p>\n";
-            open.push_back(levels[open.size()]);
-        }
-        Indent(out, open.size());
-        out += "<DT><A HREF=\"";
-        AppendEscaped(out, decoded.strURL);
-        out += '"';
-        if (const std::optional<std::int64_t> added = Added(entry)) {
-            out += " ADD_DATE=\"";
-            // A time before 1970 is written as 0, which browsers read as no date.
-            out += std::to_string(std::max<std::int64_t>(*added, 0));
-            out += '"';
-        }
-        out += '>';
-        // The whole title when the source gives it; a page cuts it at 255 bytes.
-        if (entry.given)
-            AppendEscapedUtf8(out, entry.given->utf8Title);
-        else
-            AppendEscaped(out, decoded.strTITLE);
-        out += "</A>\n";
-        ++links;
-    }
+    // Depth first without recursion: the open folders, each with the next of
+    // its items.
+    struct Open {
+        const Folder* folder;
+        std::size_t next;
+    };
+    std::vector<Open> open{{&tree, 0}};
     while (!open.empty()) {
-        open.pop_back();
-        Indent(out, open.size());
-        out += "</DL><p>\n";
+        Open& top = open.back();
+        const std::size_t depth = open.size() - 1;
+        if (top.next == top.folder->items().size()) {
+            open.pop_back();
+            if (!open.empty()) {
+                Indent(out, depth - 1);
+                out += "</DL><p>\n";
+            }
+            continue;
+        }
+        const Folder::Item item = top.folder->items()[top.next++];
+        switch (item.kind) {
+        case Folder::Item::Kind::Link:
+            AppendLink(out, depth, top.folder->links()[item.index]);
+            ++links;
+            break;
+        case Folder::Item::Kind::Separator:
+            Indent(out, depth);
+            out += "<HR>\n";
+            break;
+        case Folder::Item::Kind::Folder: {
+            const Folder& sub = *top.folder->folders()[item.index];
+            if (sub.role() == Role::Mobile && sub.items().empty())
+                break;
+            OpenFolder(out, depth, sub);
+            open.push_back({&sub, 0});
+            break;
+        }
+        }
     }
     out += "</DL><p>\n";
     return out;
 }
 
-errors::Error Export(const favorites::ScanList& list, std::size_t rootLength, const std::string& path)
+errors::Error Export(const Folder& tree, const std::string& path)
 {
     std::size_t links = 0;
-    const std::string text = ExportText(list, rootLength, links);
+    const std::string text = ExportText(tree, links);
     if (links == 0)
         return errors::Fail(errors::Kind::NoLinks, 0, path);
     // A FIFO or a device is no file to replace; it is told as such, before

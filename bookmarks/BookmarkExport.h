@@ -1,9 +1,9 @@
-// A scan list written as a Netscape bookmark file, the format that every
+// A bookmark tree written as a Netscape bookmark file, the format that every
 // browser imports: a Favorites folder (or a bookmark file) moves into any
-// browser in one step.
+// browser in one step, and back again without loss.
 #pragma once
 
-#include "favorites/ScanList.h"
+#include "bookmarks/BookmarkTree.h"
 #include "platform/Error.h"
 
 #include <cstddef>
@@ -11,20 +11,26 @@
 
 namespace bookmarks {
 
-// The bookmark file of the entries of `list` that have a URL, in list order:
-// UTF-8 with its META, each folder of their paths as <DT><H3> with its
-// <DL><p>, each link as <DT><A HREF="…" ADD_DATE="…">title</A>. Titles, URLs
-// and folder names are escaped for HTML ("&", "<", ">", '"'). ADD_DATE is
-// when the source says the link was added, else the shortcut file's
-// modification time; a link with neither has none. `rootLength` as for the
-// pages; `links` gets the number of links written.
-std::string ExportText(const favorites::ScanList& list, std::size_t rootLength, std::size_t& links);
+// The bookmark file of `tree`, as browsers write it: UTF-8 with its META,
+// every folder (empty ones too) as <DT><H3>name</H3> with its <DL><p>, each
+// link as <DT><A HREF="…">title</A>, each separator as <HR>, all in the
+// order of the tree's items. Names, titles and URLs are written exactly as
+// the tree holds them (utf8Name, utf8Title, utf8Url), whole, escaped for HTML
+// ("&", "<", ">", '"'); a description follows its folder's <H3> or its link
+// as <DD>. ADD_DATE and LAST_MODIFIED where known (a time before 1970 as 0,
+// which browsers read as none). The toolbar's <H3> carries
+// PERSONAL_TOOLBAR_FOLDER="true", the other bookmarks'
+// UNFILED_BOOKMARKS_FOLDER="true", so that an import puts them back in their
+// places; the mobile bookmarks, which no Netscape file marks, are an
+// ordinary folder, left out when empty. `links` gets the number of links
+// written.
+std::string ExportText(const Folder& tree, std::size_t& links);
 
 // Writes ExportText to `path` (file-system bytes), replacing the file whole
-// as the pages are replaced. NoLinks, with `path`, when no entry has a URL:
-// nothing is written. CreateFailed (nothing written) or WriteFailed (the old
-// file, if any, is as it was), with the errno and `path`, as
+// as the pages are replaced. NoLinks, with `path`, when the tree holds no
+// link: nothing is written. CreateFailed (nothing written) or WriteFailed
+// (the old file, if any, is as it was), with the errno and `path`, as
 // atomicfile::Replace gives them.
-errors::Error Export(const favorites::ScanList& list, std::size_t rootLength, const std::string& path);
+errors::Error Export(const Folder& tree, const std::string& path);
 
 } // namespace bookmarks

@@ -53,7 +53,7 @@ AnsiString UrlFromUtf8(std::string_view utf8)
     return urltext::FromUnicode(std::u16string_view(text.getBuffer(), static_cast<std::size_t>(text.length())));
 }
 
-void AddLinks(const Folder& folder, AnsiString& path, favorites::ScanList& list)
+void AddLinks(const Folder& folder, AnsiString& path, std::size_t leadingFolder, favorites::ScanList& list)
 {
     const std::size_t pathLength = path.size();
     for (const Link& link : folder.links()) {
@@ -61,9 +61,10 @@ void AddLinks(const Folder& folder, AnsiString& path, favorites::ScanList& list)
         path += WithoutSlash(link.title);
         path += ".url";
         list.Add(favorites::ScanEntry{
-            path, std::string(), false,
-            std::make_shared<const favorites::GivenLink>(
-                favorites::GivenLink{link.url, link.title, link.added, link.utf8Title})});
+            .text = path,
+            .given = std::make_shared<const favorites::GivenLink>(
+                favorites::GivenLink{link.url, link.title, link.added, link.utf8Title}),
+            .leadingFolder = leadingFolder});
         path.resize(pathLength);
     }
 }
@@ -141,6 +142,7 @@ void AddToList(const Folder& root, const AnsiString& rootText, favorites::ScanLi
         std::vector<Place> subs;
         std::size_t next;
         std::size_t pathLength;
+        std::size_t leadingFolder;
     };
     const auto subPlaces = [](const Place& place) {
         std::vector<Place> subs;
@@ -154,10 +156,17 @@ void AddToList(const Folder& root, const AnsiString& rootText, favorites::ScanLi
             }
         return subs;
     };
+    const auto isToolbar = [](const Place& place) {
+        return std::any_of(place.begin(), place.end(),
+                           [](const Folder* folder) { return folder->role() == Role::Toolbar; });
+    };
     AnsiString path = rootText;
-    AddLinks(root, path, list);
+    AddLinks(root, path, 0, list);
     std::vector<Step> way;
-    way.push_back({subPlaces({&root}), 0, path.size()});
+    // The toolbar comes first among the first-level folders, as a browser shows it.
+    std::vector<Place> firstLevel = subPlaces({&root});
+    std::stable_partition(firstLevel.begin(), firstLevel.end(), isToolbar);
+    way.push_back({std::move(firstLevel), 0, path.size(), 0});
     while (!way.empty()) {
         Step& step = way.back();
         if (step.next == step.subs.size()) {
@@ -165,12 +174,15 @@ void AddToList(const Folder& root, const AnsiString& rootText, favorites::ScanLi
             continue;
         }
         const Place place = std::move(step.subs[step.next++]);
+        std::size_t leadingFolder = step.leadingFolder;
+        if (way.size() == 1 && isToolbar(place))
+            leadingFolder = step.pathLength + 1;
         path.resize(step.pathLength);
         path += '/';
         path += place.front()->name();
         for (const Folder* folder : place)
-            AddLinks(*folder, path, list);
-        way.push_back({subPlaces(place), 0, path.size()});
+            AddLinks(*folder, path, leadingFolder, list);
+        way.push_back({subPlaces(place), 0, path.size(), leadingFolder});
     }
 }
 

@@ -121,7 +121,10 @@ private:
 // text is the folder path, "/ " and the title (its "/" as "／") with ".url",
 // so that it takes the place that file would take in the list order. The
 // entry carries its title exactly and its URL. A folder's own links come
-// before its sub-folders, each in the order of the file.
+// before its sub-folders, each in the order of the file, except that the
+// toolbar (a first-level folder of Role::Toolbar) comes first among the
+// first-level folders, as in the browser, in either order of the list
+// (ScanEntry::leadingFolder).
 void AddToList(const Folder& root, const AnsiString& rootText, favorites::ScanList& list);
 
 } // namespace bookmarks

@@ -69,10 +69,19 @@ std::optional<std::int64_t> Seconds(std::string_view digits)
     return value;
 }
 
+bool IsTrue(std::string_view value)
+{
+    return EqualNoCase(value, "true");
+}
+
 // The parser's events, in document order, build the tree: an <H3> names the
 // folder that the next <DL> opens, the end of that <DL> closes it again, and
-// an <A> in between is a bookmark of the innermost open folder. Where the
-// parser puts the <DL> (inside its <DT> or beside it) does not matter.
+// an <A> in between is a bookmark of the innermost open folder, an <HR> a
+// separator. A <DD> describes the bookmark or folder just before it: a
+// bookmark is added when the next item begins, with its description; a
+// folder, whose <DD> stands between its <H3> and its <DL>, when its <DL>
+// begins. Where the parser puts the <DL> (inside its <DT> or beside it) does
+// not matter.
 class Builder {
 public:
     Folder root;
@@ -85,42 +94,85 @@ public:
 
     void Start(std::string_view tag, const xmlChar** attributes)
     {
+        const bool item = tag == "dl" || tag == "dt" || tag == "h3" || tag == "hr" || tag == "dd" || tag == "a";
+        if (item) {
+            EndDescription();
+            // An <A> left open ends at the next item, as in a browser.
+            EndLink();
+        }
+        if (tag == "dd") {
+            if (m_link || m_folder) {
+                m_capture = Capture::Description;
+                m_text.clear();
+            }
+            return;
+        }
+        if (item)
+            AddLink();
         if (tag == "dl") {
             // Folders nested too deep are not made; their list stays open as
             // the innermost folder's, so that its end closes what it opened.
             if (m_open.size() > kMaxDepth + 1) {
                 tooDeep = true;
-                m_folderName.reset();
+                m_folder.reset();
             }
-            m_open.push_back(m_folderName ? &m_open.back()->AddFolder({.name = *m_folderName})
-                                           : m_open.back());
-            m_folderName.reset();
+            if (m_folder)
+                m_open.push_back(&m_open.back()->AddFolder({.name = m_folder->name,
+                                                            .role = m_folder->role,
+                                                            .added = m_folder->added,
+                                                            .modified = m_folder->modified,
+                                                            .description = m_folder->description}));
+            else
+                m_open.push_back(m_open.back());
+            m_folder.reset();
         } else if (tag == "h3") {
+            m_folder.reset();
+            m_heading = Pending{};
+            for (const xmlChar** a = attributes; a && a[0]; a += 2) {
+                const std::string_view name = Text(a[0]);
+                if (name == "add_date")
+                    m_heading.added = Seconds(Text(a[1]));
+                else if (name == "last_modified")
+                    m_heading.modified = Seconds(Text(a[1]));
+                else if (name == "personal_toolbar_folder" && IsTrue(Text(a[1])))
+                    m_heading.role = Role::Toolbar;
+                else if (name == "unfiled_bookmarks_folder" && IsTrue(Text(a[1])))
+                    m_heading.role = Role::Unfiled;
+            }
             m_capture = Capture::FolderName;
             m_text.clear();
         } else if (tag == "a") {
-            // An <A> left open ends at the next one, as in a browser.
-            EndLink();
             m_href.reset();
-            m_added.reset();
+            m_anchor = Pending{};
             for (const xmlChar** a = attributes; a && a[0]; a += 2) {
-                if (Text(a[0]) == "href")
+                const std::string_view name = Text(a[0]);
+                if (name == "href")
                     m_href = std::string(Text(a[1]));
-                else if (Text(a[0]) == "add_date")
-                    m_added = Seconds(Text(a[1]));
+                else if (name == "add_date")
+                    m_anchor.added = Seconds(Text(a[1]));
+                else if (name == "last_modified")
+                    m_anchor.modified = Seconds(Text(a[1]));
             }
             m_capture = Capture::Title;
             m_text.clear();
+        } else if (tag == "hr") {
+            m_open.back()->AddSeparator();
         }
     }
 
     void End(std::string_view tag)
     {
         if (tag == "dl") {
+            EndDescription();
+            EndLink();
+            AddLink();
             if (m_open.size() > 1)
                 m_open.pop_back();
+        } else if (tag == "dd") {
+            EndDescription();
         } else if (tag == "h3" && m_capture == Capture::FolderName) {
-            m_folderName = std::string(WithoutLayout(m_text));
+            m_heading.name = std::string(WithoutLayout(m_text));
+            m_folder = std::move(m_heading);
             m_capture = Capture::None;
         } else if (tag == "a") {
             EndLink();
@@ -133,24 +185,72 @@ public:
             m_text.append(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length));
     }
 
+    // What is still open when the document ends.
+    void Finish()
+    {
+        EndDescription();
+        EndLink();
+        AddLink();
+    }
+
 private:
-    enum class Capture { None, FolderName, Title };
+    enum class Capture { None, FolderName, Title, Description };
+
+    // A bookmark or folder read but not added yet: its name (or title) and
+    // what its tag and <DD> tell.
+    struct Pending {
+        std::string name;
+        std::string url;
+        Role role = Role::None;
+        Time added;
+        Time modified;
+        std::string description;
+    };
 
     void EndLink()
     {
         if (m_capture != Capture::Title)
             return;
-        if (m_href)
-            m_open.back()->AddLink({.title = WithoutLayout(m_text), .url = *m_href, .added = m_added});
         m_capture = Capture::None;
+        AddLink();
+        if (!m_href)
+            return;
+        m_anchor.name = std::string(WithoutLayout(m_text));
+        m_anchor.url = std::move(*m_href);
+        m_href.reset();
+        m_link = std::move(m_anchor);
+    }
+
+    void EndDescription()
+    {
+        if (m_capture != Capture::Description)
+            return;
+        m_capture = Capture::None;
+        Pending* described = m_link ? &*m_link : m_folder ? &*m_folder : nullptr;
+        if (described)
+            described->description = std::string(WithoutLayout(m_text));
+    }
+
+    void AddLink()
+    {
+        if (!m_link)
+            return;
+        m_open.back()->AddLink({.title = m_link->name,
+                                .url = m_link->url,
+                                .added = m_link->added,
+                                .modified = m_link->modified,
+                                .description = m_link->description});
+        m_link.reset();
     }
 
     std::vector<Folder*> m_open; // the open folders, the root first
-    std::optional<std::string> m_folderName;
+    Pending m_heading;             // the <H3> being read
+    std::optional<Pending> m_folder; // named, its <DL> not begun yet
+    Pending m_anchor;              // the <A> being read
+    std::optional<Pending> m_link; // read, not added yet
     Capture m_capture = Capture::None;
     std::string m_text;
     std::optional<std::string> m_href;
-    std::optional<std::int64_t> m_added;
 };
 
 bool EqualsAnyNoCase(std::string_view label, std::initializer_list<std::string_view> names)
@@ -313,6 +413,7 @@ errors::Error ReadNetscape(std::string_view original, Folder& tree, bool& trunca
     htmlCtxtUseOptions(context.get(), HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING
                                           | HTML_PARSE_NONET | XML_PARSE_HUGE);
     htmlParseDocument(context.get());
+    builder.Finish();
 
     if (!builder.isBookmarkFile)
         return notBookmarks;

@@ -1,8 +1,11 @@
 // The Netscape bookmark file, which every browser exports and imports
 // (<!DOCTYPE NETSCAPE-Bookmark-file-1>): nested <DL><p> lists in which
 // <DT><H3>name</H3> names the folder whose <DL> follows and
-// <DT><A HREF="…">title</A> is a bookmark; <HR> separators and <DD>
-// descriptions are not bookmarks.
+// <DT><A HREF="…">title</A> is a bookmark, <HR> a separator and <DD> the
+// description of the bookmark or folder before it. ADD_DATE and
+// LAST_MODIFIED on <H3> and <A> are the dates; PERSONAL_TOOLBAR_FOLDER and
+// UNFILED_BOOKMARKS_FOLDER ("true") on an <H3> mark the toolbar and the
+// other bookmarks.
 #pragma once
 
 #include "bookmarks/BookmarkTree.h"

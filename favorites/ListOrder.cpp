@@ -13,12 +13,13 @@ namespace favorites {
 namespace {
 
 // A piece's key: its class (an empty piece first, then one that begins with
-// a space, then the rest), its sort key, and its bytes with a closing zero
-// byte (no name holds one). Pieces compare as their keys do byte by byte,
-// and so do texts as the keys of their pieces one after the other.
-void AppendPieceKey(const Collator& collator, std::string_view piece, std::string& key)
+// a space, then a leading first-level folder, then the rest), its sort key,
+// and its bytes with a closing zero byte (no name holds one). Pieces compare
+// as their keys do byte by byte, and so do texts as the keys of their pieces
+// one after the other.
+void AppendPieceKey(const Collator& collator, std::string_view piece, bool leading, std::string& key)
 {
-    key += piece.empty() ? '\x01' : piece.front() == ' ' ? '\x02' : '\x03';
+    key += piece.empty() ? '\x01' : piece.front() == ' ' ? '\x02' : leading ? '\x03' : '\x04';
     collator.AppendSortKey(sjis::ToUtf16(piece), key);
     key += piece;
     key += '\0';
@@ -55,8 +56,9 @@ bool Before(const Item& a, const Item& b)
 bool ListOrder(const std::deque<ScanEntry>& entries, std::vector<std::size_t>& positions)
 {
     const Collator collator;
-    // Each folder's key is made once, however many entries it holds.
-    std::unordered_map<std::string_view, std::string> folderKeys;
+    // Each folder's key is made once, however many entries it holds; those
+    // below a leading first-level folder have keys of their own.
+    std::unordered_map<std::string_view, std::string> folderKeys, leadingKeys;
     std::vector<Item> items;
     items.reserve(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -64,16 +66,18 @@ bool ListOrder(const std::deque<ScanEntry>& entries, std::vector<std::size_t>& p
         const std::size_t slash = ansi::RFindChar(text, "/");
         const std::size_t last = slash == std::string_view::npos ? 0 : slash + 1;
         const std::string_view folder = text.substr(0, last);
-        auto [it, added] = folderKeys.try_emplace(folder);
+        const std::size_t leading = entries[i].leadingFolder;
+        auto [it, added] = (leading ? leadingKeys : folderKeys).try_emplace(folder);
         if (added) {
             for (std::size_t start = 0; start < folder.size();) {
                 const std::size_t end = ansi::FindChar(folder, "/", start) + 1;
-                AppendPieceKey(collator, folder.substr(start, end - start), it->second);
+                AppendPieceKey(collator, folder.substr(start, end - start), leading && start == leading,
+                               it->second);
                 start = end;
             }
         }
         Item item{&it->second, std::string(), i};
-        AppendPieceKey(collator, text.substr(last), item.fileKey);
+        AppendPieceKey(collator, text.substr(last), false, item.fileKey);
         items.push_back(std::move(item));
     }
     std::stable_sort(items.begin(), items.end(), Before);

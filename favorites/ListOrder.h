@@ -3,7 +3,9 @@
 // Each text is read as pieces that end in "/" (found character-wise), the
 // last piece without one: "R/Tools/ x.url" is "R/", "Tools/", " x.url". Texts
 // are ordered piece by piece; two pieces are ordered first by whether they
-// begin with a space (those come first), then by the user's collation, then,
+// begin with a space (those come first), then by whether they are a
+// first-level folder that leads the others (ScanEntry::leadingFolder: a
+// browser's toolbar; it comes next), then by the user's collation, then,
 // where the collation finds them equal, by their bytes. So everything below
 // one folder stands together even beside a folder whose name differs only in
 // letter case, a folder's own files come before its sub-folders, and the

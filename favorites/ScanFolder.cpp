@@ -29,8 +29,8 @@ using fileattr::kSystem;
 class Walk {
 public:
     Walk(ScanList& list, const std::function<bool()>& stopping,
-         const std::function<void(const errors::Error&)>& passedOver)
-        : m_list(list), m_stopping(stopping), m_passedOver(passedOver)
+         const std::function<void(const errors::Error&)>& passedOver, bool withFolders)
+        : m_list(list), m_stopping(stopping), m_passedOver(passedOver), m_withFolders(withFolders)
     {
     }
 
@@ -90,6 +90,9 @@ private:
         if (m_onTheWay.count(id) || (throughLink && !m_reachedByLink.insert(id).second))
             return {};
         m_onTheWay.insert(id);
+        // The root is the export's top list, no folder of its own.
+        if (m_withFolders && m_onTheWay.size() > 1)
+            m_list.Add(ScanEntry{.text = text + '/', .fsPath = path, .folder = true});
 
         const fileattr::FolderAttributes attributes(listing.fd(), listing.device());
         std::string_view name;
@@ -162,6 +165,7 @@ private:
     const std::function<void(const errors::Error&)>& m_passedOver;
     std::set<FolderId> m_onTheWay;      // the folders on the way down to the one listed
     std::set<FolderId> m_reachedByLink; // the folders a link has led to
+    const bool m_withFolders;
     errors::Error m_error;
 };
 
@@ -169,10 +173,11 @@ private:
 
 errors::Error ScanFolder(const std::string& root, ScanList& list,
                          const std::function<bool()>& stopping,
-                         const std::function<void(const errors::Error&)>& passedOver)
+                         const std::function<void(const errors::Error&)>& passedOver,
+                         bool withFolders)
 {
     try {
-        Walk walk(list, stopping, passedOver);
+        Walk walk(list, stopping, passedOver, withFolders);
         walk.Folder(root, sjis::FromFileName(root), false);
         return walk.error();
     } catch (const std::bad_alloc&) {

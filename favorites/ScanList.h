@@ -31,14 +31,23 @@ struct GivenLink {
 
 struct ScanEntry {
     AnsiString text;    // folder path, "/ ", file name (Shift-JIS)
-    std::string fsPath; // the file's exact path as the file system gave it
+    std::string fsPath{}; // the file's exact path as the file system gave it
     // The listing reported a regular file at fsPath: it is read without
     // asking its type first.
     bool listedRegularFile = false;
+    // A folder, not a file, listed only for the export, which keeps empty
+    // folders too: `text` is the folder path and "/", which stands before
+    // everything in the folder, `fsPath` the folder's path. The pages pass
+    // it over.
+    bool folder = false;
     // The link as a bookmark file gives it. Without it, decoding reads the
     // shortcut file at fsPath, its title comes from the file name and its
     // modification time stands for when it was added.
     std::shared_ptr<const GivenLink> given = nullptr;
+    // Where in `text` a first-level folder begins that stands before the
+    // other folders of its level, as a browser shows its toolbar first;
+    // 0: none.
+    std::size_t leadingFolder = 0;
 };
 
 class ScanList {
@@ -84,8 +93,11 @@ private:
 // entry (memory has run out) the walk stops with ListFull; when `stopping`
 // says so, with Stopped. Either way the entries so far are kept.
 // `passedOver` learns of each folder left out for want of permission (Denied).
+// `withFolders`: every folder below the root that is walked adds a folder
+// entry (ScanEntry::folder) before its files, for the export.
 errors::Error ScanFolder(const std::string& root, ScanList& list,
                          const std::function<bool()>& stopping = {},
-                         const std::function<void(const errors::Error&)>& passedOver = {});
+                         const std::function<void(const errors::Error&)>& passedOver = {},
+                         bool withFolders = false);
 
 } // namespace favorites

@@ -119,6 +119,8 @@ void DecodeEntry(const ScanEntry& entry, std::size_t rootLength, TShortcutEntry&
     result.readError = {};
     if (entry.given)
         result.strURL = entry.given->url;
+    else if (entry.folder)
+        result.strURL.clear();
     else
         result.strURL = ReadShortcutUrl(entry.fsPath, &result.readError, entry.listedRegularFile);
     result.fsPath = entry.fsPath;

@@ -1,7 +1,8 @@
 // A bookmark file of any kind (HTML, Chromium JSON, a Firefox backup plain
 // or compressed, places.sqlite), made up: reading it never crashes, hangs
 // or recurses without end, and what it gives is exported as a bookmark file
-// that reads back with the same number of links.
+// that reads back with the same links and, written and read again, gives
+// the same file.
 #include "FuzzCheck.h"
 #include "bookmarks/BookmarkExport.h"
 #include "bookmarks/BookmarkFile.h"
@@ -20,11 +21,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     favorites::ScanList list(favorites::ScanList::Order::AsAdded);
     bookmarks::AddToList(tree, "R", list);
+    FUZZ_CHECK(list.Count() == tree.LinkCount());
     std::size_t links = 0;
-    const std::string exported = bookmarks::ExportText(list, 1, links);
+    const std::string exported = bookmarks::ExportText(tree, links);
     FUZZ_CHECK(sjis::IsValidUtf8(exported));
+    FUZZ_CHECK(links == tree.LinkCount());
     bookmarks::Folder again;
     FUZZ_CHECK(!bookmarks::Parse(exported, again));
     FUZZ_CHECK(again.LinkCount() == links);
+    // What reads back is written the same way again: the export and its
+    // reading agree (the first reading may have given the file's layout
+    // away, such as a line break at the end of a title).
+    std::size_t linksAgain = 0;
+    const std::string second = bookmarks::ExportText(again, linksAgain);
+    bookmarks::Folder third;
+    FUZZ_CHECK(!bookmarks::Parse(second, third));
+    FUZZ_CHECK(bookmarks::ExportText(third, linksAgain) == second);
     return 0;
 }

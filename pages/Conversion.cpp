@@ -2,6 +2,7 @@
 
 #include "bookmarks/BookmarkExport.h"
 #include "bookmarks/BookmarkFile.h"
+#include "bookmarks/FavoritesTree.h"
 #include "favorites/ScanList.h"
 #include "favorites/ShortcutEntry.h"
 #include "pages/Fragments.h"
@@ -131,23 +132,28 @@ errors::Error CheckSource(const Request& request, SourceKind& kind)
 }
 
 // Reads the source into `list`; `rootLength` learns the bytes of its text,
-// with which every entry begins.
+// with which every entry begins. A bookmark file's tree stays in `tree`, for
+// the export; a Favorites folder that is to be exported is scanned with its
+// folders.
 errors::Error ReadSource(const Request& request, SourceKind kind, favorites::ScanList& list,
-                         std::size_t& rootLength, RunObserver& observer)
+                         std::size_t& rootLength, bookmarks::Folder& tree, RunObserver& observer)
 {
     const AnsiString rootText = sjis::FromFileName(request.source);
     rootLength = rootText.size();
     if (kind == SourceKind::FavoritesFolder)
         return favorites::ScanFolder(
             request.source, list, [&observer] { return observer.Stopping(); },
-            [&observer](const errors::Error& denied) { observer.Warning(denied); });
-    bookmarks::Folder tree;
+            [&observer](const errors::Error& denied) { observer.Warning(denied); },
+            !request.exportBookmarks.empty());
     errors::Error warning;
     if (errors::Error e = bookmarks::ReadFile(request.source, tree, &warning))
         return e;
     if (warning)
         observer.Warning(warning);
     bookmarks::AddToList(tree, rootText, list);
+    // The list holds what the pages need; the tree is kept only for the export.
+    if (request.exportBookmarks.empty())
+        tree = bookmarks::Folder();
     return {};
 }
 
@@ -169,7 +175,8 @@ errors::Error Run(const Request& request, favorites::ScanList& list, RunObserver
 
     observer.EnterStage(RunStage::Scanning);
     std::size_t rootLength = 0;
-    if (errors::Error e = ReadSource(request, kind, list, rootLength, observer))
+    bookmarks::Folder tree;
+    if (errors::Error e = ReadSource(request, kind, list, rootLength, tree, observer))
         return e;
     if (observer.Stopping())
         return errors::Fail(Kind::Stopped);
@@ -180,7 +187,9 @@ errors::Error Run(const Request& request, favorites::ScanList& list, RunObserver
     if (!request.exportBookmarks.empty()) {
         if (observer.Stopping())
             return errors::Fail(Kind::Stopped);
-        return bookmarks::Export(list, rootLength, request.exportBookmarks);
+        if (kind == SourceKind::FavoritesFolder)
+            tree = bookmarks::FavoritesTree(list, rootLength);
+        return bookmarks::Export(tree, request.exportBookmarks);
     }
     return {};
 }
@@ -213,15 +222,18 @@ errors::Error ConvertList(const Request& request, const favorites::ScanList& lis
     // The count is read anew for every entry, as the list holds it at that moment.
     favorites::TShortcutEntry entry;
     for (std::size_t i = 0; i < list.Count(); ++i) {
-        favorites::DecodeEntry(list.At(i), rootLength, entry);
-        // A shortcut that could not be read (an I/O error): the pages would
-        // lack its link, so nothing is written. One that may not be read is
-        // passed over, as Windows passes it over.
-        if (entry.readError.kind == Kind::Denied)
-            observer.Warning(entry.readError);
-        else if (entry.readError)
-            return entry.readError;
-        pages.Add(entry);
+        // A folder listed for the export is no part of the pages.
+        if (const favorites::ScanEntry& scanned = list.At(i); !scanned.folder) {
+            favorites::DecodeEntry(scanned, rootLength, entry);
+            // A shortcut that could not be read (an I/O error): the pages
+            // would lack its link, so nothing is written. One that may not
+            // be read is passed over, as Windows passes it over.
+            if (entry.readError.kind == Kind::Denied)
+                observer.Warning(entry.readError);
+            else if (entry.readError)
+                return entry.readError;
+            pages.Add(entry);
+        }
         observer.Progress(ProgressPercent(i + 1, list.Count()));
         if (observer.Stopping())
             return errors::Fail(Kind::Stopped);

@@ -53,12 +53,14 @@ int ProgressPercent(std::size_t k, std::size_t n);
 //   folder is one (OutputFolderInvalid), and the export is none of the
 //   pages (SameFile, the export's path: see CheckExportPath);
 // - the source read into `list` (emptied first): the Favorites folder walked
-//   (ReadFailed, ListFull), or the bookmark file read (SourceUnreadable,
-//   NotBookmarks);
+//   (ReadFailed, ListFull), with its folders when it is exported, or the
+//   bookmark file read (SourceUnreadable, NotBookmarks);
 // - the pages built entry by entry (ReadFailed for a shortcut that cannot be
 //   read, NoLinks when no entry has a URL) and written under the output
 //   folder's lock (CreateFailed, WriteFailed);
-// - the export, when asked for (NoLinks, CreateFailed, WriteFailed).
+// - the export, when asked for (NoLinks, CreateFailed, WriteFailed): of the
+//   bookmark file's tree as read, or of the Favorites folder's tree in the
+//   list's order (bookmarks::FavoritesTree).
 // Stopped when the observer asks the run to stop; nothing is written then.
 // What ends the run is returned; `list` keeps what was read.
 errors::Error Run(const Request& request, favorites::ScanList& list, RunObserver& observer);
@@ -70,7 +72,7 @@ errors::Error Run(const Request& request, favorites::ScanList& list, RunObserver
 errors::Error CheckExportPath(const Request& request);
 
 // Builds the pages from the entries of `list` in order, each shortcut read
-// and decoded in turn, and writes them. `rootLength`: the bytes of the
+// and decoded in turn (a folder entry passed over), and writes them. `rootLength`: the bytes of the
 // source's text with which every entry begins.
 errors::Error ConvertList(const Request& request, const favorites::ScanList& list,
                           std::size_t rootLength, RunObserver& observer);

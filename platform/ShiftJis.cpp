@@ -268,6 +268,19 @@ AnsiString FromFileName(std::string_view bytes)
     return FromUtf8(bytes);
 }
 
+std::string FileNameToUtf8(std::string_view bytes)
+{
+    if (IsValidUtf8(bytes))
+        return std::string(bytes);
+    std::u16string text;
+    text.reserve(bytes.size());
+    if (!Decode(bytes, OnInvalid::Stop, text))
+        text = Utf8ToUtf16(bytes);
+    std::string out;
+    icu::UnicodeString(false, text.data(), static_cast<int32_t>(text.size())).toUTF8String(out);
+    return out;
+}
+
 void AppendFileName(std::string_view bytes, AnsiString& out)
 {
     out += FromFileName(bytes);

@@ -33,6 +33,11 @@ bool IsValidShiftJis(std::string_view bytes);
 // UTF-8 but is valid Shift-JIS (from old archives) taken as it stands; anything
 // else converted byte by byte, each stray byte as a reference to U+FFFD.
 AnsiString FromFileName(std::string_view bytes);
+// A file name as the file system gave it, as UTF-8 exactly: UTF-8 as it
+// stands; a name that is valid Shift-JIS (from old archives) converted, a
+// reference written in it ("&#9731;") kept as text; anything else with each
+// stray byte as U+FFFD.
+std::string FileNameToUtf8(std::string_view bytes);
 // FromFileName appended to `out`.
 void AppendFileName(std::string_view bytes, AnsiString& out);
 // A path typed by the user, to reach the file system.

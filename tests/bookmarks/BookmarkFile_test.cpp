@@ -48,15 +48,16 @@ TEST(BookmarkFile, EveryBrowserExportGivesThePagesOfTheSameFavoritesTree)
 TEST(BookmarkFile, EachExportReadInTheOrderOfTheFile)
 {
     const testing_support::ScopedEnv english("LC_ALL", "C.UTF-8");
-    // A folder's own bookmarks first, then its folders: every folder one group.
+    // A folder's own bookmarks first, then its folders: every folder one
+    // group. The toolbar leads the first-level folders, as in the browser.
     EXPECT_EQ(Lines(Parsed(testing_support::kFirefoxExport)),
               (std::vector<std::string>{
                   "|Firefox|https://www.mozilla.org/ja/firefox/",
-                  "ニュース|Q&A '今日'|https://news.example.jp/list?cat=1&page=2",
-                  "ニュース|トップ|https://news.example.jp/",
                   "Bookmarks Toolbar|Share|javascript:void(open('https://share.example/?u='+encodeURIComponent(location.href)))",
                   "Bookmarks Toolbar/Tools|Editor|https://tools.example/editor",
                   "Bookmarks Toolbar/Tools/Web|Mail|https://mail.example/",
+                  "ニュース|Q&A '今日'|https://news.example.jp/list?cat=1&page=2",
+                  "ニュース|トップ|https://news.example.jp/",
                   "Other Bookmarks|Other|https://other.example/",
               }));
     EXPECT_EQ(Lines(Parsed(testing_support::kChromeExport)),
@@ -66,7 +67,7 @@ TEST(BookmarkFile, EachExportReadInTheOrderOfTheFile)
                   "Bookmarks bar|Title|javascript:(function(){alert(document.title)})()",
                   "Bookmarks bar/日本語のフォルダ|ホーム|https://www.example.jp/",
                   "Bookmarks bar/日本語のフォルダ/ソフト|表計算|https://soft.example.jp/dl?id=3&os=linux",
-                  "Archive|Old|https://old.example/",
+                  "Saved|Old|https://old.example/",
               }));
     EXPECT_EQ(Lines(Parsed(testing_support::kEdgeExport)),
               (std::vector<std::string>{
@@ -93,6 +94,52 @@ TEST(BookmarkFile, EachExportReadInTheOrderOfTheFile)
 
 // The Netscape format as the tag soup it is: each case a list of the file
 // (after its document type) and the lines it gives, in the order of the file.
+TEST(BookmarkFile, ANetscapeFileGivesRolesDatesDescriptionsAndSeparators)
+{
+    // Firefox's own form: the toolbar and the other bookmarks marked on their
+    // <H3>, dates on <H3> and <A>, a <DD> after the item it describes (a
+    // folder's between its <H3> and its <DL>), <HR> between items; the
+    // "place:" queries are no bookmarks.
+    EXPECT_EQ(bookmarks_testing::TreeLines(Parsed(testing_support::kFirefoxExport)),
+              (std::vector<std::string>{
+                  "Firefox <https://www.mozilla.org/ja/firefox/> 1700000010/1700000010",
+                  "----",
+                  "[ニュース] 1700000020/1700000030",
+                  "= 日々の記事",
+                  "  Q&A '今日' <https://news.example.jp/list?cat=1&page=2> 1700000040/1700000040",
+                  "  = Questions & answers",
+                  "  トップ <https://news.example.jp/> 1700000050/1700000050",
+                  "[Bookmarks Toolbar] toolbar 1700000060/1700000070",
+                  "  Share <javascript:void(open('https://share.example/?u='+encodeURIComponent(location.href)))> "
+                  "1700000080/1700000080",
+                  "  [Tools] 1700000100/1700000110",
+                  "    Editor <https://tools.example/editor> 1700000120/1700000120",
+                  "    ----",
+                  "    [Web] 1700000130/1700000140",
+                  "      Mail <https://mail.example/> 1700000150/1700000150",
+                  "[Other Bookmarks] unfiled 1700000160/1700000170",
+                  "  Other <https://other.example/> 1700000180/1700000180",
+              }));
+    // A description without an item before it describes nothing; one left
+    // open ends at the next item; marks in any letter case; a mark that is
+    // not "true" marks nothing.
+    EXPECT_EQ(bookmarks_testing::TreeLines(Parsed(std::string(kDoctype) + "<DL><p><DD>stray"
+                                                  "<DT><h3 personal_toolbar_folder=TRUE>Bar</h3><dd>bar text<DL><p>"
+                                                  "<DT><A HREF=\"u\" LAST_MODIFIED=\"5\">t</A><DD>first line\nsecond"
+                                                  "<HR><DT><A HREF=\"v\">w</A></DL><p>"
+                                                  "<DT><H3 UNFILED_BOOKMARKS_FOLDER=\"false\" ADD_DATE=\"x\">Not</H3>"
+                                                  "<DL><p></DL></DL>")),
+              (std::vector<std::string>{
+                  "[Bar] toolbar -/-",
+                  "= bar text",
+                  "  t <u> -/5",
+                  "  = first line\nsecond",
+                  "  ----",
+                  "  w <v> -/-",
+                  "[Not] -/-",
+              }));
+}
+
 TEST(BookmarkFile, NetscapeTagSoupIsReadAsBrowsersReadIt)
 {
     struct Case {

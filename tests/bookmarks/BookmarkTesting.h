@@ -108,6 +108,53 @@ inline std::vector<std::string> Lines(const bookmarks::Folder& tree)
     return Lines(list, 1);
 }
 
+inline std::string TimeText(const bookmarks::Time& time)
+{
+    return time ? std::to_string(*time) : "-";
+}
+
+inline const char* RoleText(bookmarks::Role role)
+{
+    switch (role) {
+    case bookmarks::Role::Toolbar: return " toolbar";
+    case bookmarks::Role::Unfiled: return " unfiled";
+    case bookmarks::Role::Mobile: return " mobile";
+    case bookmarks::Role::None: break;
+    }
+    return "";
+}
+
+// A bookmark tree as lines in the order of its items, each indented by its
+// depth, with everything the export keeps: a folder as
+// "[name] role added/modified", a link as "title <url> added/modified", a
+// separator as "----", a description as a line "= text" below its item.
+inline std::vector<std::string> TreeLines(const bookmarks::Folder& tree)
+{
+    std::vector<std::string> lines;
+    const auto walk = [&lines](const auto& self, const bookmarks::Folder& folder, const std::string& indent) -> void {
+        for (const bookmarks::Folder::Item& item : folder.items()) {
+            if (item.kind == bookmarks::Folder::Item::Kind::Separator) {
+                lines.push_back(indent + "----");
+            } else if (item.kind == bookmarks::Folder::Item::Kind::Link) {
+                const bookmarks::Link& link = folder.links()[item.index];
+                lines.push_back(indent + link.utf8Title + " <" + link.utf8Url + "> " + TimeText(link.added) + "/"
+                                + TimeText(link.modified));
+                if (!link.description.empty())
+                    lines.push_back(indent + "= " + link.description);
+            } else {
+                const bookmarks::Folder& sub = *folder.folders()[item.index];
+                lines.push_back(indent + "[" + sub.utf8Name() + "]" + RoleText(sub.role()) + " "
+                                + TimeText(sub.added()) + "/" + TimeText(sub.modified()));
+                if (!sub.description().empty())
+                    lines.push_back(indent + "= " + sub.description());
+                self(self, sub, indent + "  ");
+            }
+        }
+    };
+    walk(walk, tree, "");
+    return lines;
+}
+
 // How many link lines a link list page holds, the friend link not counted.
 inline std::size_t LinkLines(const std::string& listPage)
 {

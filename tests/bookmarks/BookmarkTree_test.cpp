@@ -163,4 +163,39 @@ TEST(BookmarkTree, FileOrderKeepsTheFileOrderWithinEachFolder)
     EXPECT_EQ(inFileOrder.list.find("<A NAME=\"Sub\">", sub + 1), std::string::npos);
 }
 
+TEST(BookmarkTree, TheToolbarLeadsTheFirstLevelFoldersInEitherOrder)
+{
+    Folder root;
+    root.AddFolder({.name = " Space"}).AddLink({.title = "s", .url = "https://s.example/"});
+    root.AddFolder({.name = "Archive"}).AddLink({.title = "a", .url = "https://a.example/"});
+    Folder& bar = root.AddFolder({.name = "Zbar", .role = bookmarks::Role::Toolbar});
+    bar.AddLink({.title = "b", .url = "https://b.example/"});
+    bar.AddFolder({.name = "Inner"}).AddLink({.title = "i", .url = "https://i.example/"});
+    // Below the first level a toolbar is a folder like any other.
+    Folder& zoo = root.AddFolder({.name = "Zoo"});
+    zoo.AddFolder({.name = "Keep"}).AddLink({.title = "k", .url = "https://k.example/"});
+    zoo.AddFolder({.name = "Deep", .role = bookmarks::Role::Toolbar})
+        .AddLink({.title = "d", .url = "https://d.example/"});
+    root.AddLink({.title = "top", .url = "https://top.example/"});
+
+    // After the root's own links, before the other folders.
+    ScanList asAdded(ScanList::Order::AsAdded);
+    bookmarks::AddToList(root, "R", asAdded);
+    EXPECT_EQ(favorites_testing::Texts(asAdded),
+              (std::vector<std::string>{"R/ top.url", "R/Zbar/ b.url", "R/Zbar/Inner/ i.url",
+                                        "R/ Space/ s.url", "R/Archive/ a.url", "R/Zoo/Keep/ k.url",
+                                        "R/Zoo/Deep/ d.url"}));
+    // A folder whose name begins with a space stands among the root's links,
+    // as in a Favorites folder; the toolbar follows them.
+    ScanList sorted;
+    bookmarks::AddToList(root, "R", sorted);
+    EXPECT_EQ(favorites_testing::Texts(sorted),
+              (std::vector<std::string>{"R/ Space/ s.url", "R/ top.url", "R/Zbar/ b.url", "R/Zbar/Inner/ i.url",
+                                        "R/Archive/ a.url", "R/Zoo/Deep/ d.url", "R/Zoo/Keep/ k.url"}));
+    // The same with a root whose text holds folders of its own.
+    ScanList longRoot;
+    bookmarks::AddToList(root, "/home/u/bookmarks.html", longRoot);
+    EXPECT_EQ(favorites_testing::Texts(longRoot)[2], "/home/u/bookmarks.html/Zbar/ b.url");
+}
+
 } // namespace

@@ -310,6 +310,85 @@ TEST(ZelkConvertBookmarks, ExportedAndReadBackGivesTheSamePages)
     EXPECT_EQ(ReadFile(twice), ReadFile(exported));
 }
 
+TEST(ZelkConvertBookmarks, ABrowsersOwnFileExportedAndExportedAgainIsTheSameFile)
+{
+    const std::string data = ZELK_TEST_DATA;
+    struct Case {
+        std::string file;
+        std::vector<std::string> pieces; // in the export
+    };
+    const std::vector<Case> cases = {
+        {data + "/export-firefox-bookmarks.html",
+         {"PERSONAL_TOOLBAR_FOLDER=\"true\">Bookmarks Toolbar</H3>",
+          "UNFILED_BOOKMARKS_FOLDER=\"true\">Other Bookmarks</H3>",
+          ">空フォルダ</H3>\n<DL><p>\n</DL><p>\n", ">A/B フォルダ</H3>", "<HR>\n"}},
+        {data + "/export-chromium-Bookmarks.json",
+         {">空フォルダ</H3>\n<DL><p>\n</DL><p>\n", ">A/B フォルダ</H3>",
+          ">ab" + std::string(
+                      "😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀")
+              + "</A>",
+          ">한국어 제목</A>", ">HTML の &amp;amp; と &amp;lt; の書き方</A>"}},
+    };
+    for (const Case& c : cases) {
+        Workspace s;
+        const std::string once = s.dir / "once.html";
+        const std::string twice = s.dir / "twice.html";
+        Outcome o = Convert(s.Args({"--bookmarks", c.file, "--export-bookmarks", once}));
+        ASSERT_EQ(o.exitCode, 0) << o.err;
+        o = Convert(s.Args({"--bookmarks", once, "--export-bookmarks", twice}));
+        ASSERT_EQ(o.exitCode, 0) << o.err;
+        const std::string text = ReadFile(once);
+        EXPECT_EQ(ReadFile(twice), text) << c.file;
+        // The pieces are looked for without the lines' indentation.
+        std::string flat;
+        for (std::size_t at = 0; at < text.size(); ++at)
+            if (text[at] != ' ' || (!flat.empty() && flat.back() != '\n' && flat.back() != ' '))
+                flat += text[at];
+        for (const std::string& piece : c.pieces)
+            EXPECT_NE(flat.find(piece), std::string::npos) << piece << "\n" << text;
+        // The pages of the export are those of the file.
+        for (const char* order : {"--file-order", "--quiet"}) {
+            const std::string fromFile = s.dir.makeDir(std::string("file") + order);
+            const std::string fromExport = s.dir.makeDir(std::string("export") + order);
+            o = Convert(s.Args({"--bookmarks", c.file, "--out", fromFile, "--layout", "1", order}));
+            ASSERT_EQ(o.exitCode, 0) << o.err;
+            o = Convert(s.Args({"--bookmarks", once, "--out", fromExport, "--layout", "1", order}));
+            ASSERT_EQ(o.exitCode, 0) << o.err;
+            EXPECT_EQ(s.Pages(fromExport), s.Pages(fromFile)) << c.file << " " << order;
+        }
+    }
+}
+
+TEST(ZelkConvertBookmarks, AFavoritesFolderExportedKeepsItsEmptyFoldersWholeTitlesAndToolbar)
+{
+    Workspace s;
+    const std::string fav = s.dir.makeDir("fav");
+    std::string emoji;
+    for (int i = 0; i < 60; ++i)
+        emoji += "😀";
+    s.WriteFavorites({{"Top.url", "https://top.example/"},
+                      {"Links/Bar.url", "https://bar.example/"},
+                      {"&#9731;/" + emoji + ".url", "https://emoji.example/"}},
+                     fav);
+    s.dir.makeDir("fav/Empty");
+    const std::string out = s.dir.makeDir("out");
+    const std::string exported = s.dir / "bookmarks.html";
+    Outcome o = Convert(s.Args({"--favorites", fav, "--out", out, "--export-bookmarks", exported}));
+    ASSERT_EQ(o.exitCode, 0) << o.err;
+    const std::string text = ReadFile(exported);
+    for (const std::string& piece : {std::string(">&amp;#9731;</H3>"), ">" + emoji + "</A>",
+                                     std::string("\">Empty</H3>\n    <DL><p>\n    </DL><p>\n"),
+                                     std::string(" PERSONAL_TOOLBAR_FOLDER=\"true\">Links</H3>")})
+        EXPECT_NE(text.find(piece), std::string::npos) << piece << "\n" << text;
+    // The pages themselves are those of a run without the export.
+    const std::string alone = s.dir.makeDir("alone");
+    o = Convert(s.Args({"--favorites", fav, "--out", alone}));
+    ASSERT_EQ(o.exitCode, 0) << o.err;
+    EXPECT_EQ(s.Pages(out), s.Pages(alone));
+    // On the page a title is cut at 255 bytes; in the export it is whole.
+    EXPECT_EQ(ReadFile(out + "/link.html").find(emoji), std::string::npos);
+}
+
 // The folders and links of an HTML file as Chromium's DOM holds them, read by
 // a script appended to the file: one "folder/sub|title|href" line per link,
 // in document order, and the number of <A> in the whole document.

@@ -255,6 +255,37 @@ TEST_F(ScanFolderTest, SubFolderWhoseNameBeginsWithASpaceSortsAmongTheFiles)
                                                  root + "/Deep/ y.url"}));
 }
 
+TEST_F(ScanFolderTest, WithItsFoldersEachFolderStandsBeforeEverythingInIt)
+{
+    dir.writeFile("a.url", Shortcut("http://a/"));
+    dir.writeFile("z.url", Shortcut("http://z/"));
+    dir.writeFile(" Sub/x.url", Shortcut("http://x/"));
+    dir.writeFile("Tools/x.url", Shortcut("http://x/"));
+    dir.makeDir("Tools/Old");
+    dir.makeDir("Empty");
+    for (const ScanList::Order order : {ScanList::Order::Sorted, ScanList::Order::AsAdded}) {
+        ScanList list(order);
+        ASSERT_EQ(ScanFolder(root, list, {}, {}, true), errors::Error{});
+        std::vector<std::string> folders;
+        for (std::size_t i = 0; i < list.Count(); ++i)
+            if (list.At(i).folder) {
+                folders.push_back(list.At(i).text);
+                EXPECT_EQ(sjis::FromFileName(list.At(i).fsPath) + "/", list.At(i).text);
+            }
+        std::sort(folders.begin(), folders.end());
+        // Every folder below the root, empty ones too; the root is none.
+        EXPECT_EQ(folders, (std::vector<std::string>{root + "/ Sub/", root + "/Empty/", root + "/Tools/",
+                                                     root + "/Tools/Old/"}));
+        if (order == ScanList::Order::Sorted) {
+            EXPECT_EQ(Texts(list), (std::vector<std::string>{root + "/ a.url", root + "/ Sub/", root + "/ Sub/ x.url",
+                                                             root + "/ z.url", root + "/Empty/", root + "/Tools/",
+                                                             root + "/Tools/ x.url", root + "/Tools/Old/"}));
+        }
+    }
+    // Without them, the list of files alone.
+    EXPECT_EQ(Scan(root).size(), 4u);
+}
+
 TEST_F(ScanFolderTest, RootTypedWithATrailingSlashKeepsItAsTyped)
 {
     dir.writeFile("a.url", Shortcut("http://a/"));

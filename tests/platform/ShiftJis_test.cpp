@@ -51,6 +51,20 @@ TEST(ShiftJis, FileNamesFromOldArchivesAreTakenAsTheyStand)
     EXPECT_EQ(sjis::FromFileName("a\xFF"), "a&#65533;");
 }
 
+TEST(ShiftJis, AFileNameAsUtf8KeepsWhatItSaysAsText)
+{
+    const struct {
+        std::string name, utf8;
+    } cases[] = {
+        {"&#9731; snow \xF0\x9F\x98\x80", "&#9731; snow \xF0\x9F\x98\x80"}, // UTF-8 as it stands
+        {"\x95\x5C &#233;.url", "表 &#233;.url"},                                // Shift-JIS converted
+        {"a\xFF", "a\xEF\xBF\xBD"},                                            // neither: U+FFFD
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(sjis::FileNameToUtf8(c.name), c.utf8) << c.name;
+}
+
 // Bytes below 0x80 are themselves both ways, beside double-byte characters
 // too (the converter alone would swap 0x1A, 0x1C and 0x7F).
 TEST(ShiftJis, BytesBelow0x80AreThemselvesBothWays)

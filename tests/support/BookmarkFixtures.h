@@ -88,7 +88,7 @@ inline constexpr std::string_view kChromeExport = R"html(<!DOCTYPE NETSCAPE-Book
         </DL><p>
     </DL><p>
     <DT><A HREF="https://loose.example/" ADD_DATE="1700000090">Loose</A>
-    <DT><H3 ADD_DATE="1700000100" LAST_MODIFIED="1700000110">Archive</H3>
+    <DT><H3 ADD_DATE="1700000100" LAST_MODIFIED="1700000110">Saved</H3>
     <DL><p>
         <DT><A HREF="https://old.example/" ADD_DATE="1700000120">Old</A>
     </DL><p>
@@ -218,7 +218,7 @@ inline const std::vector<BookmarkFixture>& BookmarkFixtures()
           {"Bookmarks bar/日本語のフォルダ/ホーム.url", "https://www.example.jp/"},
           {"Bookmarks bar/日本語のフォルダ/ソフト/表計算.url", "https://soft.example.jp/dl?id=3&os=linux"},
           {"Loose.url", "https://loose.example/"},
-          {"Archive/Old.url", "https://old.example/"}}},
+          {"Saved/Old.url", "https://old.example/"}}},
         {"Edge", kEdgeExport,
          {{"お気に入りバー/Bing & more.url", "https://www.bing.com/search?q=zelk&form=QBLH"},
           {"お気に入りバー/仕事/It's the wiki.url", "https://intra.example/wiki?page=Main&action=view"},
