@@ -248,8 +248,8 @@ TEST(BookmarkExport, ABookmarkFileExportedReadsBackAsTheSameTree)
         std::string bytes;
     };
     const std::vector<Source> sources = {
-        {"Firefox's own file", DataFile("export-firefox-bookmarks.html")},
-        {"Chromium's own file", DataFile("export-chromium-Bookmarks.json")},
+        {"Firefox's own file", DataFile("firefox/bookmarks.html")},
+        {"Chromium's own file", DataFile("chromium/Bookmarks")},
         {"Firefox export", std::string(testing_support::kFirefoxExport)},
         {"Chrome export", std::string(testing_support::kChromeExport)},
         {"Edge export", std::string(testing_support::kEdgeExport)},
@@ -272,7 +272,7 @@ TEST(BookmarkExport, ABookmarkFileExportedReadsBackAsTheSameTree)
 
 TEST(BookmarkExport, FirefoxsOwnFileExportedAsFirefoxWritesIt)
 {
-    const std::string text = Export(bookmarks_testing::Parsed(DataFile("export-firefox-bookmarks.html")));
+    const std::string text = Export(bookmarks_testing::Parsed(DataFile("firefox/bookmarks.html")));
     for (const char* piece : {
              // The roles, as Firefox marks them.
              "    <DT><H3 ADD_DATE=\"1797500230\" LAST_MODIFIED=\"1797500237\" PERSONAL_TOOLBAR_FOLDER=\"true\">"
@@ -290,7 +290,7 @@ TEST(BookmarkExport, FirefoxsOwnFileExportedAsFirefoxWritesIt)
          })
         EXPECT_NE(text.find(piece), std::string::npos) << piece << "\n" << text;
     // The long Japanese title, far beyond the pages' 255 bytes, whole.
-    const std::string source = DataFile("export-firefox-bookmarks.html");
+    const std::string source = DataFile("firefox/bookmarks.html");
     const std::size_t start = source.find(">Long \xE3");
     ASSERT_NE(start, std::string::npos);
     const std::string longTitle = source.substr(start, source.find("</A>", start) + 4 - start);

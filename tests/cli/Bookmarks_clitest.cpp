@@ -318,11 +318,11 @@ TEST(ZelkConvertBookmarks, ABrowsersOwnFileExportedAndExportedAgainIsTheSameFile
         std::vector<std::string> pieces; // in the export
     };
     const std::vector<Case> cases = {
-        {data + "/export-firefox-bookmarks.html",
+        {data + "/firefox/bookmarks.html",
          {"PERSONAL_TOOLBAR_FOLDER=\"true\">Bookmarks Toolbar</H3>",
           "UNFILED_BOOKMARKS_FOLDER=\"true\">Other Bookmarks</H3>",
           ">空フォルダ</H3>\n<DL><p>\n</DL><p>\n", ">A/B フォルダ</H3>", "<HR>\n"}},
-        {data + "/export-chromium-Bookmarks.json",
+        {data + "/chromium/Bookmarks",
          {">空フォルダ</H3>\n<DL><p>\n</DL><p>\n", ">A/B フォルダ</H3>",
           ">ab" + std::string(
                       "😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀")
