@@ -237,8 +237,8 @@ HomePlaces HomePlacesHere()
 {
     const char* home = std::getenv("HOME");
     const char* config = std::getenv("XDG_CONFIG_HOME");
-    // A relative XDG_CONFIG_HOME is invalid and ignored, as the base
-    // directory specification says.
+    // A relative XDG_CONFIG_HOME is invalid and ignored, as every program
+    // of the desktop ignores it.
     return {home ? home : "", config && config[0] == '/' ? config : ""};
 }
 
