@@ -3,14 +3,13 @@
 #include "bookmarks/BookmarkFile.h"
 #include "bookmarks/FirefoxRoots.h"
 
-#include <glib.h>
-#include <glib/gstdio.h>
 #include <sqlite3.h>
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <algorithm>
 #include <deque>
 #include <string>
@@ -20,22 +19,24 @@
 namespace bookmarks {
 namespace {
 
+// The temporary folder: TMPDIR when set, else /tmp. Read on each use, so a
+// caller that points TMPDIR elsewhere is followed from then on.
+std::string TemporaryFolder()
+{
+    const char* set = std::getenv("TMPDIR");
+    return set && *set ? set : "/tmp";
+}
+
 // A folder of its own below the temporary folder, removed with what it holds.
 class PrivateFolder {
 public:
     PrivateFolder()
     {
-        GError* error = nullptr;
-        gchar* made = g_dir_make_tmp("zelk-places-XXXXXX", &error);
-        // GLib's error carries a GFileError; the errno of mkdtemp is kept.
-        const int saved = errno;
-        if (made) {
-            m_path = made;
-            g_free(made);
-        } else {
-            m_errno = saved ? saved : EIO;
-            g_clear_error(&error);
-        }
+        std::string pattern = TemporaryFolder() + "/zelk-places-XXXXXX";
+        if (::mkdtemp(pattern.data()))
+            m_path = pattern;
+        else
+            m_errno = errno ? errno : EIO;
     }
     ~PrivateFolder()
     {
@@ -243,7 +244,7 @@ errors::Error ReadPlaces(std::string_view database, std::string_view wal, Folder
 {
     PrivateFolder folder;
     if (folder.path().empty())
-        return errors::Fail(errors::Kind::SourceUnreadable, folder.error(), g_get_tmp_dir());
+        return errors::Fail(errors::Kind::SourceUnreadable, folder.error(), TemporaryFolder());
     const std::string file = folder.path() + "/places.sqlite";
     // What SQLite makes beside a database in WAL mode, even to read it.
     folder.Expect("places.sqlite-shm");

@@ -9,7 +9,6 @@
 #include "support/Environment.h"
 #include "support/ErrorPrinting.h"
 
-#include <glib.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -252,10 +251,10 @@ Stamp StampOf(const std::string& path)
     return stamp;
 }
 
-std::vector<std::string> PrivateCopies()
+std::vector<std::string> PrivateCopies(const std::string& temporary)
 {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(g_get_tmp_dir()))
+    for (const auto& entry : std::filesystem::directory_iterator(temporary))
         if (entry.path().filename().string().rfind("zelk-places-", 0) == 0)
             names.push_back(entry.path().string());
     std::sort(names.begin(), names.end());
@@ -284,7 +283,10 @@ TEST(BrowserFiles, PlacesAreReadWithoutDisturbingARunningFirefox)
         {"a reserved lock held", "WAL", "BEGIN IMMEDIATE"},
         {"a rollback journal and an exclusive lock", "DELETE", "EXCLUSIVE"},
     };
-    const std::vector<std::string> before = PrivateCopies();
+    // The private copies go into a temporary folder of this test's own, so
+    // that tests reading other databases at the same time are not counted.
+    TempDir temporary;
+    testing_support::ScopedEnv tmpdir("TMPDIR", temporary.path());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
@@ -327,7 +329,15 @@ TEST(BrowserFiles, PlacesAreReadWithoutDisturbingARunningFirefox)
         sqlite3_close(firefox);
     }
     // Each private copy is gone again.
-    EXPECT_EQ(PrivateCopies(), before);
+    EXPECT_EQ(PrivateCopies(temporary.path()), std::vector<std::string>{});
+
+    // No temporary folder to copy into: the read says so, naming the folder.
+    const std::string missing = temporary / "missing";
+    testing_support::ScopedEnv gone("TMPDIR", missing);
+    bookmarks::Folder tree;
+    const errors::Error read = bookmarks::ReadFile(BrowserFile("firefox/places.sqlite"), tree);
+    EXPECT_EQ(read.kind, errors::Kind::SourceUnreadable);
+    EXPECT_EQ(read.path, missing);
 }
 
 // --- damaged files ------------------------------------------------------------
