@@ -7,7 +7,6 @@
 #include <QAction>
 #include <QFile>
 #include <QMenu>
-#include <QThread>
 
 #include <memory>
 
@@ -38,7 +37,13 @@ void BrowserMenu::Refresh()
         Show(*found);
         emit refreshed();
     });
+    m_search = search;
     search->start(QThread::LowPriority);
+}
+
+bool BrowserMenu::Wait(int milliseconds) const
+{
+    return !m_search || m_search->wait(QDeadlineTimer(milliseconds));
 }
 
 void BrowserMenu::Show(const std::vector<bookmarks::FoundBrowser>& found)

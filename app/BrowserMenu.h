@@ -6,7 +6,9 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QThread>
 
 #include <vector>
 
@@ -29,6 +31,13 @@ public:
     void Refresh();
     // Whether a search is under way.
     bool Searching() const { return m_searching; }
+    // Waits at most `milliseconds` for the search under way to end; true
+    // when none is left. At the program's end: a search stuck on the disk is
+    // not waited for.
+    bool Wait(int milliseconds) const;
+    // The search's thread while it runs. It ends and deletes itself also
+    // when the menu is gone by then; the pointer turns null when it has.
+    QPointer<QThread> SearchThread() const { return m_search; }
 
 signals:
     // An entry was chosen: the bookmark file of that browser's profile.
@@ -41,4 +50,5 @@ private:
 
     QMenu* m_menu;
     bool m_searching = false;
+    QPointer<QThread> m_search;
 };

@@ -1,6 +1,7 @@
 // zelk: start-up. The application gets its title, then the main window is
 // created (its creation loads the settings), then the about box and the
 // detailed settings dialog, hidden. Like the original, no command line is read.
+#include "app/BrowserMenu.h"
 #include "app/NoDisplay.h"
 #include "app/TForm1.h"
 #include "platform/ErrorGuard.h"
@@ -59,9 +60,10 @@ int main(int argc, char** argv)
         return 0;
     form1->show();
     app.exec();
-    // The window closed during a run that is stuck on the disk: the settings
-    // are saved and the run writes nothing, so the program ends without it.
-    if (!form1->WaitForRunThread(200))
+    // The window closed during a run or a browser search that is stuck on the
+    // disk: the settings are saved, the run writes nothing and the search's
+    // result is not wanted any more, so the program ends without them.
+    if (!form1->WaitForRunThread(200) || !form1->browsers->Wait(200))
         std::_Exit(0);
     return 0;
 }

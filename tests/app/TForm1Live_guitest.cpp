@@ -3,6 +3,7 @@
 // run's lock leave the window answering, and a close ends the program's part
 // at once and writes nothing; the detailed settings dialog does not pause a
 // run; a bookmark file is a source of the window as of zelk-convert.
+#include "app/BrowserMenu.h"
 #include "app/TForm1.h"
 
 #include "pages/Texts.h"
@@ -10,6 +11,7 @@
 #include "platform/ModalForm.h"
 #include "platform/UiSetup.h"
 #include "support/BookmarkFixtures.h"
+#include "support/BrowserFiles.h"
 #include "support/ConvertRunner.h"
 #include "support/MainWindow.h"
 #include "support/TempDir.h"
@@ -101,7 +103,7 @@ private slots:
     void cleanup()
     {
         ::unlink(hold().c_str()); // a stalled run goes on and ends
-        QVERIFY(m_form->WaitForRunThread(30000));
+        QVERIFY(!m_form || m_form->WaitForRunThread(30000));
         clearFaults();
         msgbox::SetNextAnswers({});
         msgbox::ClearRecorded();
@@ -142,6 +144,39 @@ private slots:
         QVERIFY(!FileExists(out("list.html")));
         QVERIFY(!FileExists(out("link.html")));
         QCOMPARE(captions(), std::vector<AnsiString>{Sjis("確認")});
+    }
+
+    // A browser search stuck on the disk leaves the window answering; the
+    // program's end need not wait for it, and a search that ends after the
+    // window is gone ends without it.
+    void aStalledBrowserSearchLeavesTheWindowAnsweringAndOutlivesIt()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(!m_form->browsers->Searching(), 30000);
+        testing_support::MakeFirefoxProfile(*m_dir, ".mozilla/firefox", "abc.default-release");
+        m_dir->writeFile(".mozilla/firefox/profiles.ini",
+                         "[Profile0]\nName=default\nPath=abc.default-release\nDefault=1\n");
+        m_dir->writeFile("hold", "");
+        ::setenv("ZELK_FAULT_CALL", "open", 1);
+        ::setenv("ZELK_FAULT_PATH", "profiles.ini", 1);
+        ::setenv("ZELK_FAULT_ACTION", "stall", 1);
+        ::setenv("ZELK_FAULT_HOLD", hold().c_str(), 1);
+        ::setenv("ZELK_FAULT_TIMES", "0", 1);
+
+        emit m_form->mnuBROWSER->aboutToShow();
+        QVERIFY(m_form->browsers->Searching());
+        QVERIFY(!m_form->browsers->Wait(100));
+        QVERIFY(aboutBoxOpensAndCloses());
+        QVERIFY(m_form->browsers->Searching());
+        const QPointer<QThread> search = m_form->browsers->SearchThread();
+        QVERIFY(search);
+
+        m_form->mnuEXIT->trigger();
+        QVERIFY(!m_form->isVisible());
+        delete m_form;
+        m_form = nullptr;
+        // Let go, the search ends and its thread deletes itself.
+        ::unlink(hold().c_str());
+        QTRY_VERIFY_WITH_TIMEOUT(search.isNull(), 30000);
     }
 
     void aRunWaitingForAnotherRunsLockAnswers_data()
