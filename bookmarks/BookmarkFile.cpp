@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 
@@ -161,6 +162,59 @@ bool IsRegularFile(const std::string& path)
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// What tells that a file was written to: its size, its time of change and
+// its node; a missing file has none of them.
+struct Stamp {
+    bool exists = false;
+    off_t size = 0;
+    std::int64_t changedSeconds = 0;
+    long changedNanoseconds = 0;
+    ino_t node = 0;
+    bool operator==(const Stamp&) const = default;
+};
+
+Stamp StampOf(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return {};
+    return {true, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec, st.st_ino};
+}
+
+// A places database and its log.
+struct Stamps {
+    Stamp database;
+    Stamp log;
+    bool operator==(const Stamps&) const = default;
+};
+
+Stamps StampsOf(const std::string& database)
+{
+    return {StampOf(database), StampOf(database + "-wal")};
+}
+
+// The log beside the places database `path`, whose bytes were read since
+// `before`. A running Firefox writes the two and moves what the log holds
+// into the database whenever it likes: when either changed while they were
+// read, both are read again, three times in all at most, so that the two
+// read belong together.
+errors::Error ReadLog(const std::string& path, Stamps before, std::string& bytes, std::string& wal)
+{
+    constexpr int kReads = 3;
+    for (int read = 1;; ++read) {
+        wal.clear();
+        if (errors::Error e = Slurp(path + "-wal", wal); e && e.system != ENOENT)
+            return e;
+        const Stamps after = StampsOf(path);
+        if (after == before || read == kReads)
+            return {};
+        before = after;
+        bytes.clear();
+        if (errors::Error e = Slurp(path, bytes))
+            return e;
+    }
+}
+
 } // namespace
 
 std::string BookmarkFileInProfile(const std::string& folder)
@@ -186,12 +240,13 @@ errors::Error ReadFile(const std::string& given, Folder& tree, errors::Error* wa
         if (std::string file = BookmarkFileInProfile(path); !file.empty())
             path = std::move(file);
     std::string bytes;
+    const Stamps before = path != "-" ? StampsOf(path) : Stamps{};
     if (errors::Error e = Slurp(path, bytes))
         return e;
     // Beside a places database, the log of what Firefox wrote last.
     std::string wal;
     if (path != "-" && bytes.substr(0, kSqliteMagic.size()) == kSqliteMagic) {
-        if (errors::Error e = Slurp(path + "-wal", wal); e && e.system != ENOENT)
+        if (errors::Error e = ReadLog(path, before, bytes, wal))
             return e;
     }
     Folder parsed;

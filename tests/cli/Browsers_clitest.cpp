@@ -7,9 +7,12 @@
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <unistd.h>
 
+#include <chrono>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -65,6 +68,60 @@ TEST(ZelkConvertBrowsers, PlacesAndTheExportOfTheSameProfileGiveTheSamePages)
         EXPECT_EQ(s.Pages(BrowserFile("firefox/bookmarks-backup.jsonlz4"), layout),
                   s.Pages(BrowserFile("firefox/bookmarks-backup.json"), layout));
     }
+}
+
+void Exec(sqlite3* db, const char* sql)
+{
+    char* said = nullptr;
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &said), SQLITE_OK) << sql << ": " << (said ? said : "");
+    sqlite3_free(said);
+}
+
+// A running Firefox moves what its log holds into the database between the
+// read of the database and the read of the log: the two are read again, and
+// the pages hold what was in the log and what was written last.
+TEST(ZelkConvertBrowsers, PlacesCheckpointedWhileTheyAreReadAreReadAgain)
+{
+    Workspace s;
+    const std::string file = s.dir.writeFile("places.sqlite", ReadFile(BrowserFile("firefox/places.sqlite")));
+    sqlite3* firefox = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &firefox), SQLITE_OK);
+    struct Close {
+        sqlite3* db;
+        ~Close() { sqlite3_close(db); }
+    } close{firefox};
+    Exec(firefox, "PRAGMA journal_mode=WAL");
+    Exec(firefox, "PRAGMA wal_autocheckpoint=0");
+    Exec(firefox, "INSERT INTO moz_places (id, url, guid) VALUES (900, 'https://example.jp/wal', 'walplace0001')");
+    Exec(firefox, "INSERT INTO moz_bookmarks (type, fk, parent, position, title, guid)"
+                  " VALUES (1, 900, 3, 2, 'in the log', 'walbookmark1')");
+
+    // zelk-convert stops as it opens the log, until the hold file is gone.
+    const std::string hold = s.dir.writeFile("hold", "");
+    const std::string stalled = s.dir / "stalled";
+    std::vector<std::string> env = testing_support::FaultEnv("open", "", "places.sqlite-wal", 1, "stall", 1);
+    env.push_back("ZELK_FAULT_HOLD=" + hold);
+    env.push_back("ZELK_FAULT_STALLED=" + stalled);
+    const std::string out = s.dir.makeDir("out");
+    auto run = std::async(std::launch::async, [&] { return s.Run({"--bookmarks", file, "--out", out}, env); });
+    while (!testing_support::FileExists(stalled)
+           && run.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
+    }
+    ASSERT_TRUE(testing_support::FileExists(stalled)) << run.get().err;
+
+    // Meanwhile Firefox writes one more bookmark and moves the log into the
+    // database, leaving the log empty.
+    Exec(firefox, "INSERT INTO moz_places (id, url, guid) VALUES (901, 'https://example.jp/last', 'walplace0002')");
+    Exec(firefox, "INSERT INTO moz_bookmarks (type, fk, parent, position, title, guid)"
+                  " VALUES (1, 901, 3, 3, 'written last', 'walbookmark2')");
+    Exec(firefox, "PRAGMA wal_checkpoint(TRUNCATE)");
+    ::unlink(hold.c_str());
+
+    const ConvertOutcome o = run.get();
+    ASSERT_EQ(o.exitCode, 0) << o.err;
+    const std::string page = ReadFile(out + "/link.html");
+    EXPECT_NE(page.find("https://example.jp/wal"), std::string::npos);
+    EXPECT_NE(page.find("https://example.jp/last"), std::string::npos);
 }
 
 TEST(ZelkConvertBrowsers, ChromiumsRootsInTheLanguageOfTheRun)

@@ -20,7 +20,9 @@
  *                      ZELK_FAULT_DELAY_US microseconds, then make the call
  *                      as usual; "stall": wait while the file named by
  *                      ZELK_FAULT_HOLD exists, then make the call as usual
- *                      (a share that stops answering until it is let go)
+ *                      (a share that stops answering until it is let go);
+ *                      ZELK_FAULT_STALLED, when set, names a file made when
+ *                      the stall begins, so that a test knows it is there
  *   ZELK_FAULT_NO_TMPFILE  when set, besides: every open with O_TMPFILE
  *                      fails with EOPNOTSUPP, as on a file system without
  *                      unnamed files
@@ -103,6 +105,16 @@ static int Strike(const char* call, const char* path)
     }
     if (action && strcmp(action, "stall") == 0) {
         const char* hold = getenv("ZELK_FAULT_HOLD");
+        const char* stalled = getenv("ZELK_FAULT_STALLED");
+        if (stalled && *stalled) {
+            /* The system's own open, which this library does not count. */
+            const int saved = errno;
+            const int fd = ((int (*)(const char*, int, ...))dlsym(RTLD_NEXT, "open"))(
+                stalled, O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+            if (fd >= 0)
+                close(fd);
+            errno = saved;
+        }
         struct stat st;
         while (hold && *hold && stat(hold, &st) == 0)
             usleep(1000);
