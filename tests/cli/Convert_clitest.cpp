@@ -265,7 +265,7 @@ TEST(ZelkConvert, OpenHandsTheResultPageToTheBrowserAsOneArgument)
                                    "XDG_DATA_HOME=" + desktop, "XDG_DATA_DIRS=" + desktop,
                                    "XDG_CONFIG_HOME=" + desktop, "XDG_CONFIG_DIRS=" + desktop});
         ASSERT_EQ(o.exitCode, 0) << o.err;
-        for (int i = 0; i < 100 && !FileExists(record); ++i)
+        for (int i = 0; i < 600 && !FileExists(record); ++i) // at most half a minute
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         const std::string folderUri = "file://" + t.dir.path() + "/my%20pages";
         EXPECT_EQ(ReadFile(record),

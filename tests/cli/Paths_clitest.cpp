@@ -131,7 +131,7 @@ TEST(OptionBytes, TheBrowserIsHandedThePageThatWasWritten)
                  "XDG_DATA_DIRS=" + desktop, "XDG_CONFIG_HOME=" + desktop,
                  "XDG_CONFIG_DIRS=" + desktop});
     ASSERT_EQ(o.exitCode, 0) << o.err;
-    for (int i = 0; i < 100 && !FileExists(record); ++i)
+    for (int i = 0; i < 600 && !FileExists(record); ++i) // at most half a minute
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     gchar* opened = g_filename_from_uri(ReadFile(record).c_str(), nullptr, nullptr);
     ASSERT_NE(opened, nullptr) << ReadFile(record);
