@@ -8,6 +8,7 @@
 #include "support/BrowserFiles.h"
 #include "support/Environment.h"
 #include "support/ErrorPrinting.h"
+#include "support/Sqlite.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -21,6 +22,7 @@ namespace {
 using bookmarks_testing::Lines;
 using bookmarks_testing::TreePages;
 using testing_support::BrowserFile;
+using testing_support::Exec;
 using testing_support::ScopedEnv;
 using testing_support::TempDir;
 
@@ -259,13 +261,6 @@ std::vector<std::string> PrivateCopies(const std::string& temporary)
             names.push_back(entry.path().string());
     std::sort(names.begin(), names.end());
     return names;
-}
-
-void Exec(sqlite3* db, const char* sql)
-{
-    char* said = nullptr;
-    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &said), SQLITE_OK) << sql << ": " << (said ? said : "");
-    sqlite3_free(said);
 }
 
 // Firefox holds its database open, with bookmarks in its log and, while it

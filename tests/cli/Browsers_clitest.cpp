@@ -4,6 +4,7 @@
 #include "platform/ShiftJis.h"
 #include "support/BrowserFiles.h"
 #include "support/ConvertRunner.h"
+#include "support/Sqlite.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 namespace {
 
 using testing_support::BrowserFile;
+using testing_support::Exec;
 using testing_support::ConvertOutcome;
 using testing_support::ConvertSetup;
 using testing_support::ReadFile;
@@ -68,13 +70,6 @@ TEST(ZelkConvertBrowsers, PlacesAndTheExportOfTheSameProfileGiveTheSamePages)
         EXPECT_EQ(s.Pages(BrowserFile("firefox/bookmarks-backup.jsonlz4"), layout),
                   s.Pages(BrowserFile("firefox/bookmarks-backup.json"), layout));
     }
-}
-
-void Exec(sqlite3* db, const char* sql)
-{
-    char* said = nullptr;
-    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &said), SQLITE_OK) << sql << ": " << (said ? said : "");
-    sqlite3_free(said);
 }
 
 // A running Firefox moves what its log holds into the database between the
