@@ -5,6 +5,7 @@
 #include "bookmarks/FirefoxPlaces.h"
 #include "bookmarks/JsonText.h"
 #include "bookmarks/NetscapeFile.h"
+#include "platform/FileKind.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -150,18 +151,6 @@ errors::Error ParseWith(std::string_view bytes, std::string_view wal, Folder& tr
     return error;
 }
 
-bool IsFolder(const std::string& path)
-{
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool IsRegularFile(const std::string& path)
-{
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 // What tells that a file was written to: its size, its time of change and
 // its node; a missing file has none of them.
 struct Stamp {
@@ -220,8 +209,8 @@ errors::Error ReadLog(const std::string& path, Stamps before, std::string& bytes
 std::string BookmarkFileInProfile(const std::string& folder)
 {
     for (const char* name : {"places.sqlite", "Bookmarks"}) {
-        const std::string file = folder + (folder.ends_with('/') ? "" : "/") + name;
-        if (IsRegularFile(file))
+        const std::string file = files::Join(folder, name);
+        if (files::IsRegularFile(file))
             return file;
     }
     return std::string();
@@ -236,7 +225,7 @@ errors::Error ReadFile(const std::string& given, Folder& tree, errors::Error* wa
 {
     // A browser's profile folder stands for the bookmark file in it.
     std::string path = given;
-    if (path != "-" && IsFolder(path))
+    if (path != "-" && files::IsFolder(path))
         if (std::string file = BookmarkFileInProfile(path); !file.empty())
             path = std::move(file);
     std::string bytes;

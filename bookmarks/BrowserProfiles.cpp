@@ -2,6 +2,7 @@
 
 #include "bookmarks/BookmarkFile.h"
 #include "bookmarks/JsonText.h"
+#include "platform/FileKind.h"
 #include "platform/ProfileFile.h"
 
 #include <glib.h>
@@ -13,6 +14,9 @@
 
 namespace bookmarks {
 namespace {
+
+using files::IsFolder;
+using files::Join;
 
 // profiles.ini and Local State are small; more is not read.
 constexpr std::size_t kMaxSmallFile = 16u << 20;
@@ -38,19 +42,6 @@ const Chromium kChromiumFamily[] = {
      "com.brave.Browser"},
     {"vivaldi", "Vivaldi", "vivaldi", nullptr, "com.vivaldi.Vivaldi"},
 };
-
-std::string Join(const std::string& folder, std::string_view name)
-{
-    if (folder.empty() || folder.ends_with('/'))
-        return folder + std::string(name);
-    return folder + "/" + std::string(name);
-}
-
-bool IsFolder(const std::string& path)
-{
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
 
 std::optional<std::string> Small(const std::string& path)
 {

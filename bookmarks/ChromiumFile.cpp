@@ -1,9 +1,9 @@
 #include "bookmarks/ChromiumFile.h"
 
 #include "bookmarks/BookmarkFile.h"
+#include "platform/Language.h"
 
 #include <charconv>
-#include <cstdlib>
 #include <deque>
 #include <string>
 #include <utility>
@@ -82,21 +82,12 @@ bool AddChildren(JsonObject* rootNode, Folder& rootFolder, std::size_t level)
     return true;
 }
 
-bool Japanese()
-{
-    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* value = std::getenv(name);
-        if (value && *value)
-            return std::string_view(value).substr(0, 2) == "ja";
-    }
-    return false;
-}
-
 } // namespace
 
 ChromiumRootNames ChromiumRootNamesHere()
 {
-    if (Japanese())
+    // Chromium shows them in the language of its locale.
+    if (i18n::LocaleLanguage() == i18n::Language::Japanese)
         return {"ブックマーク バー", "その他のブックマーク", "モバイルのブックマーク"};
     return {"Bookmarks bar", "Other bookmarks", "Mobile bookmarks"};
 }

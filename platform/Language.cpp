@@ -49,6 +49,11 @@ Language UserLanguage(const LanguageEnvironment& environment)
             rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
         }
     }
+    return LocaleLanguage(environment);
+}
+
+Language LocaleLanguage(const LanguageEnvironment& environment)
+{
     const char* messages = Set(environment.lcAll)        ? environment.lcAll
                            : Set(environment.lcMessages) ? environment.lcMessages
                                                          : environment.lang;
@@ -57,10 +62,24 @@ Language UserLanguage(const LanguageEnvironment& environment)
     return Language::English;
 }
 
+namespace {
+
+LanguageEnvironment ProcessEnvironment()
+{
+    return {std::getenv("ZELK_LANG"), std::getenv("LANGUAGE"), std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"),
+            std::getenv("LANG")};
+}
+
+} // namespace
+
 Language UserLanguage()
 {
-    return UserLanguage({std::getenv("ZELK_LANG"), std::getenv("LANGUAGE"), std::getenv("LC_ALL"),
-                         std::getenv("LC_MESSAGES"), std::getenv("LANG")});
+    return UserLanguage(ProcessEnvironment());
+}
+
+Language LocaleLanguage()
+{
+    return LocaleLanguage(ProcessEnvironment());
 }
 
 const char* Code(Language language)

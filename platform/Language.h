@@ -32,6 +32,11 @@ struct LanguageEnvironment {
 Language UserLanguage(const LanguageEnvironment& environment);
 // UserLanguage for the process's environment.
 Language UserLanguage();
+// The language of the messages locale alone (LC_ALL, else LC_MESSAGES, else
+// LANG), ZELK_LANG and LANGUAGE aside: what other programs' own texts follow,
+// such as the names a browser shows for its bookmark roots.
+Language LocaleLanguage(const LanguageEnvironment& environment);
+Language LocaleLanguage();
 // The language's code: "ja" or "en".
 const char* Code(Language language);
 

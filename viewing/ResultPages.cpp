@@ -1,10 +1,10 @@
 #include "viewing/ResultPages.h"
 
 #include "pages/PageFiles.h"
+#include "platform/FileKind.h"
 #include "platform/Places.h"
 #include "platform/ShiftJis.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -13,12 +13,7 @@
 namespace viewing {
 namespace {
 
-
-bool IsRegularFile(const std::string& path)
-{
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
+using files::IsRegularFile;
 
 std::string WithSlash(std::string folder)
 {
