@@ -2,7 +2,7 @@
 
 #include "bookmarks/BrowserProfiles.h"
 #include "pages/Texts.h"
-#include "platform/UiSetup.h"
+#include "gui/UiSetup.h"
 
 #include <QAction>
 #include <QFile>

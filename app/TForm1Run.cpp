@@ -9,12 +9,12 @@
 #include "pages/Conversion.h"
 #include "pages/Request.h"
 #include "pages/Texts.h"
-#include "platform/ErrorGuard.h"
-#include "platform/FormControls.h"
-#include "platform/MessageBox.h"
+#include "gui/ErrorGuard.h"
+#include "gui/FormControls.h"
+#include "gui/MessageBox.h"
 #include "platform/ShiftJis.h"
 #include "platform/SystemError.h"
-#include "platform/UiSetup.h"
+#include "gui/UiSetup.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,8 +2,8 @@
 // pages in the text editor, and the help page.
 #include "app/TForm1.h"
 
-#include "platform/ErrorGuard.h"
-#include "platform/UiSetup.h"
+#include "gui/ErrorGuard.h"
+#include "gui/UiSetup.h"
 #include "viewing/ResultPages.h"
 
 #include <QLineEdit>

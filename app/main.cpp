@@ -4,8 +4,8 @@
 #include "app/BrowserMenu.h"
 #include "app/NoDisplay.h"
 #include "app/TForm1.h"
-#include "platform/ErrorGuard.h"
-#include "platform/UiSetup.h"
+#include "gui/ErrorGuard.h"
+#include "gui/UiSetup.h"
 
 #include <QApplication>
 

@@ -1,6 +1,6 @@
 #include "folderpicker/FolderBrowser.h"
 
-#include "platform/UiSetup.h"
+#include "gui/UiSetup.h"
 
 #include <QCoreApplication>
 #include <QDir>

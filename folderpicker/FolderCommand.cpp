@@ -3,7 +3,7 @@
 #include "folderpicker/FolderDialog.h"
 #include "platform/Language.h"
 #include "platform/ShiftJis.h"
-#include "platform/UiSetup.h"
+#include "gui/UiSetup.h"
 
 #include <QLineEdit>
 

@@ -2,7 +2,7 @@
 
 #include "folderpicker/FolderBrowser.h"
 #include "platform/ShiftJis.h"
-#include "platform/UiSetup.h"
+#include "gui/UiSetup.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

@@ -12,7 +12,7 @@
 #pragma once
 
 #include "platform/AnsiString.h"
-#include "platform/AnswerQueue.h"
+#include "gui/AnswerQueue.h"
 
 #include <QFileDialog>
 #include <QObject>

@@ -26,8 +26,8 @@
 #include "app/TForm1.h"
 #include "pages/Texts.h"
 #include "platform/Launcher.h"
-#include "platform/MessageBox.h"
-#include "platform/UiSetup.h"
+#include "gui/MessageBox.h"
+#include "gui/UiSetup.h"
 
 #include <QAction>
 #include <QApplication>

@@ -8,8 +8,8 @@
 //   zelk_bench_window FAVORITES OUT LAYOUT    prints "<seconds>" of the run
 #include "app/TForm1.h"
 #include "platform/Launcher.h"
-#include "platform/MessageBox.h"
-#include "platform/UiSetup.h"
+#include "gui/MessageBox.h"
+#include "gui/UiSetup.h"
 
 #include <QApplication>
 #include <QEventLoop>

@@ -5,8 +5,8 @@
 #include "app/BrowserMenu.h"
 #include "app/TForm1.h"
 
-#include "platform/MessageBox.h"
-#include "platform/UiSetup.h"
+#include "gui/MessageBox.h"
+#include "gui/UiSetup.h"
 #include "support/BrowserFiles.h"
 #include "support/Environment.h"
 #include "support/MainWindow.h"

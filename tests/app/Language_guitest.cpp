@@ -16,13 +16,13 @@
 #include "pages/Texts.h"
 #include "platform/Language.h"
 #include "platform/Launcher.h"
-#include "platform/MessageBox.h"
+#include "gui/MessageBox.h"
 #include "platform/ShiftJis.h"
-#include "platform/UiSetup.h"
-#include "settings/TForm3.h"
+#include "gui/UiSetup.h"
+#include "gui/TForm3.h"
 #include "support/Forms.h"
 #include "support/TempDir.h"
-#include "viewing/TForm2.h"
+#include "gui/TForm2.h"
 
 #include <QAbstractButton>
 #include <QAction>

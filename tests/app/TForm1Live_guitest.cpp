@@ -7,9 +7,9 @@
 #include "app/TForm1.h"
 
 #include "pages/Texts.h"
-#include "platform/MessageBox.h"
-#include "platform/ModalForm.h"
-#include "platform/UiSetup.h"
+#include "gui/MessageBox.h"
+#include "gui/ModalForm.h"
+#include "gui/UiSetup.h"
 #include "support/BookmarkFixtures.h"
 #include "support/BrowserFiles.h"
 #include "support/ConvertRunner.h"

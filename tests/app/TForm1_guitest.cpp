@@ -2,8 +2,8 @@
 // and close, the default button.
 #include "app/TForm1.h"
 
-#include "platform/MessageBox.h"
-#include "platform/UiSetup.h"
+#include "gui/MessageBox.h"
+#include "gui/UiSetup.h"
 #include "support/FileEvents.h"
 #include "support/TempDir.h"
 

@@ -4,7 +4,7 @@
 #include "folderpicker/FolderCommand.h"
 #include "folderpicker/FolderDialog.h"
 #include "platform/ShiftJis.h"
-#include "platform/UiSetup.h"
+#include "gui/UiSetup.h"
 #include "support/TempDir.h"
 
 #include <QApplication>

@@ -3,8 +3,8 @@
 // their modal loop, and the keyboard focus given to a window.
 #pragma once
 
-#include "platform/ModalForm.h"
-#include "platform/UiSetup.h"
+#include "gui/ModalForm.h"
+#include "gui/UiSetup.h"
 
 #include <QApplication>
 #include <QTest>

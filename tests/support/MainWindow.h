@@ -5,7 +5,7 @@
 #pragma once
 
 #include "app/TForm1.h"
-#include "platform/MessageBox.h"
+#include "gui/MessageBox.h"
 #include "support/TempDir.h"
 
 #include <QLineEdit>

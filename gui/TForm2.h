@@ -2,7 +2,7 @@
 // open the maker's home page and start a mail to the maker.
 #pragma once
 
-#include "platform/ModalForm.h"
+#include "gui/ModalForm.h"
 
 class QFrame;
 class QLabel;

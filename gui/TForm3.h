@@ -3,7 +3,7 @@
 // reads the settings when shown and writes them only when OK is pressed.
 #pragma once
 
-#include "platform/ModalForm.h"
+#include "gui/ModalForm.h"
 #include "settings/SettingsRecord.h"
 
 class QComboBox;

@@ -1,6 +1,6 @@
-#include "platform/MessageBox.h"
+#include "gui/MessageBox.h"
 
-#include "platform/UiSetup.h"
+#include "gui/UiSetup.h"
 
 #include <QGridLayout>
 #include <QMessageBox>

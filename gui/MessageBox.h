@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/AnsiString.h"
-#include "platform/ModalForm.h"
+#include "gui/ModalForm.h"
 
 #include <QString>
 

@@ -4,7 +4,7 @@
 // (tr() at the form that owns them).
 #pragma once
 
-#include "platform/ErrorGuard.h"
+#include "gui/ErrorGuard.h"
 
 #include <QAbstractButton>
 #include <QPushButton>

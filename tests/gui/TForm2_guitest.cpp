@@ -2,10 +2,10 @@
 // platform, each modal show answered from inside its modal loop, the
 // launcher replaced so that nothing is started.
 #include "platform/Launcher.h"
-#include "platform/UiSetup.h"
+#include "gui/UiSetup.h"
 #include "support/Forms.h"
 #include "pages/Maker.h"
-#include "viewing/TForm2.h"
+#include "gui/TForm2.h"
 
 #include <QApplication>
 #include <QFrame>

@@ -1,9 +1,9 @@
 // The detailed settings dialog as the user meets it: real windows on the
 // offscreen platform, each modal show answered from inside its modal loop.
 #include "platform/ShiftJis.h"
-#include "platform/UiSetup.h"
+#include "gui/UiSetup.h"
 #include "settings/SettingsFile.h"
-#include "settings/TForm3.h"
+#include "gui/TForm3.h"
 #include "support/Forms.h"
 #include "support/TempDir.h"
 

@@ -1,11 +1,11 @@
 // The message box on the offscreen platform: answered from inside its own
 // modal loop through the one hook of every modal window, and wide enough for
 // its caption.
-#include "platform/MessageBox.h"
+#include "gui/MessageBox.h"
 
-#include "platform/ModalForm.h"
+#include "gui/ModalForm.h"
 #include "platform/ShiftJis.h"
-#include "platform/UiSetup.h"
+#include "gui/UiSetup.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>

@@ -1,10 +1,10 @@
-#include "viewing/TForm2.h"
+#include "gui/TForm2.h"
 
 #include "pictures/Pictures.h"
-#include "platform/ErrorGuard.h"
-#include "platform/FormControls.h"
+#include "gui/ErrorGuard.h"
+#include "gui/FormControls.h"
 #include "platform/Launcher.h"
-#include "platform/UiSetup.h"
+#include "gui/UiSetup.h"
 #include "pages/Maker.h"
 
 #include <QFrame>

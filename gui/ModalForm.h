@@ -5,7 +5,7 @@
 // their real modal loop.
 #pragma once
 
-#include "platform/AnswerQueue.h"
+#include "gui/AnswerQueue.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
-#include "platform/ErrorGuard.h"
+#include "gui/ErrorGuard.h"
 
 #include "platform/Language.h"
-#include "platform/MessageBox.h"
+#include "gui/MessageBox.h"
 #include "platform/ShiftJis.h"
 #include "platform/SystemError.h"
 

@@ -1,6 +1,6 @@
-#include "platform/FormControls.h"
+#include "gui/FormControls.h"
 
-#include "platform/UiSetup.h"
+#include "gui/UiSetup.h"
 
 #include <QEvent>
 #include <QGroupBox>

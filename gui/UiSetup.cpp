@@ -1,4 +1,4 @@
-#include "platform/UiSetup.h"
+#include "gui/UiSetup.h"
 
 #include "platform/Language.h"
 #include "platform/Places.h"

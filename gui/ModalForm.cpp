@@ -1,6 +1,6 @@
-#include "platform/ModalForm.h"
+#include "gui/ModalForm.h"
 
-#include "platform/UiSetup.h"
+#include "gui/UiSetup.h"
 
 #include <QKeyEvent>
 #include <QPointer>

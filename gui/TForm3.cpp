@@ -1,7 +1,7 @@
-#include "settings/TForm3.h"
+#include "gui/TForm3.h"
 
-#include "platform/FormControls.h"
-#include "platform/UiSetup.h"
+#include "gui/FormControls.h"
+#include "gui/UiSetup.h"
 
 #include <QComboBox>
 #include <QLabel>
