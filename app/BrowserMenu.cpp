@@ -1,7 +1,7 @@
 #include "app/BrowserMenu.h"
 
 #include "bookmarks/BrowserProfiles.h"
-#include "pages/Texts.h"
+#include "app/WindowTexts.h"
 #include "gui/UiSetup.h"
 
 #include <QAction>
@@ -50,7 +50,7 @@ void BrowserMenu::Show(const std::vector<bookmarks::FoundBrowser>& found)
 {
     m_menu->clear();
     if (found.empty()) {
-        QAction* none = m_menu->addAction(ui::ToQt(pages::texts::NoBrowserFound()));
+        QAction* none = m_menu->addAction(ui::ToQt(windowtexts::NoBrowserFound()));
         none->setEnabled(false);
         return;
     }

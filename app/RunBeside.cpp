@@ -114,6 +114,11 @@ const std::vector<errors::Error>& RunBeside::warnings() const
     return m_job->warnings;
 }
 
+const pages::Request& RunBeside::request() const
+{
+    return m_job->request;
+}
+
 favorites::ScanList RunBeside::TakeList()
 {
     return std::move(m_job->list);

@@ -43,6 +43,8 @@ public:
     // What the last run warned of without stopping (a bookmark file that
     // ends early), once `finished` has come.
     const std::vector<errors::Error>& warnings() const;
+    // What the last run was asked to do.
+    const pages::Request& request() const;
     // The scan list of the last run, taken over by the caller.
     favorites::ScanList TakeList();
 

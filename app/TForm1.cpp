@@ -8,7 +8,7 @@
 #include "gui/ErrorGuard.h"
 #include "gui/FormControls.h"
 #include "app/RunBeside.h"
-#include "pages/Texts.h"
+#include "app/WindowTexts.h"
 #include "gui/MessageBox.h"
 #include "gui/ModalForm.h"
 #include "platform/Places.h"
@@ -184,7 +184,7 @@ void TForm1::BuildMenu()
     mnuFAVORITE = item(mnuFILE, "mnuFAVORITE", tr("お気に入りのﾌｫﾙﾀﾞ設定(&O)"), &TForm1::mnuFAVORITEClick);
     mnuSAVEDIR = item(mnuFILE, "mnuSAVEDIR", tr("保存先ﾌｫﾙﾀﾞの設定(&S)"), &TForm1::mnuSAVEDIRClick);
     mnuBOOKMARK = item(mnuFILE, "mnuBOOKMARK", tr("ﾌﾞｯｸﾏｰｸﾌｧｲﾙの選択(&B)"), &TForm1::mnuBOOKMARKClick);
-    browsers = new BrowserMenu(mnuFILE, ui::ToQt(pages::texts::BrowserBookmarks()));
+    browsers = new BrowserMenu(mnuFILE, ui::ToQt(windowtexts::BrowserBookmarks()));
     mnuBROWSER = browsers->menu();
     connect(browsers, &BrowserMenu::chosen, this, [this](const QString& file) { txtOKINI->setText(file); });
     mnuLINE01 = separator(mnuFILE, "mnuLINE01", false);
@@ -369,9 +369,9 @@ void TForm1::mnuBOOKMARKClick()
 {
     // A standard file dialog; the file chosen becomes the source of the
     // next run, in the Favorites folder's edit.
-    QFileDialog dialog(this, ui::ToQt(pages::texts::BookmarkFileCaption()));
+    QFileDialog dialog(this, ui::ToQt(windowtexts::BookmarkFileCaption()));
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters(ui::ToQt(pages::texts::BookmarkFileFilter()).split(QStringLiteral(";;")));
+    dialog.setNameFilters(ui::ToQt(windowtexts::BookmarkFileFilter()).split(QStringLiteral(";;")));
     if (modal::Exec(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
         txtOKINI->setText(dialog.selectedFiles().constFirst());
 }

@@ -8,12 +8,12 @@
 #include "favorites/ScanList.h"
 #include "pages/Conversion.h"
 #include "pages/Request.h"
-#include "pages/Texts.h"
+#include "pages/RunMessages.h"
+#include "app/WindowTexts.h"
 #include "gui/ErrorGuard.h"
 #include "gui/FormControls.h"
 #include "gui/MessageBox.h"
 #include "platform/ShiftJis.h"
-#include "platform/SystemError.h"
 #include "gui/UiSetup.h"
 
 #include <QAction>
@@ -25,7 +25,7 @@
 
 namespace {
 
-namespace texts = pages::texts;
+namespace texts = windowtexts;
 using msgbox::Answer;
 using msgbox::Buttons;
 using msgbox::Icon;
@@ -133,70 +133,38 @@ void TForm1::RunFinished()
 
     if (!m_run->failure().empty())
         throw errors::Failure(m_run->failure());
+    const pages::Request& request = m_run->request();
     for (const errors::Error& warning : m_run->warnings())
-        if (warning.kind == errors::Kind::Truncated)
-            msgbox::Show(sjis::FromFileName(warning.path) + "\r\n\r\n" + texts::Truncated(),
-                         texts::WarningCaption(), Icon::Warning, Buttons::Ok);
+        if (const pages::Told told = pages::Tell(warning, request); told.shown == pages::Shown::Box)
+            msgbox::Show(told.windowText, told.caption, Icon::Warning, Buttons::Ok);
     const errors::Error& error = m_run->error();
-    const AnsiString path = sjis::FromFileName(error.path);
-    using errors::Kind;
-    switch (error.kind) {
-    case Kind::FavoritesFolderInvalid:
-    case Kind::NotBookmarks:
-    case Kind::Damaged:
-    case Kind::NoBrowser:
-    case Kind::NotARegularFile:
-    case Kind::TooDeep:
-    case Kind::OutputFolderInvalid: {
-        // Nothing has changed: the window is idle before the box shows.
-        SetIdle();
-        const bool source = error.kind != Kind::OutputFolderInvalid;
-        // A file given as the source is named, with what is wrong with it.
-        const AnsiString text = error.kind == Kind::NotBookmarks      ? path + "\r\n\r\n" + texts::NotBookmarks()
-                                : error.kind == Kind::Damaged         ? path + "\r\n\r\n" + texts::Damaged()
-                                : error.kind == Kind::NotARegularFile ? path + "\r\n\r\n" + texts::NotARegularFile()
-                                : error.kind == Kind::TooDeep         ? path + "\r\n\r\n" + texts::TooDeep()
-                                : source                              ? texts::FavoritesFolderInvalid()
-                                                                      : texts::OutputFolderInvalid();
-        msgbox::Show(text, texts::ErrorCaption(), Icon::Error, Buttons::Ok);
-        (source ? txtOKINI : txtLINKDIR)->setFocus();
-        break;
-    }
-    case Kind::NoLinks:
-        msgbox::Show(texts::NoLinks(), texts::NoLinksCaption(), Icon::Information, Buttons::Ok);
-        break;
-    case Kind::CreateFailed:
-        errors::ShowSystemErrorReport(syserr::MessageText(error.system));
-        break;
-    case Kind::SameFile:
-        // Nothing has been read or written.
-        SetIdle();
-        msgbox::Show(path + "\r\n\r\n" + texts::ExportIsAPage(), texts::ErrorCaption(), Icon::Error,
-                     Buttons::Ok);
-        break;
-    case Kind::SourceUnreadable:
-    case Kind::ReadFailed:
-        errors::ShowSystemErrorReport(path + "\r\n\r\n" + syserr::MessageText(error.system));
-        break;
-    case Kind::WriteFailed:
-        // A page that was created but could not be written whole.
-        throw errors::Failure(path + ": " + syserr::MessageText(error.system));
-    case Kind::ListFull:
-        throw errors::Failure(texts::ListFull());
-    case Kind::OutOfMemory:
-        throw errors::Failure(errors::OutOfMemoryText());
-    case Kind::Truncated: // warnings: shown above, or passed over in silence
-    case Kind::Denied:
-    case Kind::Stopped:
-        break;
-    case Kind::None:
+    const pages::Told told = pages::Tell(error, request);
+    if (!error) {
         // The status and the full bar stay while the question is up.
-        lblSTS->setText(ui::ToQt(texts::StatusDone()));
+        lblSTS->setText(ui::ToQt(windowtexts::StatusDone()));
         SetAvailable();
-        if (msgbox::Show(texts::Completed(), texts::CompletedCaption(), Icon::Information,
-                         Buttons::OkCancel)
-            == Answer::Ok)
+        if (msgbox::Show(told.windowText, told.caption, Icon::Information, Buttons::OkCancel) == Answer::Ok)
             mnuBROWSClick();
+        return;
+    }
+    // Nothing has changed: the window is idle before the box shows.
+    if (told.beforeAnyChange)
+        SetIdle();
+    switch (told.shown) {
+    case pages::Shown::Box:
+        msgbox::Show(told.windowText, told.caption,
+                     told.severity == pages::Severity::Error ? Icon::Error : Icon::Information, Buttons::Ok);
+        break;
+    case pages::Shown::SystemReport:
+        errors::ShowSystemErrorReport(told.windowText);
+        break;
+    case pages::Shown::DefaultReport:
+        throw errors::Failure(told.windowText);
+    case pages::Shown::Nothing:
         break;
     }
+    if (told.field == pages::Field::Source)
+        txtOKINI->setFocus();
+    else if (told.field == pages::Field::Output)
+        txtLINKDIR->setFocus();
 }

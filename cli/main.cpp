@@ -9,7 +9,7 @@
 #include "favorites/Collation.h"
 #include "favorites/ScanList.h"
 #include "pages/Conversion.h"
-#include "pages/Texts.h"
+#include "pages/RunMessages.h"
 #include "platform/Error.h"
 #include "platform/Failure.h"
 #include "platform/Language.h"
@@ -31,14 +31,13 @@
 
 namespace {
 
-enum ExitCode {
-    kWritten = 0,
-    kNoLinks = 1,
-    kNotAFolder = 2,
-    kCannotCreate = 3,
-    kUsage = 64,
-    kOtherFailure = 70,
-};
+using pages::kCannotCreate;
+using pages::kNoLinks;
+using pages::kOtherFailure;
+using pages::kUsage;
+using pages::kWritten;
+// A folder or file that is not what it must be, or cannot be read.
+constexpr int kNotAFolder = pages::kSourceInvalid;
 
 constexpr const char* kProgram = "zelk-convert";
 
@@ -137,13 +136,6 @@ void Error(std::string_view ansi)
     terminal::PrintLine(stderr, ansi);
 }
 
-// Prints "zelk-convert: ", a path (file-system bytes), ": " and what is
-// said of it (UTF-8) on standard error.
-void ErrorAbout(const std::string& path, const std::string& saidUtf8)
-{
-    Error(sjis::FromFileName(path) + ": " + sjis::FromUtf8(saidUtf8));
-}
-
 // The hint after a usage error.
 void UsageHint()
 {
@@ -228,7 +220,11 @@ std::optional<int> Parse(int argc, char** argv, Options& options)
 // the same output folder is waited for.
 class Observer : public terminal::ProgressBar {
 public:
-    explicit Observer(bool quiet) : ProgressBar(!quiet && ::isatty(STDERR_FILENO)) {}
+    Observer(bool quiet, const pages::Request& request)
+        : ProgressBar(!quiet && ::isatty(STDERR_FILENO)), request(request)
+    {
+    }
+    const pages::Request& request;
     // How many folders and shortcuts were passed over for want of
     // permission, and the first of them.
     std::size_t denied = 0;
@@ -242,12 +238,8 @@ public:
             return;
         }
         Finish();
-        if (warning.kind == errors::Kind::Truncated)
-            Error(SayAnsi(ZELK_TRANSLATE_NOOP("zelk-convert",
-                                              "警告: %1: ファイルが途中で終わっています "
-                                              "(タグかフォルダが閉じていません)。"
-                                              "それまでのブックマークを変換します。"),
-                          {sjis::FromFileName(warning.path)}));
+        if (const pages::Told told = pages::Tell(warning, request); told.shown != pages::Shown::Nothing)
+            Error(told.terminalText);
     }
     void WaitingForOutputFolder() override
     {
@@ -264,74 +256,21 @@ AnsiString Refused(const errors::Error& error)
     return sjis::FromFileName(error.path) + ": " + syserr::MessageText(error.system);
 }
 
-// Tells how a run ended and gives its exit code.
+// Tells how a run ended, in the words every front end takes from the run's
+// table of messages, and gives its exit code.
 int Reported(const errors::Error& error, const pages::Request& request)
 {
-    using errors::Kind;
-    switch (error.kind) {
-    // The window's texts, which go on to say what to do in the window, as
-    // one line of zelk-convert's own.
-    case Kind::FavoritesFolderInvalid:
-        Error(SayAnsi(ZELK_TRANSLATE_NOOP("zelk-convert", "お気に入りが格納されているﾌｫﾙﾀﾞが不正です。")));
-        return kNotAFolder;
-    case Kind::OutputFolderInvalid:
-        Error(SayAnsi(ZELK_TRANSLATE_NOOP("zelk-convert", "保存先ﾌｫﾙﾀﾞが不正です。")));
-        return kNotAFolder;
-    case Kind::SourceUnreadable:
-        Error(Refused(error));
-        return kNotAFolder;
-    case Kind::NotBookmarks:
-        ErrorAbout(error.path, Say(ZELK_TRANSLATE_NOOP("zelk-convert", "ブックマークファイルではありません。"))
-                                   + (error.detail.empty() ? std::string() : " (" + error.detail + ")"));
+    if (!error)
+        return kWritten;
+    const pages::Told told = pages::Tell(error, request);
+    if (told.shown == pages::Shown::Nothing)
+        return told.exitCode;
+    Error(told.terminalText);
+    if (told.formatsHint)
         terminal::PrintLine(stderr, SayAnsi(kFormatsText));
-        return kNotAFolder;
-    case Kind::Damaged:
-        ErrorAbout(error.path, Say(ZELK_TRANSLATE_NOOP("zelk-convert", "ブックマークファイルが壊れていて読めません。"))
-                                   + (error.detail.empty() ? std::string() : " (" + error.detail + ")"));
-        return kNotAFolder;
-    case Kind::NoBrowser:
-        ErrorAbout(error.path, Say(ZELK_TRANSLATE_NOOP("zelk-convert", "このブラウザのブックマークが見つかりません"
-                               " (見つかったものは zelk-convert --list-browsers が表示します)。")));
-        return kNotAFolder;
-    case Kind::NotARegularFile:
-        if (error.path == request.exportBookmarks) {
-            ErrorAbout(error.path, Say(ZELK_TRANSLATE_NOOP("zelk-convert", "通常のファイルではありません (FIFO やデバイスには書き出しません)。")));
-            return kCannotCreate;
-        }
-        ErrorAbout(error.path, Say(ZELK_TRANSLATE_NOOP("zelk-convert", "通常のファイルではありません (FIFO、デバイス、フォルダは読みません)。")));
-        return kNotAFolder;
-    case Kind::TooDeep:
-        ErrorAbout(error.path, Say(ZELK_TRANSLATE_NOOP("zelk-convert", "フォルダの入れ子が深すぎます (%1 段まで)。"), {std::to_string(bookmarks::kMaxDepth)}));
-        return kNotAFolder;
-    case Kind::NoLinks:
-        Error(pages::texts::NoLinks());
-        return kNoLinks;
-    case Kind::CreateFailed:
-        Error(Refused(error));
-        return kCannotCreate;
-    case Kind::ReadFailed:
-    case Kind::WriteFailed:
-        Error(Refused(error));
-        return kOtherFailure;
-    case Kind::ListFull:
-        Error(pages::texts::ListFull());
-        return kOtherFailure;
-    case Kind::OutOfMemory:
-        Error((error.path.empty() ? AnsiString() : sjis::FromFileName(error.path) + ": ")
-              + errors::OutOfMemoryText());
-        return kOtherFailure;
-    case Kind::SameFile:
-        // The export and the pages name one file: a mistake of the command line.
-        ErrorAbout(error.path, Say(ZELK_TRANSLATE_NOOP("zelk-convert", "ページファイルと同じファイルには書き出せません。")));
+    if (told.usageHint)
         UsageHint();
-        return kUsage;
-    case Kind::Truncated: // warnings, told as they come or at the end
-    case Kind::Denied:
-    case Kind::Stopped:   // nothing here asks the run to stop
-    case Kind::None:
-        break;
-    }
-    return kWritten;
+    return told.exitCode;
 }
 
 // The request the settings and the options describe. Option values are
@@ -393,7 +332,7 @@ int Run(const Options& options)
     }
 
     favorites::ScanList list;
-    Observer observer(options.quiet);
+    Observer observer(options.quiet, request);
     const errors::Error error = pages::Run(request, list, observer);
     observer.Finish();
     if (observer.denied > 0) {
@@ -415,9 +354,8 @@ int Run(const Options& options)
     if (error)
         return Reported(error, request);
     if (!options.quiet && request.makePages) {
-        // The first line of the completion box; the question is the --open option here.
-        const AnsiString done = pages::texts::Completed();
-        terminal::PrintLine(stderr, done.substr(0, done.find("\r\n")));
+        // The question of the window's completion box is the --open option here.
+        terminal::PrintLine(stderr, pages::Tell({}, request).terminalText);
     }
     if (!options.quiet && !request.exportBookmarks.empty())
         terminal::PrintLine(stderr, SayAnsi(ZELK_TRANSLATE_NOOP("zelk-convert", "ブックマークファイルに書き出しました: %1"),

@@ -9,6 +9,7 @@
 #include "pages/Maker.h"
 #include "pages/PageFiles.h"
 #include "pages/PageText.h"
+#include "pages/RunMessages.h"
 #include "pages/Texts.h"
 #include "platform/AtomicFile.h"
 #include "platform/ShiftJis.h"
@@ -162,7 +163,7 @@ errors::Error ReadSource(const Request& request, SourceKind kind, favorites::Sca
 errors::Error Run(const Request& request, favorites::ScanList& list, RunObserver& observer)
 {
     // Made before the walk: when memory runs out, its report needs no more.
-    texts::ListFull();
+    Tell(errors::Fail(Kind::ListFull), request);
     list = favorites::ScanList(request.fileOrder ? favorites::ScanList::Order::AsAdded
                                                  : favorites::ScanList::Order::Sorted);
     SourceKind kind;

@@ -24,7 +24,7 @@
 // STALL_MARK, while the stall held), and, once the run's thread has ended,
 // whether any page was written and whether the settings file was saved.
 #include "app/TForm1.h"
-#include "pages/Texts.h"
+#include "app/WindowTexts.h"
 #include "platform/Launcher.h"
 #include "gui/MessageBox.h"
 #include "gui/UiSetup.h"
@@ -71,8 +71,8 @@ int main(int argc, char** argv)
         return std::perror("temporary folder"), 1;
     const QString settingsPath = home.filePath(QStringLiteral("zelk.ini"));
     launcher::SetHook([](const launcher::Request&) { return launcher::Result{}; });
-    const QString scanning = ui::ToQt(pages::texts::StatusScanning());
-    const QString converting = ui::ToQt(pages::texts::StatusConverting());
+    const QString scanning = ui::ToQt(windowtexts::StatusScanning());
+    const QString converting = ui::ToQt(windowtexts::StatusConverting());
 
     int result = 0;
     {

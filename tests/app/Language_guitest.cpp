@@ -13,7 +13,7 @@
 // The help command opens the help page of the UI's language.
 #include "app/TForm1.h"
 #include "folderpicker/FolderDialog.h"
-#include "pages/Texts.h"
+#include "app/WindowTexts.h"
 #include "platform/Language.h"
 #include "platform/Launcher.h"
 #include "gui/MessageBox.h"
@@ -367,14 +367,14 @@ private slots:
     {
         // Every text the status label takes during a run fits it.
         const QFontMetrics metrics(m_form->lblSTS->font());
-        for (const AnsiString& status : {pages::texts::StatusScanning(), pages::texts::StatusConverting(),
-                                         pages::texts::StatusDone(), pages::texts::StatusWaiting()}) {
+        for (const AnsiString& status : {windowtexts::StatusScanning(), windowtexts::StatusConverting(),
+                                         windowtexts::StatusDone(), windowtexts::StatusWaiting()}) {
             const QString text = ui::ToQt(status);
             QCOMPARE(HasJapanese(text), Japanese());
             QVERIFY2(metrics.horizontalAdvance(text) <= m_form->lblSTS->width(), qPrintable(text));
         }
         if (Japanese())
-            QCOMPARE(ui::ToQt(pages::texts::StatusScanning()), U("解析中"));
+            QCOMPARE(ui::ToQt(windowtexts::StatusScanning()), U("解析中"));
     }
 
     void detailedSettings()

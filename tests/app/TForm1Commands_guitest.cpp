@@ -235,7 +235,8 @@ private slots:
         QVERIFY(runToTheEnd([&] { m_form->cmdEXECClick(); }));
         QCOMPARE(msgbox::Recorded().size(), std::size_t(2));
         QCOMPARE(msgbox::Recorded()[1].text,
-                 favorites ? Sjis("お気に入りが格納されているﾌｫﾙﾀﾞが不正です。") : Sjis("保存先ﾌｫﾙﾀﾞが不正です。"));
+                 (favorites ? Sjis("お気に入りが格納されているﾌｫﾙﾀﾞが不正です。") : Sjis("保存先ﾌｫﾙﾀﾞが不正です。"))
+                     + "\r\n\r\n" + ui::FromQt(edit->text()));
         QCOMPARE(msgbox::Recorded()[1].caption, Sjis("エラー"));
         QVERIFY(msgbox::Recorded()[1].icon == msgbox::Icon::Error);
         // The edit has the window's focus, which it shows again once the

@@ -6,7 +6,6 @@
 #include "app/BrowserMenu.h"
 #include "app/TForm1.h"
 
-#include "pages/Texts.h"
 #include "gui/MessageBox.h"
 #include "gui/ModalForm.h"
 #include "gui/UiSetup.h"
@@ -283,7 +282,8 @@ private slots:
         QVERIFY(ended.wait(30000));
         QCOMPARE(captions(), (std::vector<AnsiString>{Sjis("確認"), Sjis("エラー")}));
         QCOMPARE(msgbox::Recorded()[1].text,
-                 ui::FromQt(QString::fromStdString(file)) + "\r\n\r\n" + pages::texts::NotBookmarks());
+                 Sjis("ﾌﾞｯｸﾏｰｸﾌｧｲﾙ (HTML 形式、Chromium の Bookmarks、Firefox の places.sqlite とﾊﾞｯｸｱｯﾌﾟ) ではありません。")
+                     + "\r\n\r\n" + ui::FromQt(QString::fromStdString(file)));
         QVERIFY(msgbox::Recorded()[1].icon == msgbox::Icon::Error);
         QCOMPARE(m_form->focusWidget(), m_form->txtOKINI);
         QCOMPARE(testing_support::EntryCount(*m_dir / "out"), std::size_t(0));

@@ -158,9 +158,10 @@ TEST(ZelkConvertBookmarks, ErrorsAndTheirExitCodes)
         {{"--bookmarks", empty, "--out", out}, 1, noLinks},
         {{"--bookmarks", emptyJson, "--out", out}, 1, noLinks},
         {{"--bookmarks", empty, "--export-bookmarks", s.dir / "export.html"}, 1, noLinks},
-        {{"--bookmarks", good, "--out", s.dir / "no such folder"}, 2, "zelk-convert: 保存先ﾌｫﾙﾀﾞが不正です。\n"},
+        {{"--bookmarks", good, "--out", s.dir / "no such folder"}, 2,
+         "zelk-convert: " + (s.dir / "no such folder") + ": 保存先ﾌｫﾙﾀﾞが不正です。\n"},
         {{"--favorites", s.dir / "no such folder", "--export-bookmarks", s.dir / "export.html"}, 2,
-         "zelk-convert: お気に入りが格納されているﾌｫﾙﾀﾞが不正です。\n"},
+         "zelk-convert: " + (s.dir / "no such folder") + ": お気に入りが格納されているﾌｫﾙﾀﾞが不正です。\n"},
         {{"--bookmarks", good, "--export-bookmarks", s.dir / "no such folder/export.html"}, 3,
          "zelk-convert: " + (s.dir / "no such folder/export.html") + ": No such file or directory\n"},
     };

@@ -127,7 +127,9 @@ TEST(ZelkConvert, FoldersThatAreNotFolders)
     for (const Case& c : cases) {
         const Outcome o = Convert({"--settings", t.ini, "--favorites", c.favorites, "--out", c.out});
         EXPECT_EQ(o.exitCode, 2) << c.favorites << " " << c.out;
-        EXPECT_EQ(o.err, "zelk-convert: " + c.message + "\n");
+        // The folder that is wrong is named before what is wrong with it.
+        const std::string named = c.message.find("保存先") == 0 ? c.out : c.favorites;
+        EXPECT_EQ(o.err, "zelk-convert: " + (named.empty() ? "" : named + ": ") + c.message + "\n");
     }
 }
 

@@ -1,0 +1,172 @@
+#include "pages/RunMessages.h"
+
+#include "bookmarks/BookmarkFile.h"
+#include "platform/Failure.h"
+#include "platform/Language.h"
+#include "platform/ShiftJis.h"
+#include "platform/SystemError.h"
+
+#include <string>
+
+namespace pages {
+namespace {
+
+using errors::Kind;
+
+// The window's texts are looked up under "pages::texts", zelk-convert's
+// under "zelk-convert": the Japanese ones are the program's own words.
+constexpr const char* kWindow = "pages::texts";
+constexpr const char* kTerminal = "zelk-convert";
+
+// One row of the table: how an error of `kind` is told. A null text is the
+// system's reason for the refusal (its errno).
+struct Row {
+    Kind kind;
+    Severity severity;
+    ExitCode exitCode;
+    Shown shown;
+    Field field;
+    bool beforeAnyChange;
+    const char* windowText;
+    const char* caption;
+    const char* terminalText;
+    bool formatsHint = false;
+    bool usageHint = false;
+};
+
+// "エラー", "警告" and "検索結果" are the boxes' captions.
+constexpr const char* kErrorCaption = ZELK_TRANSLATE_NOOP("pages::texts", "エラー");
+constexpr const char* kWarningCaption = ZELK_TRANSLATE_NOOP("pages::texts", "警告");
+
+// The table. Rows of Denied and Stopped have no words: a folder or shortcut
+// passed over for want of permission is counted and told once at the end of
+// zelk-convert's run, and a stopped run ends in silence.
+const Row kRows[] = {
+    {Kind::FavoritesFolderInvalid, Severity::Error, kSourceInvalid, Shown::Box, Field::Source, true,
+     ZELK_TRANSLATE_NOOP("pages::texts", "お気に入りが格納されているﾌｫﾙﾀﾞが不正です。"), kErrorCaption,
+     ZELK_TRANSLATE_NOOP("zelk-convert", "お気に入りが格納されているﾌｫﾙﾀﾞが不正です。")},
+    {Kind::OutputFolderInvalid, Severity::Error, kSourceInvalid, Shown::Box, Field::Output, true,
+     ZELK_TRANSLATE_NOOP("pages::texts", "保存先ﾌｫﾙﾀﾞが不正です。"), kErrorCaption,
+     ZELK_TRANSLATE_NOOP("zelk-convert", "保存先ﾌｫﾙﾀﾞが不正です。")},
+    {Kind::NotBookmarks, Severity::Error, kSourceInvalid, Shown::Box, Field::Source, true,
+     ZELK_TRANSLATE_NOOP("pages::texts", "ﾌﾞｯｸﾏｰｸﾌｧｲﾙ (HTML 形式、Chromium の Bookmarks、Firefox の places.sqlite とﾊﾞｯｸｱｯﾌﾟ) ではありません。"),
+     kErrorCaption, ZELK_TRANSLATE_NOOP("zelk-convert", "ブックマークファイルではありません。"), true},
+    {Kind::Damaged, Severity::Error, kSourceInvalid, Shown::Box, Field::Source, true,
+     ZELK_TRANSLATE_NOOP("pages::texts", "ﾌﾞｯｸﾏｰｸﾌｧｲﾙが壊れていて読めません。"), kErrorCaption,
+     ZELK_TRANSLATE_NOOP("zelk-convert", "ブックマークファイルが壊れていて読めません。")},
+    {Kind::NoBrowser, Severity::Error, kSourceInvalid, Shown::Box, Field::Source, true,
+     ZELK_TRANSLATE_NOOP("pages::texts", "お気に入りが格納されているﾌｫﾙﾀﾞが不正です。"), kErrorCaption,
+     ZELK_TRANSLATE_NOOP("zelk-convert", "このブラウザのブックマークが見つかりません"
+                                         " (見つかったものは zelk-convert --list-browsers が表示します)。")},
+    {Kind::SourceUnreadable, Severity::Error, kSourceInvalid, Shown::SystemReport, Field::None, false,
+     nullptr, kErrorCaption, nullptr},
+    {Kind::NotARegularFile, Severity::Error, kSourceInvalid, Shown::Box, Field::Source, true,
+     ZELK_TRANSLATE_NOOP("pages::texts", "通常のﾌｧｲﾙではありません (FIFO、ﾃﾞﾊﾞｲｽ、ﾌｫﾙﾀﾞは読みません)。"),
+     kErrorCaption,
+     ZELK_TRANSLATE_NOOP("zelk-convert", "通常のファイルではありません (FIFO、デバイス、フォルダは読みません)。")},
+    {Kind::TooDeep, Severity::Error, kSourceInvalid, Shown::Box, Field::Source, true,
+     ZELK_TRANSLATE_NOOP("pages::texts", "ﾌｫﾙﾀﾞの入れ子が深すぎます。"), kErrorCaption,
+     ZELK_TRANSLATE_NOOP("zelk-convert", "フォルダの入れ子が深すぎます (%1 段まで)。")},
+    {Kind::Truncated, Severity::Warning, kWritten, Shown::Box, Field::None, false,
+     ZELK_TRANSLATE_NOOP("pages::texts", "ﾌｧｲﾙが途中で終わっています (ﾀｸﾞかﾌｫﾙﾀﾞが閉じていません)。\r\nそれまでのﾌﾞｯｸﾏｰｸを変換しました。"),
+     kWarningCaption,
+     ZELK_TRANSLATE_NOOP("zelk-convert", "警告: %1: ファイルが途中で終わっています "
+                                         "(タグかフォルダが閉じていません)。"
+                                         "それまでのブックマークを変換します。")},
+    {Kind::Denied, Severity::Notice, kWritten, Shown::Nothing, Field::None, false, nullptr, nullptr, nullptr},
+    {Kind::ReadFailed, Severity::Error, kOtherFailure, Shown::SystemReport, Field::None, false,
+     nullptr, kErrorCaption, nullptr},
+    {Kind::ListFull, Severity::Error, kOtherFailure, Shown::DefaultReport, Field::None, false,
+     ZELK_TRANSLATE_NOOP("pages::texts", "行を挿入できません"), nullptr,
+     ZELK_TRANSLATE_NOOP("pages::texts", "行を挿入できません")},
+    {Kind::OutOfMemory, Severity::Error, kOtherFailure, Shown::DefaultReport, Field::None, false,
+     nullptr, nullptr, nullptr},
+    {Kind::NoLinks, Severity::Information, kNoLinks, Shown::Box, Field::None, false,
+     ZELK_TRANSLATE_NOOP("pages::texts", "お気に入りが見つかりません。\r\n\r\nHTMLﾌｧｲﾙは作成されませんでした。"),
+     ZELK_TRANSLATE_NOOP("pages::texts", "検索結果"),
+     ZELK_TRANSLATE_NOOP("pages::texts", "お気に入りが見つかりません。\r\n\r\nHTMLﾌｧｲﾙは作成されませんでした。")},
+    {Kind::CreateFailed, Severity::Error, kCannotCreate, Shown::SystemReport, Field::None, false,
+     nullptr, kErrorCaption, nullptr},
+    {Kind::WriteFailed, Severity::Error, kOtherFailure, Shown::DefaultReport, Field::None, false,
+     nullptr, nullptr, nullptr},
+    {Kind::Stopped, Severity::Information, kWritten, Shown::Nothing, Field::None, false, nullptr, nullptr, nullptr},
+    {Kind::SameFile, Severity::Error, kUsage, Shown::Box, Field::None, true,
+     ZELK_TRANSLATE_NOOP("pages::texts", "HTMLﾌｧｲﾙと同じﾌｧｲﾙには書き出せません。"), kErrorCaption,
+     ZELK_TRANSLATE_NOOP("zelk-convert", "ページファイルと同じファイルには書き出せません。"), false, true},
+    {Kind::None, Severity::Information, kWritten, Shown::Box, Field::None, false,
+     ZELK_TRANSLATE_NOOP("pages::texts", "変換が終了しました。\r\n\r\nﾌﾞﾗｳｻﾞで表示しますか？"),
+     ZELK_TRANSLATE_NOOP("pages::texts", "変換完了"), nullptr},
+};
+
+// A file to be written that is no regular file: the export, told apart
+// from a source that is none.
+const Row kExportNotARegularFile = {
+    Kind::NotARegularFile, Severity::Error, kCannotCreate, Shown::Box, Field::None, true,
+    ZELK_TRANSLATE_NOOP("pages::texts", "通常のﾌｧｲﾙではありません (FIFO、ﾃﾞﾊﾞｲｽ、ﾌｫﾙﾀﾞは読みません)。"),
+    kErrorCaption,
+    ZELK_TRANSLATE_NOOP("zelk-convert", "通常のファイルではありません (FIFO やデバイスには書き出しません)。")};
+
+const Row& RowOf(const errors::Error& error, const Request& request)
+{
+    if (error.kind == Kind::NotARegularFile && !request.exportBookmarks.empty()
+        && error.path == request.exportBookmarks)
+        return kExportNotARegularFile;
+    for (const Row& row : kRows)
+        if (row.kind == error.kind)
+            return row;
+    return kRows[0];
+}
+
+AnsiString Words(const char* context, const char* text)
+{
+    return text ? i18n::TranslateAnsi(context, text) : AnsiString();
+}
+
+} // namespace
+
+Told Tell(const errors::Error& error, const Request& request)
+{
+    const Row& row = RowOf(error, request);
+    Told told;
+    told.severity = row.severity;
+    told.exitCode = row.exitCode;
+    told.shown = row.shown;
+    told.field = row.field;
+    told.beforeAnyChange = row.beforeAnyChange;
+    told.caption = Words(kWindow, row.caption);
+    told.formatsHint = row.formatsHint;
+    told.usageHint = row.usageHint;
+
+    const AnsiString path = sjis::FromFileName(error.path);
+    // What went wrong: the table's words, the system's reason for a refusal,
+    // or what running out of memory is called.
+    AnsiString window = Words(kWindow, row.windowText);
+    AnsiString terminal = Words(kTerminal, row.terminalText);
+    if (row.kind == Kind::ListFull || row.kind == Kind::NoLinks)
+        terminal = window;
+    // The window's first line: its question is zelk-convert's --open.
+    if (row.kind == Kind::None)
+        terminal = window.substr(0, window.find("\r\n"));
+    if (!row.windowText && row.kind != Kind::Stopped && row.kind != Kind::Denied) {
+        window = error.kind == Kind::OutOfMemory ? errors::OutOfMemoryText() : syserr::MessageText(error.system);
+        terminal = window;
+    }
+    if (row.kind == Kind::TooDeep)
+        terminal = i18n::Format(terminal, {std::to_string(bookmarks::kMaxDepth)});
+    if (!error.detail.empty() && (row.kind == Kind::NotBookmarks || row.kind == Kind::Damaged))
+        terminal += " (" + sjis::FromUtf8(error.detail) + ")";
+
+    if (row.kind == Kind::None || row.kind == Kind::NoLinks || row.kind == Kind::ListFull || path.empty()) {
+        told.windowText = window;
+        told.terminalText = terminal;
+    } else if (row.kind == Kind::Truncated) {
+        told.windowText = window + "\r\n\r\n" + path;
+        told.terminalText = i18n::Format(terminal, {path});
+    } else {
+        told.windowText = window + "\r\n\r\n" + path;
+        told.terminalText = path + ": " + terminal;
+    }
+    return told;
+}
+
+} // namespace pages
