@@ -1,6 +1,9 @@
 #include "bookmarks/BookmarkExport.h"
 
+#include "bookmarks/XbelFile.h"
 #include "platform/AtomicFile.h"
+
+#include <strings.h>
 
 #include <sys/stat.h>
 
@@ -139,10 +142,15 @@ std::string ExportText(const Folder& tree, std::size_t& links)
     return out;
 }
 
-errors::Error Export(const Folder& tree, const std::string& path)
+errors::Error Export(const Folder& tree, const std::string& path, ExportFormat format)
 {
+    if (format == ExportFormat::ByName) {
+        const std::size_t dot = path.rfind('.');
+        format = dot != std::string::npos && ::strcasecmp(path.c_str() + dot, ".xbel") == 0 ? ExportFormat::Xbel
+                                                                                               : ExportFormat::Netscape;
+    }
     std::size_t links = 0;
-    const std::string text = ExportText(tree, links);
+    const std::string text = format == ExportFormat::Xbel ? XbelText(tree, links) : ExportText(tree, links);
     if (links == 0)
         return errors::Fail(errors::Kind::NoLinks, 0, path);
     // A FIFO or a device is no file to replace; it is told as such, before

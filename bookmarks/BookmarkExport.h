@@ -26,11 +26,18 @@ namespace bookmarks {
 // written.
 std::string ExportText(const Folder& tree, std::size_t& links);
 
-// Writes ExportText to `path` (file-system bytes), replacing the file whole
-// as the pages are replaced. NoLinks, with `path`, when the tree holds no
+// The format of an exported bookmark file.
+enum class ExportFormat {
+    ByName,   // XBEL when the file's name ends in ".xbel" (in any case), else Netscape
+    Netscape, // ExportText: what every browser imports
+    Xbel,     // XBEL 1.0 (bookmarks::XbelText)
+};
+
+// Writes the tree to `path` (file-system bytes) in `format`, replacing the
+// file whole as the pages are replaced. NoLinks, with `path`, when the tree holds no
 // link: nothing is written. CreateFailed (nothing written) or WriteFailed
 // (the old file, if any, is as it was), with the errno and `path`, as
 // atomicfile::Replace gives them.
-errors::Error Export(const Folder& tree, const std::string& path);
+errors::Error Export(const Folder& tree, const std::string& path, ExportFormat format = ExportFormat::ByName);
 
 } // namespace bookmarks

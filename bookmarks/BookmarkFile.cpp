@@ -5,6 +5,7 @@
 #include "bookmarks/FirefoxPlaces.h"
 #include "bookmarks/JsonText.h"
 #include "bookmarks/NetscapeFile.h"
+#include "bookmarks/XbelFile.h"
 #include "platform/FileKind.h"
 
 #include <fcntl.h>
@@ -136,6 +137,13 @@ errors::Error ParseWith(std::string_view bytes, std::string_view wal, Folder& tr
         std::copy_if(bytes.begin(), bytes.end(), std::back_inserter(withoutNul),
                      [](char c) { return c != '\0'; });
         bytes = withoutNul;
+    }
+    // XBEL, told by its root element before the HTML parser, which would
+    // take any XML for tag soup.
+    if (IsXbel(bytes)) {
+        if (!RoomForParse(bytes.size(), 8))
+            return errors::Fail(errors::Kind::OutOfMemory);
+        return ReadXbel(bytes, tree);
     }
     // A JSON tree takes many times the size of its text; the HTML parser
     // keeps no tree, but the text is converted and copied a few times.

@@ -4,6 +4,7 @@
 // engine without asking, and never writes the settings file.
 #include "cli/Terminal.h"
 
+#include "bookmarks/BookmarkExport.h"
 #include "bookmarks/BookmarkFile.h"
 #include "bookmarks/BrowserProfiles.h"
 #include "favorites/Collation.h"
@@ -58,8 +59,8 @@ const char* const kUsageText = ZELK_TRANSLATE_NOOP(
     "  --index-file NAME   目次のファイル名\n"
     "  --frame-file NAME   フレームのファイル名\n"
     "  --bookmarks FILE    お気に入りのフォルダの代わりにブラウザのブックマークファイル\n"
-    "                      (HTML 形式、Chromium 系の Bookmarks、Firefox の places.sqlite\n"
-    "                      とバックアップ .jsonlz4 / .json) を変換する。ブラウザの\n"
+    "                      (HTML 形式、XBEL、Chromium 系の Bookmarks、Firefox の\n"
+    "                      places.sqlite とバックアップ .jsonlz4 / .json) を変換する。ブラウザの\n"
     "                      プロファイルのフォルダも指定できる\n"
     "  --bookmarks BROWSER[:PROFILE]\n"
     "                      ブラウザ (firefox, chromium, chrome, edge, brave, vivaldi)\n"
@@ -71,6 +72,9 @@ const char* const kUsageText = ZELK_TRANSLATE_NOOP(
     "                      お気に入り (またはブックマークファイル) をブラウザが読み込める\n"
     "                      ブックマークファイル (HTML 形式, UTF-8) に書き出す。--out を\n"
     "                      指定しなければページは作成しない\n"
+    "  --export-format html|xbel\n"
+    "                      書き出す形式: html (HTML 形式) か xbel (XBEL 1.0)。\n"
+    "                      省略時はファイル名が .xbel で終われば xbel、ほかは html\n"
     "  --open              変換後、結果をブラウザで表示する\n"
     "  --quiet             進み具合と完了のメッセージを表示しない\n"
     "  --help              この説明を表示する\n"
@@ -120,6 +124,7 @@ struct Options {
     std::optional<std::string> frameFile;
     std::optional<std::string> bookmarks;
     std::optional<std::string> exportBookmarks;
+    std::optional<bookmarks::ExportFormat> exportFormat;
     bool fileOrder = false;
     bool open = false;
     bool quiet = false;
@@ -164,6 +169,7 @@ std::optional<int> Parse(int argc, char** argv, Options& options)
         {"--bookmarks", &options.bookmarks},   {"--export-bookmarks", &options.exportBookmarks},
     };
     std::optional<std::string> layout;
+    std::optional<std::string> exportFormat;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         std::optional<std::string> inlineValue;
@@ -173,7 +179,9 @@ std::optional<int> Parse(int argc, char** argv, Options& options)
                 arg.resize(eq);
             }
         }
-        std::optional<std::string>* target = arg == "--layout" ? &layout : nullptr;
+        std::optional<std::string>* target = arg == "--layout"          ? &layout
+                                             : arg == "--export-format" ? &exportFormat
+                                                                        : nullptr;
         for (const Valued& v : valued)
             if (arg == v.name)
                 target = v.value;
@@ -208,6 +216,16 @@ std::optional<int> Parse(int argc, char** argv, Options& options)
         if (*layout != "0" && *layout != "1" && *layout != "2")
             return UsageError(Say(ZELK_TRANSLATE_NOOP("zelk-convert", "--layout は 0, 1, 2 のどれかです: %1"), {*layout}));
         options.layout = (*layout)[0] - '0';
+    }
+    if (exportFormat) {
+        if (*exportFormat == "html")
+            options.exportFormat = bookmarks::ExportFormat::Netscape;
+        else if (*exportFormat == "xbel")
+            options.exportFormat = bookmarks::ExportFormat::Xbel;
+        else
+            return UsageError(Say(ZELK_TRANSLATE_NOOP("zelk-convert", "--export-format は html か xbel です: %1"), {*exportFormat}));
+        if (!options.exportBookmarks)
+            return UsageError(Say(ZELK_TRANSLATE_NOOP("zelk-convert", "--export-format は --export-bookmarks と一緒に指定します。")));
     }
     if (options.bookmarks && options.favorites)
         return UsageError(Say(ZELK_TRANSLATE_NOOP("zelk-convert", "--bookmarks と --favorites は一緒に指定できません。")));
@@ -299,6 +317,8 @@ pages::Request RequestOf(const Options& options, const settings::SettingsRecord&
         request.frameFile = *options.frameFile;
     if (options.exportBookmarks)
         request.exportBookmarks = *options.exportBookmarks;
+    if (options.exportFormat)
+        request.exportFormat = *options.exportFormat;
     return request;
 }
 

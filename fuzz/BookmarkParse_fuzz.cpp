@@ -1,4 +1,4 @@
-// A bookmark file of any kind (HTML, Chromium JSON, a Firefox backup plain
+// A bookmark file of any kind (HTML, XBEL, Chromium JSON, a Firefox backup plain
 // or compressed, places.sqlite), made up: reading it never crashes, hangs
 // or recurses without end, and what it gives is exported as a bookmark file
 // that reads back with the same links and, written and read again, gives
@@ -6,6 +6,7 @@
 #include "FuzzCheck.h"
 #include "bookmarks/BookmarkExport.h"
 #include "bookmarks/BookmarkFile.h"
+#include "bookmarks/XbelFile.h"
 #include "platform/ShiftJis.h"
 
 #include <cstddef>
@@ -37,5 +38,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bookmarks::Folder third;
     FUZZ_CHECK(!bookmarks::Parse(second, third));
     FUZZ_CHECK(bookmarks::ExportText(third, linksAgain) == second);
+
+    // The same for XBEL, once what it cannot carry (controls, folders nested
+    // deeper than its parser reads) is gone after the first reading.
+    const std::string xbel = bookmarks::XbelText(tree, links);
+    FUZZ_CHECK(sjis::IsValidUtf8(xbel));
+    bookmarks::Folder fromXbel;
+    if (bookmarks::Parse(xbel, fromXbel))
+        return 0;
+    const std::string xbelAgain = bookmarks::XbelText(fromXbel, links);
+    bookmarks::Folder fromXbelAgain;
+    FUZZ_CHECK(!bookmarks::Parse(xbelAgain, fromXbelAgain));
+    FUZZ_CHECK(bookmarks::XbelText(fromXbelAgain, linksAgain) == xbelAgain);
     return 0;
 }

@@ -190,7 +190,7 @@ errors::Error Run(const Request& request, favorites::ScanList& list, RunObserver
             return errors::Fail(Kind::Stopped);
         if (kind == SourceKind::FavoritesFolder)
             tree = bookmarks::FavoritesTree(list, rootLength);
-        return bookmarks::Export(tree, request.exportBookmarks);
+        return bookmarks::Export(tree, request.exportBookmarks, request.exportFormat);
     }
     return {};
 }

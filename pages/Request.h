@@ -6,6 +6,7 @@
 // made from these at the engine's edge.
 #pragma once
 
+#include "bookmarks/BookmarkExport.h"
 #include "platform/AnsiString.h"
 #include "settings/SettingsRecord.h"
 
@@ -35,6 +36,7 @@ struct Request {
     settings::DetailedSettings detail;
 
     std::string exportBookmarks; // a bookmark file to write the tree to; empty: none
+    bookmarks::ExportFormat exportFormat = bookmarks::ExportFormat::ByName;
 };
 
 // What the texts of the pages are made of: the detailed settings, the layout

@@ -535,85 +535,6 @@ The bookmarks before that point were converted.</translation>
         <translation>The output folder does not exist or is not a folder.</translation>
     </message>
     <message>
-        <source>使い方: zelk-convert [オプション]
-
-お気に入りのフォルダをHTMLファイルに変換します。設定は zelk と同じ設定ファイル
-から読み込み、オプションで指定した値だけを置き換えます。設定ファイルには書き込みません。
-
-  --settings FILE     読み込む設定ファイル (省略時は zelk の設定ファイル)
-  --favorites DIR     お気に入りが格納されているフォルダ
-  --out DIR           保存先フォルダ
-  --layout 0|1|2      0 一覧形式, 1 左右分割, 2 上下分割
-  --list-file NAME    一覧のファイル名
-  --index-file NAME   目次のファイル名
-  --frame-file NAME   フレームのファイル名
-  --bookmarks FILE    お気に入りのフォルダの代わりにブラウザのブックマークファイル
-                      (HTML 形式、Chromium 系の Bookmarks、Firefox の places.sqlite
-                      とバックアップ .jsonlz4 / .json) を変換する。ブラウザの
-                      プロファイルのフォルダも指定できる
-  --bookmarks BROWSER[:PROFILE]
-                      ブラウザ (firefox, chromium, chrome, edge, brave, vivaldi)
-                      の既定のプロファイル (または PROFILE) のブックマークを変換する。
-                      その名前のファイルがあればファイルを読む
-  --list-browsers     ブックマークが見つかったブラウザとそのファイルを表示する
-  --file-order        ブックマークをファイルの順に並べる (--bookmarks と一緒に)
-  --export-bookmarks FILE
-                      お気に入り (またはブックマークファイル) をブラウザが読み込める
-                      ブックマークファイル (HTML 形式, UTF-8) に書き出す。--out を
-                      指定しなければページは作成しない
-  --open              変換後、結果をブラウザで表示する
-  --quiet             進み具合と完了のメッセージを表示しない
-  --help              この説明を表示する
-  --version           バージョンを表示する
-
-終了コード: 0 作成した, 1 リンクが見つからない (何も書き込まない),
-2 お気に入りまたは保存先のフォルダが不正、ブックマークファイルが読めないか形式が違うか壊れている、
-ブラウザのブックマークが見つからない、指定した設定ファイルが読めない, 3 ページファイル (書き出すブックマークファイル) を作成できない,
-64 コマンドラインの誤り (書き出すブックマークファイルがページファイルと同じファイルなど),
-70 そのほかのエラー
-</source>
-        <translation>Usage: zelk-convert [OPTION]...
-
-Converts a Favorites folder into HTML files. The settings come from the
-settings file that zelk uses; only the values given as options replace them.
-The settings file is never written.
-
-  --settings FILE     the settings file to read (default: zelk&apos;s)
-  --favorites DIR     the Favorites folder
-  --out DIR           the output folder
-  --layout 0|1|2      0 single list, 1 side by side, 2 top/bottom
-  --list-file NAME    the file name of the link list page
-  --index-file NAME   the file name of the index page
-  --frame-file NAME   the file name of the frame page
-  --bookmarks FILE    convert a browser&apos;s bookmarks instead of a Favorites
-                      folder: an HTML bookmark file, a Chromium Bookmarks
-                      file, Firefox&apos;s places.sqlite or its backups (.jsonlz4,
-                      .json); a browser&apos;s profile folder works too
-  --bookmarks BROWSER[:PROFILE]
-                      convert the bookmarks of that browser&apos;s default profile
-                      (or of PROFILE): firefox, chromium, chrome, edge, brave,
-                      vivaldi; a file of that name is read instead if there is
-  --list-browsers     list the browsers whose bookmarks were found, with files
-  --file-order        keep the bookmarks in the file&apos;s order (with --bookmarks)
-  --export-bookmarks FILE
-                      write the Favorites (or the bookmark file) as a bookmark
-                      file that browsers import (HTML, UTF-8); without --out,
-                      no pages are made
-  --open              show the result in the browser when done
-  --quiet             show neither the progress nor the completion message
-  --help              show this help
-  --version           show the version
-
-Exit status: 0 written, 1 no links found (nothing written),
-2 the Favorites or output folder is not valid, the bookmark file cannot be
-read, is of another format or is damaged, the browser&apos;s bookmarks are not
-found, or the settings file named cannot be read,
-3 a page file (or the bookmark file to write) cannot be created,
-64 a mistake of the command line (such as a bookmark file to write that is
-one of the page files), 70 any other error
-</translation>
-    </message>
-    <message>
         <source>読めるのは次の形式です: HTML 形式のブックマークファイル (bookmarks.html、どのブラウザも
 書き出せる)、Chromium 系のブラウザの Bookmarks、Firefox の places.sqlite とその
 バックアップ (.jsonlz4, .json)。ブラウザはブックマークを次の場所に置いています:
@@ -654,6 +575,100 @@ browser&apos;s name, as in --bookmarks firefox, to have its bookmarks found and 
     <message>
         <source>ブックマークが見つかったブラウザはありません。</source>
         <translation>No browser&apos;s bookmarks were found.</translation>
+    </message>
+    <message>
+        <source>使い方: zelk-convert [オプション]
+
+お気に入りのフォルダをHTMLファイルに変換します。設定は zelk と同じ設定ファイル
+から読み込み、オプションで指定した値だけを置き換えます。設定ファイルには書き込みません。
+
+  --settings FILE     読み込む設定ファイル (省略時は zelk の設定ファイル)
+  --favorites DIR     お気に入りが格納されているフォルダ
+  --out DIR           保存先フォルダ
+  --layout 0|1|2      0 一覧形式, 1 左右分割, 2 上下分割
+  --list-file NAME    一覧のファイル名
+  --index-file NAME   目次のファイル名
+  --frame-file NAME   フレームのファイル名
+  --bookmarks FILE    お気に入りのフォルダの代わりにブラウザのブックマークファイル
+                      (HTML 形式、XBEL、Chromium 系の Bookmarks、Firefox の
+                      places.sqlite とバックアップ .jsonlz4 / .json) を変換する。ブラウザの
+                      プロファイルのフォルダも指定できる
+  --bookmarks BROWSER[:PROFILE]
+                      ブラウザ (firefox, chromium, chrome, edge, brave, vivaldi)
+                      の既定のプロファイル (または PROFILE) のブックマークを変換する。
+                      その名前のファイルがあればファイルを読む
+  --list-browsers     ブックマークが見つかったブラウザとそのファイルを表示する
+  --file-order        ブックマークをファイルの順に並べる (--bookmarks と一緒に)
+  --export-bookmarks FILE
+                      お気に入り (またはブックマークファイル) をブラウザが読み込める
+                      ブックマークファイル (HTML 形式, UTF-8) に書き出す。--out を
+                      指定しなければページは作成しない
+  --export-format html|xbel
+                      書き出す形式: html (HTML 形式) か xbel (XBEL 1.0)。
+                      省略時はファイル名が .xbel で終われば xbel、ほかは html
+  --open              変換後、結果をブラウザで表示する
+  --quiet             進み具合と完了のメッセージを表示しない
+  --help              この説明を表示する
+  --version           バージョンを表示する
+
+終了コード: 0 作成した, 1 リンクが見つからない (何も書き込まない),
+2 お気に入りまたは保存先のフォルダが不正、ブックマークファイルが読めないか形式が違うか壊れている、
+ブラウザのブックマークが見つからない、指定した設定ファイルが読めない, 3 ページファイル (書き出すブックマークファイル) を作成できない,
+64 コマンドラインの誤り (書き出すブックマークファイルがページファイルと同じファイルなど),
+70 そのほかのエラー
+</source>
+        <translation>Usage: zelk-convert [OPTION]...
+
+Converts a Favorites folder into HTML files. The settings come from the
+settings file that zelk uses; only the values given as options replace them.
+The settings file is never written.
+
+  --settings FILE     the settings file to read (default: zelk&apos;s)
+  --favorites DIR     the Favorites folder
+  --out DIR           the output folder
+  --layout 0|1|2      0 single list, 1 side by side, 2 top/bottom
+  --list-file NAME    the file name of the link list page
+  --index-file NAME   the file name of the index page
+  --frame-file NAME   the file name of the frame page
+  --bookmarks FILE    convert a browser&apos;s bookmarks instead of a Favorites
+                      folder: an HTML bookmark file, XBEL, a Chromium
+                      Bookmarks file, Firefox&apos;s places.sqlite or its backups
+                      (.jsonlz4, .json); a browser&apos;s profile folder works too
+  --bookmarks BROWSER[:PROFILE]
+                      convert the bookmarks of that browser&apos;s default profile
+                      (or of PROFILE): firefox, chromium, chrome, edge, brave,
+                      vivaldi; a file of that name is read instead if there is
+  --list-browsers     list the browsers whose bookmarks were found, with files
+  --file-order        keep the bookmarks in the file&apos;s order (with --bookmarks)
+  --export-bookmarks FILE
+                      write the Favorites (or the bookmark file) as a bookmark
+                      file that browsers import (HTML, UTF-8); without --out,
+                      no pages are made
+  --export-format html|xbel
+                      the format of that file: html (the HTML bookmark file)
+                      or xbel (XBEL 1.0); by default xbel when the file&apos;s
+                      name ends in .xbel, else html
+  --open              show the result in the browser when done
+  --quiet             show neither the progress nor the completion message
+  --help              show this help
+  --version           show the version
+
+Exit status: 0 written, 1 no links found (nothing written),
+2 the Favorites or output folder is not valid, the bookmark file cannot be
+read, is of another format or is damaged, the browser&apos;s bookmarks are not
+found, or the settings file named cannot be read,
+3 a page file (or the bookmark file to write) cannot be created,
+64 a mistake of the command line (such as a bookmark file to write that is
+one of the page files), 70 any other error
+</translation>
+    </message>
+    <message>
+        <source>--export-format は html か xbel です: %1</source>
+        <translation>--export-format is html or xbel: %1</translation>
+    </message>
+    <message>
+        <source>--export-format は --export-bookmarks と一緒に指定します。</source>
+        <translation>--export-format goes with --export-bookmarks.</translation>
     </message>
 </context>
 </TS>
