@@ -147,6 +147,8 @@ void TForm1::RunFinished()
     case Kind::NoBrowser:
     case Kind::NotARegularFile:
     case Kind::TooDeep:
+    case Kind::TooLarge:
+    case Kind::Changing:
     case Kind::OutputFolderInvalid: {
         // Nothing has changed: the window is idle before the box shows.
         SetIdle();
@@ -156,6 +158,8 @@ void TForm1::RunFinished()
                                 : error.kind == Kind::Damaged         ? path + "\r\n\r\n" + texts::Damaged()
                                 : error.kind == Kind::NotARegularFile ? path + "\r\n\r\n" + texts::NotARegularFile()
                                 : error.kind == Kind::TooDeep         ? path + "\r\n\r\n" + texts::TooDeep()
+                                : error.kind == Kind::TooLarge        ? path + "\r\n\r\n" + texts::TooLarge()
+                                : error.kind == Kind::Changing        ? path + "\r\n\r\n" + texts::Changing()
                                 : source                              ? texts::FavoritesFolderInvalid()
                                                                       : texts::OutputFolderInvalid();
         msgbox::Show(text, texts::ErrorCaption(), Icon::Error, Buttons::Ok);

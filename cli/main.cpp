@@ -15,6 +15,7 @@
 #include "platform/Language.h"
 #include "platform/Launcher.h"
 #include "platform/ShiftJis.h"
+#include "platform/SignalCleanup.h"
 #include "platform/SystemError.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsRecord.h"
@@ -303,6 +304,14 @@ int Reported(const errors::Error& error, const pages::Request& request)
     case Kind::TooDeep:
         ErrorAbout(error.path, Say(ZELK_TRANSLATE_NOOP("zelk-convert", "フォルダの入れ子が深すぎます (%1 段まで)。"), {std::to_string(bookmarks::kMaxDepth)}));
         return kNotAFolder;
+    case Kind::TooLarge:
+        ErrorAbout(error.path, Say(ZELK_TRANSLATE_NOOP("zelk-convert", "ブックマークのデータベースが、ブックマークとしてありえないほど多くの行を返します"
+                               " (細工されたデータベースです)。")));
+        return kNotAFolder;
+    case Kind::Changing:
+        ErrorAbout(error.path, Say(ZELK_TRANSLATE_NOOP("zelk-convert", "ブラウザがこのファイルに書き込み中で、読むたびに変わっています。"
+                               "しばらくしてからもう一度試してください。")));
+        return kNotAFolder;
     case Kind::NoLinks:
         Error(pages::texts::NoLinks());
         return kNoLinks;
@@ -436,8 +445,9 @@ int Run(const Options& options)
 // where it is installed, and its bookmark file.
 int ListBrowsers()
 {
-    const std::vector<bookmarks::FoundBrowser> found = bookmarks::FindBrowsers(bookmarks::HomePlacesHere());
-    if (found.empty()) {
+    errors::Error failure;
+    const std::vector<bookmarks::FoundBrowser> found = bookmarks::FindBrowsers(bookmarks::HomePlacesHere(), &failure);
+    if (found.empty() && !failure) {
         terminal::PrintLine(stderr, SayAnsi(ZELK_TRANSLATE_NOOP("zelk-convert", "ブックマークが見つかったブラウザはありません。")));
         return kWritten;
     }
@@ -447,13 +457,18 @@ int ListBrowsers()
         std::fputs((browser.name + "\t" + browser.shown + "\t").c_str(), stdout);
         terminal::PrintLine(stdout, sjis::FromFileName(browser.file));
     }
-    return kWritten;
+    // A browser's file that there was no memory to read is told after what
+    // was found besides.
+    return failure ? Reported(failure, pages::Request()) : kWritten;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // A private copy of a places database is removed when the run is ended
+    // by a signal; a write past the file-size limit fails with EFBIG.
+    cleanup::PrepareSignals();
     terminal::UseUserLocale();
     Options options;
     if (const std::optional<int> code = Parse(argc, argv, options))

@@ -96,6 +96,16 @@ AnsiString TooDeep()
     return i18n::TranslateAnsi("pages::texts", "ﾌｫﾙﾀﾞの入れ子が深すぎます。");
 }
 
+AnsiString TooLarge()
+{
+    return i18n::TranslateAnsi("pages::texts", "ﾌﾞｯｸﾏｰｸのﾃﾞｰﾀﾍﾞｰｽが、ﾌﾞｯｸﾏｰｸとしてありえないほど多くの行を返します。");
+}
+
+AnsiString Changing()
+{
+    return i18n::TranslateAnsi("pages::texts", "ﾌﾞﾗｳｻﾞがﾌﾞｯｸﾏｰｸﾌｧｲﾙに書き込み中です。しばらくしてからもう一度試してください。");
+}
+
 AnsiString Truncated()
 {
     return i18n::TranslateAnsi("pages::texts", "ﾌｧｲﾙが途中で終わっています (ﾀｸﾞかﾌｫﾙﾀﾞが閉じていません)。\r\nそれまでのﾌﾞｯｸﾏｰｸを変換しました。");

@@ -41,6 +41,8 @@ AnsiString Damaged();
 // its folders nest too deep; it ends early (a warning, caption "警告").
 AnsiString NotARegularFile();
 AnsiString TooDeep();
+AnsiString TooLarge();
+AnsiString Changing();
 AnsiString Truncated();
 AnsiString WarningCaption();
 // Said of a bookmark file to be written that is one of the pages, after its
