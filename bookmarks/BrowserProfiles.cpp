@@ -18,8 +18,11 @@ namespace {
 using files::IsFolder;
 using files::Join;
 
-// profiles.ini and Local State are small; more is not read.
-constexpr std::size_t kMaxSmallFile = 16u << 20;
+// Local State is small (a profile takes a few kilobytes of it); more is not
+// read. profiles.ini is smaller still: a larger one is no browser's, and
+// GLib's key file takes some 50 times its size in memory.
+constexpr std::size_t kMaxLocalState = 16u << 20;
+constexpr std::size_t kMaxProfilesIni = 1u << 20;
 
 struct Install {
     const char* suffix; // of the shown name
@@ -43,11 +46,13 @@ const Chromium kChromiumFamily[] = {
     {"vivaldi", "Vivaldi", "vivaldi", nullptr, "com.vivaldi.Vivaldi"},
 };
 
-// The bytes of a small file, when there is room to parse them `factor`
-// times over; `failure` learns of memory running out (GLib would abort).
-std::optional<std::string> Small(const std::string& path, std::size_t factor, errors::Error* failure)
+// The bytes of a small file of at most `most` bytes, when there is room to
+// parse them `factor` times over; `failure` learns of memory running out
+// (GLib would abort).
+std::optional<std::string> Small(const std::string& path, std::size_t most, std::size_t factor,
+                                 errors::Error* failure)
 {
-    const std::optional<profile::FileBytes> read = profile::ReadFile(path, kMaxSmallFile, profile::Links::Followed);
+    const std::optional<profile::FileBytes> read = profile::ReadFile(path, most, profile::Links::Followed);
     if (!read || read->cut)
         return std::nullopt;
     if (!RoomForParse(read->bytes.size(), factor)) {
@@ -117,8 +122,7 @@ std::string FirefoxFolder(const std::string& root, const std::string& path, bool
 // default profile, else the profile of that name or folder.
 std::string FirefoxProfile(const std::string& root, std::string_view wanted, errors::Error* failure)
 {
-    // GLib's key file takes a few times the size of its text.
-    const std::optional<std::string> text = Small(Join(root, "profiles.ini"), 16, failure);
+    const std::optional<std::string> text = Small(Join(root, "profiles.ini"), kMaxProfilesIni, 64, failure);
     if (!text)
         return std::string();
     std::unique_ptr<GKeyFile, KeyFileFree> file(g_key_file_new());
@@ -172,7 +176,7 @@ std::string ChromiumProfile(const std::string& root, std::string_view wanted, er
     std::string lastUsed;
     std::string named;
     // LoadJson asks for the room of the tree itself.
-    if (const std::optional<std::string> text = Small(Join(root, "Local State"), 1, failure)) {
+    if (const std::optional<std::string> text = Small(Join(root, "Local State"), kMaxLocalState, 1, failure)) {
         JsonParserPtr parser;
         if (errors::Error e = LoadJson(*text, parser); e.kind == errors::Kind::OutOfMemory) {
             if (failure && !*failure)

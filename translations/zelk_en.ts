@@ -430,6 +430,14 @@ The bookmarks before that point were converted.</translation>
         <source>(見つかりません)</source>
         <translation>(none found)</translation>
     </message>
+    <message>
+        <source>ﾌﾞｯｸﾏｰｸのﾃﾞｰﾀﾍﾞｰｽが、ﾌﾞｯｸﾏｰｸとしてありえないほど多くの行を返します。</source>
+        <translation>The bookmark database gives more rows than a bookmark store can hold.</translation>
+    </message>
+    <message>
+        <source>ﾌﾞﾗｳｻﾞがﾌﾞｯｸﾏｰｸﾌｧｲﾙに書き込み中です。しばらくしてからもう一度試してください。</source>
+        <translation>The browser is writing the bookmark file. Try again in a moment.</translation>
+    </message>
 </context>
 <context>
     <name>startup</name>
@@ -654,6 +662,14 @@ browser&apos;s name, as in --bookmarks firefox, to have its bookmarks found and 
     <message>
         <source>ブックマークが見つかったブラウザはありません。</source>
         <translation>No browser&apos;s bookmarks were found.</translation>
+    </message>
+    <message>
+        <source>ブックマークのデータベースが、ブックマークとしてありえないほど多くの行を返します (細工されたデータベースです)。</source>
+        <translation>The bookmark database gives more rows than a bookmark store can hold (a crafted database).</translation>
+    </message>
+    <message>
+        <source>ブラウザがこのファイルに書き込み中で、読むたびに変わっています。しばらくしてからもう一度試してください。</source>
+        <translation>The browser is writing this file: it changed each time it was read. Try again in a moment.</translation>
     </message>
 </context>
 </TS>

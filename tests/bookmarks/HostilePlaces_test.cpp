@@ -50,10 +50,12 @@ TEST(HostilePlaces, CraftedDatabasesAreToldAndIntactOnesRead)
         bookmarks::Folder tree;
         const errors::Error e = bookmarks::Parse(c.bytes, tree);
         EXPECT_EQ(e.kind, c.kind) << e.detail;
-        if (c.kind == errors::Kind::Damaged)
+        if (c.kind == errors::Kind::Damaged) {
             EXPECT_NE(e.detail.find("SQLite"), std::string::npos) << e.detail;
-        if (!e)
+        }
+        if (!e) {
             EXPECT_EQ(tree.LinkCount(), c.links);
+        }
     }
 }
 

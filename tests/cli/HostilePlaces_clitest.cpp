@@ -160,7 +160,7 @@ TEST(HostilePlaces, ACopyOfARunKilledOutrightIsRemovedByTheNextRun)
     Workspace s;
     const std::string places = testing_support::BrowserFile("firefox/places.sqlite");
     const ConvertOutcome killed =
-        s.Run({"--bookmarks", places, "--out", s.out}, FaultEnv("write", "EIO", "/zelk-places-", 2, "kill"));
+        s.Run({"--bookmarks", places, "--out", s.out}, FaultEnv("write", "EIO", "/zelk-places-", 1, "kill"));
     ASSERT_EQ(killed.signal, SIGKILL) << killed.err;
     ASSERT_EQ(EntryCount(s.tmp), 1u);
     const std::string live = s.dir.writeFile("tmp/zelk-places-" + std::to_string(::getpid()) + "-Live01/places.sqlite", "x");
@@ -217,7 +217,12 @@ TEST(HostilePlaces, TheCauseOfAFailedReadIsTold)
         s.Run({"--bookmarks", places, "--out", s.out}, FaultEnv("write", "ENOSPC", "/zelk-places-"));
     EXPECT_EQ(full.exitCode, 2);
     EXPECT_EQ(full.err, "zelk-convert: " + s.tmp + ": No space left on device\n");
-    const ConvertOutcome descriptors = s.Run({"--bookmarks", places, "--out", s.out}, {}, Limit(RLIMIT_NOFILE, 5));
+    // As from a shell: standard input, output and error, and nothing else open.
+    const std::function<void()> fiveDescriptors = Limit(RLIMIT_NOFILE, 5);
+    const ConvertOutcome descriptors = s.Run({"--bookmarks", places, "--out", s.out}, {}, [&fiveDescriptors] {
+        ::close_range(3, ~0u, 0);
+        fiveDescriptors();
+    });
     EXPECT_EQ(descriptors.exitCode, 2);
     EXPECT_NE(descriptors.err.find(": Too many open files\n"), std::string::npos) << descriptors.err;
     EXPECT_EQ(EntryCount(s.out), 0u);
@@ -225,7 +230,8 @@ TEST(HostilePlaces, TheCauseOfAFailedReadIsTold)
 }
 
 // A browser's settings file too large for the memory there is: told as
-// memory running out, never an abort.
+// memory running out, or refused as too large before it is parsed; never
+// an abort.
 TEST(HostilePlaces, SettingsFilesTooLargeForMemoryAreTold)
 {
 #if defined(__SANITIZE_ADDRESS__)
@@ -238,20 +244,29 @@ TEST(HostilePlaces, SettingsFilesTooLargeForMemoryAreTold)
     state += "\"Default\": {\"name\": \"x\"}}}}";
     s.dir.writeFile("home/.config/chromium/Local State", state);
     testing_support::MakeChromiumProfile(s.dir, "home/.config/chromium", "Default");
-    std::string ini;
+    // Many small groups, which take GLib's key file the most memory.
+    std::string ini = "[Profile0]\nName=p\nIsRelative=1\nPath=p\nDefault=1\n";
     for (int i = 0; ini.size() < (5u << 20); ++i)
-        ini += "[Profile" + std::to_string(i) + "]\nName=p" + std::to_string(i) + "\nIsRelative=1\nPath=p\n\n";
+        ini += "[g" + std::to_string(i) + "]\nk=v\n";
     s.dir.writeFile("home/.mozilla/firefox/profiles.ini", ini);
     testing_support::MakeFirefoxProfile(s.dir, "home/.mozilla/firefox", "p");
     const std::string oom = "メモリが不足しています。\n";
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"--list-browsers"}, {"--bookmarks", "chromium", "--out", s.out},
-          {"--bookmarks", "firefox", "--out", s.out}}) {
-        SCOPED_TRACE(args[args.size() > 1 ? 1 : 0]);
-        const ConvertOutcome o = s.Run(args, {}, Limit(RLIMIT_AS, 200000u * 1024));
+    const struct {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string said; // the end of the message
+    } cases[] = {
+        {{"--list-browsers"}, 70, "/.config/chromium/Local State: " + oom},
+        {{"--bookmarks", "chromium", "--out", s.out}, 70, "/.config/chromium/Local State: " + oom},
+        // Refused as too large: the profile is not found.
+        {{"--bookmarks", "firefox", "--out", s.out}, 2, " (見つかったものは zelk-convert --list-browsers が表示します)。\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[c.args.size() > 1 ? 1 : 0]);
+        const ConvertOutcome o = s.Run(c.args, {}, Limit(RLIMIT_AS, 200000u * 1024));
         EXPECT_EQ(o.signal, 0) << o.err;
-        EXPECT_EQ(o.exitCode, 70) << o.err;
-        EXPECT_TRUE(o.err.ends_with(oom)) << o.err;
+        EXPECT_EQ(o.exitCode, c.exitCode) << o.err;
+        EXPECT_TRUE(o.err.ends_with(c.said)) << o.err;
     }
 }
 
