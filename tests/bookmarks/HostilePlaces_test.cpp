@@ -2,7 +2,6 @@
 // that gives rows without end, a page that lost cells, and the private
 // copies of runs that were killed outright.
 #include "bookmarks/BookmarkFile.h"
-#include "bookmarks/PlacesCopy.h"
 #include "support/CraftedPlaces.h"
 #include "support/Environment.h"
 #include "support/TempDir.h"
@@ -65,6 +64,7 @@ TEST(HostilePlaces, CraftedDatabasesAreToldAndIntactOnesRead)
 TEST(HostilePlaces, LeftoverCopiesOfProcessesThatAreGoneAreRemoved)
 {
     TempDir dir;
+    const std::string places = testing_support::PlacesBytes(dir, "p.sqlite", testing_support::ManyLinksSql(3));
     const std::string temporary = dir.makeDir("tmp");
     testing_support::ScopedEnv tmpdir("TMPDIR", temporary.c_str());
     // A process that is gone: a child that ended and was waited for.
@@ -81,8 +81,7 @@ TEST(HostilePlaces, LeftoverCopiesOfProcessesThatAreGoneAreRemoved)
         dir.writeFile(folder + "/places.sqlite-wal", "log");
     }
     bookmarks::Folder tree;
-    TempDir craft;
-    ASSERT_FALSE(bookmarks::Parse(testing_support::PlacesBytes(craft, "p.sqlite", testing_support::ManyLinksSql(3)), tree));
+    ASSERT_FALSE(bookmarks::Parse(places, tree));
     EXPECT_FALSE(testing_support::FileExists(dir / dead));
     EXPECT_TRUE(testing_support::FileExists(dir / live + "/places.sqlite"));
     EXPECT_TRUE(testing_support::FileExists(dir / "tmp/zelk-places-AbCdEf/places.sqlite"));
