@@ -229,6 +229,41 @@ TEST(HostilePlaces, TheCauseOfAFailedReadIsTold)
     EXPECT_EQ(EntryCount(s.tmp), 0u);
 }
 
+// A database that the browser rewrites each time it is read, three times,
+// and that reads as damaged, is told as being written, not as damaged: each
+// read of it is stalled while the test rewrites it.
+TEST(HostilePlaces, ADatabaseRewrittenAsItIsReadIsToldAsBeingWritten)
+{
+    Workspace s;
+    const std::string places = ReadFile(testing_support::BrowserFile("firefox/places.sqlite"));
+    const std::string file = s.dir.writeFile("places.sqlite", places.substr(0, places.size() / 2));
+    for (int read = 1; read <= 3; ++read)
+        s.dir.writeFile("hold-" + std::to_string(read), "");
+    std::vector<std::string> env = FaultEnv("open", "EIO", file, 1, "stall", 0);
+    env.push_back("ZELK_FAULT_HOLD=" + (s.dir / "hold-%d"));
+    env.push_back("ZELK_FAULT_STALLED=" + (s.dir / "stalled-%d"));
+    testing_support::StartedConvert run = testing_support::StartConvert(
+        s.Args({"--bookmarks", file, "--out", s.out}), s.Setup(env));
+    for (int read = 1; read <= 3; ++read) {
+        const std::string stalled = s.dir / ("stalled-" + std::to_string(read));
+        for (int waited = 0; !FileExists(stalled) && waited < 30000; ++waited)
+            ::usleep(1000);
+        ASSERT_TRUE(FileExists(stalled)) << read;
+        // Cut at another length each time: the database is damaged, and changed.
+        s.dir.writeFile("places.sqlite", places.substr(0, places.size() / 2 - 4096 * static_cast<std::size_t>(read)));
+        ::unlink((s.dir / ("hold-" + std::to_string(read))).c_str());
+    }
+    const ConvertOutcome o = testing_support::FinishConvert(run);
+    EXPECT_EQ(o.exitCode, 2) << o.err;
+    EXPECT_EQ(o.err, "zelk-convert: " + file + ": ブラウザがこのファイルに書き込み中で、読むたびに変わっています。"
+                                              "しばらくしてからもう一度試してください。\n");
+    EXPECT_EQ(EntryCount(s.out), 0u);
+    // Left alone, the same damage is damage.
+    const ConvertOutcome still = s.Run({"--bookmarks", file, "--out", s.out});
+    EXPECT_EQ(still.exitCode, 2);
+    EXPECT_NE(still.err.find("ブックマークファイルが壊れていて読めません。"), std::string::npos) << still.err;
+}
+
 // A browser's settings file too large for the memory there is: told as
 // memory running out, or refused as too large before it is parsed; never
 // an abort.
