@@ -5,13 +5,18 @@
 #include "support/CraftedPlaces.h"
 #include "support/Environment.h"
 #include "support/TempDir.h"
+#include "platform/SignalCleanup.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <string>
 
 namespace {
@@ -88,6 +93,48 @@ TEST(HostilePlaces, LeftoverCopiesOfProcessesThatAreGoneAreRemoved)
     EXPECT_TRUE(testing_support::FileExists(dir / "tmp/other/places.sqlite"));
     // Its own copy is gone too.
     EXPECT_EQ(testing_support::EntryCount(temporary), 3u);
+}
+
+// What both programs prepare at start-up: a registered folder is removed
+// when a signal ends the process, which then ends by that signal; past the
+// file-size limit a write fails with EFBIG instead of ending the process.
+TEST(HostilePlaces, PreparedSignalsRemoveRegisteredFoldersAndLetWritesFail)
+{
+    static const char* const kNames[] = {"places.sqlite", nullptr};
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        TempDir dir;
+        const std::string folder = dir.makeDir("copy");
+        dir.writeFile("copy/places.sqlite", "copy");
+        std::fflush(nullptr);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            std::signal(signal, SIG_DFL);
+            cleanup::PrepareSignals();
+            cleanup::Register(folder, kNames);
+            ::raise(signal);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << signal;
+        EXPECT_FALSE(testing_support::FileExists(folder)) << signal;
+    }
+    TempDir dir;
+    const std::string file = dir / "big";
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        cleanup::PrepareSignals();
+        const struct rlimit limit {4, 4};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT, 0600);
+        const bool shortWrite = ::write(fd, "12345678", 8) == 4;
+        const bool refused = ::write(fd, "5678", 4) < 0 && errno == EFBIG;
+        ::_exit(shortWrite && refused ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 } // namespace
