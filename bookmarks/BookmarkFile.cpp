@@ -76,21 +76,15 @@ errors::Error Slurp(const std::string& path, std::string& bytes)
 
 } // namespace
 
-// Whether `bytes` bytes of memory can be had now. The parsers' libraries do
-// not survive running out of memory (GLib aborts, libxml2 may loop), so room
-// for what they will build is asked for first, and then given back.
-static bool RoomFor(std::size_t bytes)
+bool RoomForParse(std::size_t size, std::size_t factor)
 {
+    if (size > std::numeric_limits<std::size_t>::max() / factor)
+        return false;
     // Held in a volatile, so that the compiler keeps the asking.
-    void* volatile room = std::malloc(std::max<std::size_t>(bytes, 1));
+    void* volatile room = std::malloc(std::max<std::size_t>(size * factor, 1));
     const bool had = room != nullptr;
     std::free(room);
     return had;
-}
-
-bool RoomForParse(std::size_t size, std::size_t factor)
-{
-    return size <= std::numeric_limits<std::size_t>::max() / factor && RoomFor(size * factor);
 }
 
 namespace {

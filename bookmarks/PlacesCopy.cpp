@@ -108,8 +108,9 @@ PlacesCopy::~PlacesCopy()
 {
     if (m_path.empty())
         return;
-    cleanup::Unregister(m_place);
+    // Removed before it is forgotten: a signal meanwhile removes it too.
     cleanup::RemoveFolder(m_path.c_str(), kNames);
+    cleanup::Unregister(m_place);
     if (m_lock >= 0)
         ::close(m_lock);
 }
