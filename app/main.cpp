@@ -6,6 +6,7 @@
 #include "app/TForm1.h"
 #include "gui/ErrorGuard.h"
 #include "gui/UiSetup.h"
+#include "platform/SignalCleanup.h"
 
 #include <QApplication>
 
@@ -36,6 +37,9 @@ void StartUpMessages(QtMsgType type, const QMessageLogContext&, const QString& m
 
 int main(int argc, char** argv)
 {
+    // A private copy of a places database is removed when the program is
+    // ended by a signal; a write past the file-size limit fails with EFBIG.
+    cleanup::PrepareSignals();
     std::setlocale(LC_ALL, "");
     if (startup::NoDisplay()) {
         std::fputs(startup::NoDisplayMessage().c_str(), stderr);

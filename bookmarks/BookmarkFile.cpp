@@ -75,17 +75,20 @@ errors::Error Slurp(const std::string& path, std::string& bytes)
     return result;
 }
 
-// Whether `bytes` bytes of memory can be had now. The parsers' libraries do
-// not survive running out of memory (GLib aborts, libxml2 may loop), so room
-// for what they will build is asked for first, and then given back.
-bool RoomFor(std::size_t bytes)
+} // namespace
+
+bool RoomForParse(std::size_t size, std::size_t factor)
 {
+    if (size > std::numeric_limits<std::size_t>::max() / factor)
+        return false;
     // Held in a volatile, so that the compiler keeps the asking.
-    void* volatile room = std::malloc(std::max<std::size_t>(bytes, 1));
+    void* volatile room = std::malloc(std::max<std::size_t>(size * factor, 1));
     const bool had = room != nullptr;
     std::free(room);
     return had;
 }
+
+namespace {
 
 // A JSON file of either browser: Chromium's "Bookmarks" or a Firefox backup.
 errors::Error ParseJson(std::string_view text, Folder& tree)
@@ -102,13 +105,6 @@ errors::Error ParseJson(std::string_view text, Folder& tree)
             return ReadFirefoxBackup(object, tree);
     }
     return errors::Fail(errors::Kind::NotBookmarks);
-}
-
-// Whether there is room for a parse of `size` bytes that takes `factor`
-// times their size.
-bool RoomForParse(std::size_t size, std::size_t factor)
-{
-    return size <= std::numeric_limits<std::size_t>::max() / factor && RoomFor(size * factor);
 }
 
 // Parses the bytes of a file of any kind; a places database with the bytes
@@ -145,13 +141,12 @@ errors::Error ParseWith(std::string_view bytes, std::string_view wal, Folder& tr
             return errors::Fail(errors::Kind::OutOfMemory);
         return ReadXbel(bytes, tree);
     }
-    // A JSON tree takes many times the size of its text; the HTML parser
-    // keeps no tree, but the text is converted and copied a few times.
-    const bool json = IsJson(bytes);
-    if (!RoomForParse(bytes.size(), json ? 24 : 8))
-        return errors::Fail(errors::Kind::OutOfMemory);
-    if (json)
+    // The HTML parser keeps no tree, but the text is converted and copied a
+    // few times (LoadJson asks for the room of a JSON tree).
+    if (IsJson(bytes))
         return ParseJson(bytes, tree);
+    if (!RoomForParse(bytes.size(), 8))
+        return errors::Fail(errors::Kind::OutOfMemory);
     bool truncated = false;
     errors::Error error = ReadNetscape(bytes, tree, truncated);
     if (!error && truncated && warning)
@@ -194,8 +189,8 @@ Stamps StampsOf(const std::string& database)
 // `before`. A running Firefox writes the two and moves what the log holds
 // into the database whenever it likes: when either changed while they were
 // read, both are read again, three times in all at most, so that the two
-// read belong together.
-errors::Error ReadLog(const std::string& path, Stamps before, std::string& bytes, std::string& wal)
+// read belong together. `settled` tells whether the last two read did.
+errors::Error ReadLog(const std::string& path, Stamps before, std::string& bytes, std::string& wal, bool& settled)
 {
     constexpr int kReads = 3;
     for (int read = 1;; ++read) {
@@ -203,7 +198,8 @@ errors::Error ReadLog(const std::string& path, Stamps before, std::string& bytes
         if (errors::Error e = Slurp(path + "-wal", wal); e && e.system != ENOENT)
             return e;
         const Stamps after = StampsOf(path);
-        if (after == before || read == kReads)
+        settled = after == before;
+        if (settled || read == kReads)
             return {};
         before = after;
         bytes.clear();
@@ -242,13 +238,18 @@ errors::Error ReadFile(const std::string& given, Folder& tree, errors::Error* wa
         return e;
     // Beside a places database, the log of what Firefox wrote last.
     std::string wal;
+    bool settled = true;
     if (path != "-" && bytes.substr(0, kSqliteMagic.size()) == kSqliteMagic) {
-        if (errors::Error e = ReadLog(path, before, bytes, wal))
+        if (errors::Error e = ReadLog(path, before, bytes, wal, settled))
             return e;
     }
     Folder parsed;
     errors::Error found;
     errors::Error error = ParseWith(bytes, wal, parsed, &found);
+    // Bytes that the browser changed while they were read, each time, are
+    // no damage of the file: it is being written.
+    if (error.kind == errors::Kind::Damaged && !settled)
+        error = errors::Fail(errors::Kind::Changing);
     if (error) {
         if (error.path.empty() || error.kind != errors::Kind::SourceUnreadable)
             error.path = path;

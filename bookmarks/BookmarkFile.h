@@ -40,6 +40,12 @@ errors::Error Parse(std::string_view bytes, Folder& tree, errors::Error* warning
 // as it was.
 errors::Error ReadFile(const std::string& path, Folder& tree, errors::Error* warning = nullptr);
 
+// Whether there is room now for a parse of `size` bytes that takes `factor`
+// times their size. The parsers' libraries do not survive running out of
+// memory (GLib aborts, libxml2 may loop), so room for what they will build
+// is asked for first, and then given back.
+bool RoomForParse(std::size_t size, std::size_t factor);
+
 // The bookmark file of a browser's profile folder: its places.sqlite
 // (Firefox) or its Bookmarks (the Chromium family), the first that is a
 // regular file; empty when it holds neither.

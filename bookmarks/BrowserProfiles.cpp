@@ -18,8 +18,11 @@ namespace {
 using files::IsFolder;
 using files::Join;
 
-// profiles.ini and Local State are small; more is not read.
-constexpr std::size_t kMaxSmallFile = 16u << 20;
+// Local State is small (a profile takes a few kilobytes of it); more is not
+// read. profiles.ini is smaller still: a larger one is no browser's, and
+// GLib's key file takes some 50 times its size in memory.
+constexpr std::size_t kMaxLocalState = 16u << 20;
+constexpr std::size_t kMaxProfilesIni = 1u << 20;
 
 struct Install {
     const char* suffix; // of the shown name
@@ -43,11 +46,20 @@ const Chromium kChromiumFamily[] = {
     {"vivaldi", "Vivaldi", "vivaldi", nullptr, "com.vivaldi.Vivaldi"},
 };
 
-std::optional<std::string> Small(const std::string& path)
+// The bytes of a small file of at most `most` bytes, when there is room to
+// parse them `factor` times over; `failure` learns of memory running out
+// (GLib would abort).
+std::optional<std::string> Small(const std::string& path, std::size_t most, std::size_t factor,
+                                 errors::Error* failure)
 {
-    const std::optional<profile::FileBytes> read = profile::ReadFile(path, kMaxSmallFile, profile::Links::Followed);
+    const std::optional<profile::FileBytes> read = profile::ReadFile(path, most, profile::Links::Followed);
     if (!read || read->cut)
         return std::nullopt;
+    if (!RoomForParse(read->bytes.size(), factor)) {
+        if (failure && !*failure)
+            *failure = errors::Fail(errors::Kind::OutOfMemory, 0, path);
+        return std::nullopt;
+    }
     return read->bytes;
 }
 
@@ -94,20 +106,23 @@ std::string KeyValue(GKeyFile* file, const char* group, const char* key)
     return result;
 }
 
-// A profile's folder: a path relative to the folder of profiles.ini unless
-// it is absolute, as Firefox takes it.
+// A profile's folder: a path relative to the folder of profiles.ini, or,
+// where IsRelative=0, an absolute path. A relative path there would name a
+// folder below whatever the current folder is: that profile is passed over.
 std::string FirefoxFolder(const std::string& root, const std::string& path, bool relative)
 {
     if (path.empty())
         return std::string();
-    return relative && path[0] != '/' ? Join(root, path) : path;
+    if (!relative)
+        return path[0] == '/' ? path : std::string();
+    return path[0] != '/' ? Join(root, path) : path;
 }
 
 // The profile folder of `root`'s profiles.ini: for an empty `wanted` the
 // default profile, else the profile of that name or folder.
-std::string FirefoxProfile(const std::string& root, std::string_view wanted)
+std::string FirefoxProfile(const std::string& root, std::string_view wanted, errors::Error* failure)
 {
-    const std::optional<std::string> text = Small(Join(root, "profiles.ini"));
+    const std::optional<std::string> text = Small(Join(root, "profiles.ini"), kMaxProfilesIni, 64, failure);
     if (!text)
         return std::string();
     std::unique_ptr<GKeyFile, KeyFileFree> file(g_key_file_new());
@@ -156,13 +171,17 @@ std::string FirefoxProfile(const std::string& root, std::string_view wanted)
 // The profile folder's name in `root`: for an empty `wanted` the profile
 // last used, else "Default"; else the folder `wanted`, or the one whose
 // name in Local State is `wanted`.
-std::string ChromiumProfile(const std::string& root, std::string_view wanted)
+std::string ChromiumProfile(const std::string& root, std::string_view wanted, errors::Error* failure)
 {
     std::string lastUsed;
     std::string named;
-    if (const std::optional<std::string> text = Small(Join(root, "Local State"))) {
+    // LoadJson asks for the room of the tree itself.
+    if (const std::optional<std::string> text = Small(Join(root, "Local State"), kMaxLocalState, 1, failure)) {
         JsonParserPtr parser;
-        if (!LoadJson(*text, parser)) {
+        if (errors::Error e = LoadJson(*text, parser); e.kind == errors::Kind::OutOfMemory) {
+            if (failure && !*failure)
+                *failure = errors::Fail(errors::Kind::OutOfMemory, 0, Join(root, "Local State"));
+        } else if (!e) {
             JsonNode* top = json_parser_get_root(parser.get());
             JsonObject* profile =
                 top && JSON_NODE_HOLDS_OBJECT(top) ? ObjectMember(json_node_get_object(top), "profile") : nullptr;
@@ -194,7 +213,8 @@ std::string ChromiumProfile(const std::string& root, std::string_view wanted)
 
 // Each install of the browser `name` with the bookmark file of its profile
 // (`wanted`, or the default), in the order of their search.
-std::vector<FoundBrowser> Find(std::string_view name, std::string_view wanted, const HomePlaces& places)
+std::vector<FoundBrowser> Find(std::string_view name, std::string_view wanted, const HomePlaces& places,
+                               errors::Error* failure)
 {
     std::vector<FoundBrowser> found;
     const auto add = [&found](std::string browser, std::string shown, std::string profile) {
@@ -205,7 +225,7 @@ std::vector<FoundBrowser> Find(std::string_view name, std::string_view wanted, c
     };
     if (name == "firefox") {
         for (const Install& install : FirefoxInstalls(places))
-            add("firefox", std::string("Firefox") + install.suffix, FirefoxProfile(install.root, wanted));
+            add("firefox", std::string("Firefox") + install.suffix, FirefoxProfile(install.root, wanted, failure));
         return found;
     }
     for (const Chromium& browser : kChromiumFamily) {
@@ -214,7 +234,7 @@ std::vector<FoundBrowser> Find(std::string_view name, std::string_view wanted, c
         for (const Install& install : ChromiumInstalls(browser, places)) {
             if (!IsFolder(install.root))
                 continue;
-            const std::string folder = ChromiumProfile(install.root, wanted);
+            const std::string folder = ChromiumProfile(install.root, wanted, failure);
             if (!folder.empty())
                 add(browser.name, std::string(browser.shown) + install.suffix, Join(install.root, folder));
         }
@@ -239,13 +259,13 @@ const std::vector<std::string_view>& BrowserNames()
     return names;
 }
 
-std::vector<FoundBrowser> FindBrowsers(const HomePlaces& places)
+std::vector<FoundBrowser> FindBrowsers(const HomePlaces& places, errors::Error* failure)
 {
     std::vector<FoundBrowser> all;
     if (places.home.empty())
         return all;
     for (const std::string_view name : BrowserNames()) {
-        std::vector<FoundBrowser> found = Find(name, {}, places);
+        std::vector<FoundBrowser> found = Find(name, {}, places, failure);
         // The same profile reached two ways (a link between the folders)
         // is one.
         for (FoundBrowser& f : found) {
@@ -276,7 +296,10 @@ errors::Error FindBrowserFile(std::string_view source, const HomePlaces& places,
     const errors::Error none = errors::Fail(errors::Kind::NoBrowser, 0, std::string(source));
     if (!IsBrowserName(name) || places.home.empty() || (colon != std::string_view::npos && wanted.empty()))
         return none;
-    const std::vector<FoundBrowser> found = Find(name, wanted, places);
+    errors::Error failure;
+    const std::vector<FoundBrowser> found = Find(name, wanted, places, &failure);
+    if (failure)
+        return failure;
     if (found.empty())
         return none;
     file = found.front().file;

@@ -38,8 +38,11 @@ const std::vector<std::string_view>& BrowserNames();
 // Every browser whose default profile holds its bookmark file, in the order
 // of BrowserNames, each in its own folders first, then its snap's, then its
 // Flatpak's. Reads only small files (profiles.ini, Local State), never
-// blocks on one.
-std::vector<FoundBrowser> FindBrowsers(const HomePlaces& places);
+// blocks on one. A profile whose profiles.ini says IsRelative=0 but gives a
+// relative Path is passed over. A file that there is no memory to parse is
+// passed over too, and `failure` (when given) learns of it (OutOfMemory,
+// with its path).
+std::vector<FoundBrowser> FindBrowsers(const HomePlaces& places, errors::Error* failure = nullptr);
 
 // Whether `source` is a browser's name, alone or as "NAME:PROFILE".
 bool IsBrowserName(std::string_view source);
@@ -47,7 +50,8 @@ bool IsBrowserName(std::string_view source);
 // The bookmark file of "NAME" (the default profile of the first install
 // found) or "NAME:PROFILE" (the profile of that name or folder).
 // NoBrowser (with `source` as the path) when no such profile has its
-// bookmark file.
+// bookmark file; OutOfMemory (with its path) when profiles.ini or Local
+// State could not be parsed for want of memory.
 errors::Error FindBrowserFile(std::string_view source, const HomePlaces& places, std::string& file);
 
 // What --bookmarks names: a path that exists as it is (a file in the current

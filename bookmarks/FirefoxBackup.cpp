@@ -79,7 +79,10 @@ errors::Error DecompressMozLz4(std::string_view bytes, std::string& text)
                                  | std::size_t(size[3]) << 24;
     const std::string_view block = bytes.substr(kMozLz4Magic.size() + 4);
     // LZ4 makes at most 255 bytes of one byte of its block.
-    if (declared > kMaxMozLz4Size || declared > block.size() * 255 + 16)
+    if (declared > kMaxMozLz4Size)
+        return damaged("mozLz40: the declared size " + std::to_string(declared) + " is more than a backup may be ("
+                       + std::to_string(kMaxMozLz4Size >> 20) + " MiB)");
+    if (declared > block.size() * 255 + 16)
         return damaged("mozLz40: the declared size " + std::to_string(declared)
                        + " is more than the compressed data can hold");
     try {

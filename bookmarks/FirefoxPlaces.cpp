@@ -2,6 +2,7 @@
 
 #include "bookmarks/BookmarkFile.h"
 #include "bookmarks/FirefoxRoots.h"
+#include "bookmarks/PlacesCopy.h"
 
 #include <sqlite3.h>
 
@@ -19,69 +20,6 @@
 namespace bookmarks {
 namespace {
 
-// The temporary folder: TMPDIR when set, else /tmp. Read on each use, so a
-// caller that points TMPDIR elsewhere is followed from then on.
-std::string TemporaryFolder()
-{
-    const char* set = std::getenv("TMPDIR");
-    return set && *set ? set : "/tmp";
-}
-
-// A folder of its own below the temporary folder, removed with what it holds.
-class PrivateFolder {
-public:
-    PrivateFolder()
-    {
-        std::string pattern = TemporaryFolder() + "/zelk-places-XXXXXX";
-        if (::mkdtemp(pattern.data()))
-            m_path = pattern;
-        else
-            m_errno = errno ? errno : EIO;
-    }
-    ~PrivateFolder()
-    {
-        if (m_path.empty())
-            return;
-        for (const std::string& name : m_files)
-            ::unlink((m_path + "/" + name).c_str());
-        ::rmdir(m_path.c_str());
-    }
-    PrivateFolder(const PrivateFolder&) = delete;
-    PrivateFolder& operator=(const PrivateFolder&) = delete;
-
-    const std::string& path() const { return m_path; }
-    int error() const { return m_errno; }
-
-    // Writes `bytes` as the file `name`; the errno of a failure, or 0.
-    int Write(const std::string& name, std::string_view bytes)
-    {
-        const std::string file = m_path + "/" + name;
-        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd < 0)
-            return errno;
-        m_files.push_back(name);
-        while (!bytes.empty()) {
-            const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                const int error = n < 0 ? errno : EIO;
-                ::close(fd);
-                return error;
-            }
-            bytes.remove_prefix(static_cast<std::size_t>(n));
-        }
-        return ::close(fd) == 0 ? 0 : errno;
-    }
-    // A file SQLite makes beside the database, removed with the folder.
-    void Expect(const std::string& name) { m_files.push_back(name); }
-
-private:
-    std::string m_path;
-    std::vector<std::string> m_files;
-    int m_errno = 0;
-};
-
 struct Row {
     std::int64_t id;
     int type;
@@ -93,27 +31,102 @@ struct Row {
     std::int64_t modified;
 };
 
+// A column's text, a NUL in it (of a TEXT or a BLOB) dropped, as the other
+// readers drop it.
 std::string Text(sqlite3_stmt* statement, int column)
 {
     const unsigned char* text = sqlite3_column_text(statement, column);
-    return text ? std::string(reinterpret_cast<const char*>(text),
-                              static_cast<std::size_t>(sqlite3_column_bytes(statement, column)))
-                : std::string();
+    std::string result = text ? std::string(reinterpret_cast<const char*>(text),
+                                            static_cast<std::size_t>(sqlite3_column_bytes(statement, column)))
+                              : std::string();
+    std::erase(result, '\0');
+    return result;
 }
 
 errors::Error SqliteError(sqlite3* db, int code)
 {
     if (code == SQLITE_NOMEM)
         return errors::Fail(errors::Kind::OutOfMemory);
+    // The private copy is in the temporary folder, and so are SQLite's own
+    // temporary files: a full one is named as such.
+    const int system = db ? sqlite3_system_errno(db) : 0;
+    if (code == SQLITE_FULL || system == ENOSPC || system == EDQUOT)
+        return errors::Fail(errors::Kind::SourceUnreadable, system ? system : ENOSPC, TemporaryFolder());
+    // The system refused (descriptors or memory ran out, an I/O error): its
+    // reason, not the database's.
+    if (system != 0 && ((code & 0xFF) == SQLITE_CANTOPEN || (code & 0xFF) == SQLITE_IOERR))
+        return errors::Fail(errors::Kind::SourceUnreadable, system);
     const std::string said = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
     if (said.rfind("no such table", 0) == 0 || said.rfind("no such column", 0) == 0)
         return errors::Fail(errors::Kind::NotBookmarks, 0, std::string(), "SQLite: " + said);
     return errors::Fail(errors::Kind::Damaged, 0, std::string(), "SQLite: " + said);
 }
 
+// What a read of a database of `bytes` bytes may take: no real table of
+// that size holds more rows than `rows` (a cell of a row takes more than 16
+// bytes of its pages), and no statement on it needs more than `steps` of
+// SQLite's instructions. A view or a join of a crafted database could give
+// rows without end; past these it holds more than a bookmark store can.
+struct Limits {
+    std::size_t rows;
+    std::uint64_t steps;
+};
+
+Limits LimitsOf(std::size_t bytes)
+{
+    const std::size_t rows = bytes / 16 + 1024;
+    return {rows, std::uint64_t(rows) * 500};
+}
+
+// Called by SQLite every kStepsPerCall instructions: interrupts the
+// statement once the budget is spent.
+constexpr int kStepsPerCall = 1000;
+
+struct Budget {
+    std::uint64_t left;
+    bool spent = false;
+};
+
+int Spend(void* budget)
+{
+    auto* b = static_cast<Budget*>(budget);
+    if (b->left < kStepsPerCall) {
+        b->spent = true;
+        return 1;
+    }
+    b->left -= kStepsPerCall;
+    return 0;
+}
+
+// The first problem SQLite's checks find in the bookmark table and its
+// indexes (integrity_check) and in the table of addresses (quick_check), or
+// none: damage that a read would pass without a word (a page that lost some
+// of its cells) is found before any page is made. Only these two tables are
+// checked, so a long history costs little.
+errors::Error CheckTables(sqlite3* db)
+{
+    for (const char* check : {"PRAGMA integrity_check(moz_bookmarks)", "PRAGMA quick_check(moz_places)"}) {
+        sqlite3_stmt* statement = nullptr;
+        int code = sqlite3_prepare_v2(db, check, -1, &statement, nullptr);
+        if (code != SQLITE_OK)
+            return SqliteError(db, code);
+        std::string found;
+        while ((code = sqlite3_step(statement)) == SQLITE_ROW)
+            if (const std::string line = Text(statement, 0);
+                line != "ok" && line.rfind("***", 0) != 0 && found.empty())
+                found = line;
+        sqlite3_finalize(statement);
+        if (code != SQLITE_DONE)
+            return SqliteError(db, code);
+        if (!found.empty())
+            return errors::Fail(errors::Kind::Damaged, 0, std::string(), "SQLite: " + found);
+    }
+    return {};
+}
+
 // Every bookmark row with the address of its place, in the order of their
 // parents and their positions there.
-errors::Error ReadRows(const std::string& file, std::vector<Row>& rows)
+errors::Error ReadRows(const std::string& file, const Limits& limits, std::vector<Row>& rows)
 {
     sqlite3* db = nullptr;
     int code = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -128,6 +141,11 @@ errors::Error ReadRows(const std::string& file, std::vector<Row>& rows)
     sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     sqlite3_exec(db, "PRAGMA cell_size_check=ON", nullptr, nullptr, nullptr);
+    Budget budget{limits.steps};
+    sqlite3_progress_handler(db, kStepsPerCall, Spend, &budget);
+    const auto tooLarge = [] { return errors::Fail(errors::Kind::TooLarge); };
+    if (errors::Error e = CheckTables(db))
+        return budget.spent ? tooLarge() : e;
     sqlite3_stmt* statement = nullptr;
     code = sqlite3_prepare_v2(db,
                               "SELECT b.id, b.type, b.parent, b.title, p.url, b.guid, b.dateAdded, b.lastModified"
@@ -137,6 +155,10 @@ errors::Error ReadRows(const std::string& file, std::vector<Row>& rows)
     if (code != SQLITE_OK)
         return SqliteError(db, code);
     while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
+        if (rows.size() == limits.rows) {
+            sqlite3_finalize(statement);
+            return tooLarge();
+        }
         rows.push_back({sqlite3_column_int64(statement, 0), sqlite3_column_int(statement, 1),
                         sqlite3_column_int64(statement, 2), Text(statement, 3), Text(statement, 4),
                         Text(statement, 5), sqlite3_column_int64(statement, 6),
@@ -144,7 +166,7 @@ errors::Error ReadRows(const std::string& file, std::vector<Row>& rows)
     }
     sqlite3_finalize(statement);
     if (code != SQLITE_DONE)
-        return SqliteError(db, code);
+        return budget.spent ? tooLarge() : SqliteError(db, code);
     return {};
 }
 
@@ -242,23 +264,18 @@ errors::Error TreeOf(const std::vector<Row>& rows, Folder& tree)
 
 errors::Error ReadPlaces(std::string_view database, std::string_view wal, Folder& tree)
 {
-    PrivateFolder folder;
+    PlacesCopy folder;
     if (folder.path().empty())
         return errors::Fail(errors::Kind::SourceUnreadable, folder.error(), TemporaryFolder());
     const std::string file = folder.path() + "/places.sqlite";
-    // What SQLite makes beside a database in WAL mode, even to read it.
-    folder.Expect("places.sqlite-shm");
-    folder.Expect("places.sqlite-journal");
     if (const int error = folder.Write("places.sqlite", database))
-        return errors::Fail(errors::Kind::SourceUnreadable, error, file);
+        return errors::Fail(errors::Kind::SourceUnreadable, error, error == ENOSPC || error == EDQUOT ? TemporaryFolder() : file);
     if (!wal.empty()) {
         if (const int error = folder.Write("places.sqlite-wal", wal))
-            return errors::Fail(errors::Kind::SourceUnreadable, error, file + "-wal");
-    } else {
-        folder.Expect("places.sqlite-wal");
+            return errors::Fail(errors::Kind::SourceUnreadable, error, error == ENOSPC || error == EDQUOT ? TemporaryFolder() : file + "-wal");
     }
     std::vector<Row> rows;
-    if (errors::Error e = ReadRows(file, rows))
+    if (errors::Error e = ReadRows(file, LimitsOf(database.size() + wal.size()), rows))
         return e;
     return TreeOf(rows, tree);
 }

@@ -48,6 +48,9 @@ bool Prepared(std::string_view text, std::string& out)
 
 errors::Error LoadJson(std::string_view bytes, JsonParserPtr& parser)
 {
+    // A JSON tree takes many times the size of its text.
+    if (!RoomForParse(bytes.size(), 24))
+        return errors::Fail(errors::Kind::OutOfMemory);
     std::string text;
     if (!Prepared(bytes, text))
         return errors::Fail(errors::Kind::TooDeep);

@@ -20,7 +20,9 @@ using JsonParserPtr = std::unique_ptr<JsonParser, JsonUnref>;
 // Parses `bytes` as JSON, every "\u0000" escape inside a string dropped (a
 // NUL ends no name). TooDeep when objects and arrays nest deeper than
 // kMaxDepth folders need, before the parser sees them; NotBookmarks with the
-// parser's line, column and reason in `detail` when they are no JSON.
+// parser's line, column and reason in `detail` when they are no JSON;
+// OutOfMemory, before the parser sees them, when there is no room for their
+// tree.
 errors::Error LoadJson(std::string_view bytes, JsonParserPtr& parser);
 
 // The string member `name` of `object`, empty when it is missing or no string.

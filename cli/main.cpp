@@ -16,6 +16,7 @@
 #include "platform/Language.h"
 #include "platform/Launcher.h"
 #include "platform/ShiftJis.h"
+#include "platform/SignalCleanup.h"
 #include "platform/SystemError.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsRecord.h"
@@ -394,8 +395,9 @@ int Run(const Options& options)
 // where it is installed, and its bookmark file.
 int ListBrowsers()
 {
-    const std::vector<bookmarks::FoundBrowser> found = bookmarks::FindBrowsers(bookmarks::HomePlacesHere());
-    if (found.empty()) {
+    errors::Error failure;
+    const std::vector<bookmarks::FoundBrowser> found = bookmarks::FindBrowsers(bookmarks::HomePlacesHere(), &failure);
+    if (found.empty() && !failure) {
         terminal::PrintLine(stderr, SayAnsi(ZELK_TRANSLATE_NOOP("zelk-convert", "ブックマークが見つかったブラウザはありません。")));
         return kWritten;
     }
@@ -405,13 +407,18 @@ int ListBrowsers()
         std::fputs((browser.name + "\t" + browser.shown + "\t").c_str(), stdout);
         terminal::PrintLine(stdout, sjis::FromFileName(browser.file));
     }
-    return kWritten;
+    // A browser's file that there was no memory to read is told after what
+    // was found besides.
+    return failure ? Reported(failure, pages::Request()) : kWritten;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // A private copy of a places database is removed when the run is ended
+    // by a signal; a write past the file-size limit fails with EFBIG.
+    cleanup::PrepareSignals();
     terminal::UseUserLocale();
     Options options;
     if (const std::optional<int> code = Parse(argc, argv, options))

@@ -67,6 +67,16 @@ const Row kRows[] = {
     {Kind::TooDeep, Severity::Error, kSourceInvalid, Shown::Box, Field::Source, true,
      ZELK_TRANSLATE_NOOP("pages::texts", "ﾌｫﾙﾀﾞの入れ子が深すぎます。"), kErrorCaption,
      ZELK_TRANSLATE_NOOP("zelk-convert", "フォルダの入れ子が深すぎます (%1 段まで)。")},
+    {Kind::TooLarge, Severity::Error, kSourceInvalid, Shown::Box, Field::Source, true,
+     ZELK_TRANSLATE_NOOP("pages::texts", "ﾌﾞｯｸﾏｰｸのﾃﾞｰﾀﾍﾞｰｽが、ﾌﾞｯｸﾏｰｸとしてありえないほど多くの行を返します。"),
+     kErrorCaption,
+     ZELK_TRANSLATE_NOOP("zelk-convert", "ブックマークのデータベースが、ブックマークとしてありえないほど多くの行を返します"
+                                         " (細工されたデータベースです)。")},
+    {Kind::Changing, Severity::Error, kSourceInvalid, Shown::Box, Field::Source, true,
+     ZELK_TRANSLATE_NOOP("pages::texts", "ﾌﾞﾗｳｻﾞがﾌﾞｯｸﾏｰｸﾌｧｲﾙに書き込み中です。しばらくしてからもう一度試してください。"),
+     kErrorCaption,
+     ZELK_TRANSLATE_NOOP("zelk-convert", "ブラウザがこのファイルに書き込み中で、読むたびに変わっています。"
+                                         "しばらくしてからもう一度試してください。")},
     {Kind::Truncated, Severity::Warning, kWritten, Shown::Box, Field::None, false,
      ZELK_TRANSLATE_NOOP("pages::texts", "ﾌｧｲﾙが途中で終わっています (ﾀｸﾞかﾌｫﾙﾀﾞが閉じていません)。\r\nそれまでのﾌﾞｯｸﾏｰｸを変換しました。"),
      kWarningCaption,

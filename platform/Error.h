@@ -19,6 +19,8 @@ enum class Kind {
     SourceUnreadable,       // a bookmark file that cannot be read
     NotARegularFile,        // a FIFO, a device or a folder where a file is read or written
     TooDeep,                // folders nested deeper than a bookmark file may nest them
+    TooLarge,               // a bookmark database that gives more rows than a bookmark store can hold
+    Changing,               // a bookmark database that the browser wrote to each time it was read
     Truncated,              // a warning: the file ends inside a tag or with folders open
     Denied,                 // a notice: a folder or shortcut passed over for want of permission
     ReadFailed,             // a folder or shortcut that cannot be listed or read (an I/O error)

@@ -430,6 +430,14 @@ The bookmarks before that point were converted.</translation>
         <source>(見つかりません)</source>
         <translation>(none found)</translation>
     </message>
+    <message>
+        <source>ﾌﾞｯｸﾏｰｸのﾃﾞｰﾀﾍﾞｰｽが、ﾌﾞｯｸﾏｰｸとしてありえないほど多くの行を返します。</source>
+        <translation>The bookmark database gives more rows than a bookmark store can hold.</translation>
+    </message>
+    <message>
+        <source>ﾌﾞﾗｳｻﾞがﾌﾞｯｸﾏｰｸﾌｧｲﾙに書き込み中です。しばらくしてからもう一度試してください。</source>
+        <translation>The browser is writing the bookmark file. Try again in a moment.</translation>
+    </message>
 </context>
 <context>
     <name>startup</name>
@@ -669,6 +677,14 @@ one of the page files), 70 any other error
     <message>
         <source>--export-format は --export-bookmarks と一緒に指定します。</source>
         <translation>--export-format goes with --export-bookmarks.</translation>
+    </message>
+    <message>
+        <source>ブックマークのデータベースが、ブックマークとしてありえないほど多くの行を返します (細工されたデータベースです)。</source>
+        <translation>The bookmark database gives more rows than a bookmark store can hold (a crafted database).</translation>
+    </message>
+    <message>
+        <source>ブラウザがこのファイルに書き込み中で、読むたびに変わっています。しばらくしてからもう一度試してください。</source>
+        <translation>The browser is writing this file: it changed each time it was read. Try again in a moment.</translation>
     </message>
 </context>
 </TS>

@@ -375,7 +375,12 @@ TEST(BrowserFiles, DamagedFilesAreToldClearly)
         {"a database cut after its first page", places.substr(0, 40000), errors::Kind::Damaged, "SQLite"},
         {"a database's header alone", places.substr(0, 100), errors::Kind::Damaged, "SQLite"},
         {"another program's database", testing_support::ReadFile(other), errors::Kind::NotBookmarks, "no such table"},
-        {"a size that lies (4 GiB)", MozLz4(block, 0xFFFFFFFFu), errors::Kind::Damaged, "declared size"},
+        {"a size that lies (4 GiB)", MozLz4(block, 0xFFFFFFFFu), errors::Kind::Damaged, "more than a backup may be (256 MiB)"},
+        // Within what the block could give, but past the limit: the limit is named.
+        {"a size past the limit (300 MiB)", MozLz4(std::string(1300000, 'x'), 300u << 20), errors::Kind::Damaged,
+         "more than a backup may be (256 MiB)"},
+        {"a size the block cannot give", MozLz4(block, static_cast<std::uint32_t>(block.size() * 256)),
+         errors::Kind::Damaged, "more than the compressed data can hold"},
         {"a size larger than the block gives", MozLz4(block, size + 1), errors::Kind::Damaged, "shorter"},
         {"a size smaller than the block gives", MozLz4(block, size - 1), errors::Kind::Damaged, "mozLz40"},
         {"a bad LZ4 block", MozLz4(scrambled, size), errors::Kind::Damaged, "mozLz40"},

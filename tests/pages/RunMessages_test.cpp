@@ -39,6 +39,8 @@ TEST(RunMessages, EachKindHasItsExitCodeAndWayOfShowing)
         {Kind::SourceUnreadable, 2, Shown::SystemReport, Field::None, false},
         {Kind::NotARegularFile, 2, Shown::Box, Field::Source, true},
         {Kind::TooDeep, 2, Shown::Box, Field::Source, true},
+        {Kind::TooLarge, 2, Shown::Box, Field::Source, true},
+        {Kind::Changing, 2, Shown::Box, Field::Source, true},
         {Kind::Truncated, 0, Shown::Box, Field::None, false},
         {Kind::Denied, 0, Shown::Nothing, Field::None, false},
         {Kind::ReadFailed, 70, Shown::SystemReport, Field::None, false},

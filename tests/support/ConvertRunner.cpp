@@ -42,11 +42,11 @@ std::vector<std::string> FaultEnv(const std::string& call, const std::string& er
             "ZELK_FAULT_TIMES=" + std::to_string(times)};
 }
 
-ConvertOutcome RunConvert(const std::vector<std::string>& args, const ConvertSetup& setup)
+StartedConvert StartConvert(const std::vector<std::string>& args, const ConvertSetup& setup)
 {
-    TempDir io;
-    const std::string outFile = io / "stdout";
-    const std::string errFile = io / "stderr";
+    StartedConvert started;
+    const std::string outFile = *started.io / "stdout";
+    const std::string errFile = *started.io / "stderr";
     std::vector<std::string> environment;
     for (char** e = environ; *e; ++e) {
         const std::string var = *e;
@@ -91,15 +91,29 @@ ConvertOutcome RunConvert(const std::vector<std::string>& args, const ConvertSet
         ::execvpe(argv[0], argv.data(), envp.data());
         ::_exit(127);
     }
+    started.pid = pid;
+    return started;
+}
+
+ConvertOutcome FinishConvert(StartedConvert& started)
+{
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0) {
+    while (::waitpid(started.pid, &status, 0) < 0) {
     }
+    const std::string outFile = *started.io / "stdout";
+    const std::string errFile = *started.io / "stderr";
     ConvertOutcome outcome;
     outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     outcome.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     outcome.out = ReadFile(outFile);
     outcome.err = ReadFile(errFile);
     return outcome;
+}
+
+ConvertOutcome RunConvert(const std::vector<std::string>& args, const ConvertSetup& setup)
+{
+    StartedConvert started = StartConvert(args, setup);
+    return FinishConvert(started);
 }
 
 } // namespace testing_support

@@ -3,7 +3,10 @@
 
 #include "support/TempDir.h"
 
+#include <sys/types.h>
+
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,6 +49,18 @@ struct ConvertSetup {
 // and error going to files, in the C.UTF-8 locale and in Japanese
 // (ZELK_LANG=ja) unless `env` sets a locale or language variable.
 ConvertOutcome RunConvert(const std::vector<std::string>& args, const ConvertSetup& setup = {});
+
+// A run started and not yet waited for: its process, and the folder of its
+// standard output and error.
+struct StartedConvert {
+    pid_t pid = -1;
+    std::unique_ptr<TempDir> io = std::make_unique<TempDir>();
+};
+
+// RunConvert in two steps: the run is started, the test does what it must
+// while it runs (sends a signal), then waits for its end.
+StartedConvert StartConvert(const std::vector<std::string>& args, const ConvertSetup& setup = {});
+ConvertOutcome FinishConvert(StartedConvert& started);
 
 // The zelk-convert that was built.
 std::string ConvertProgram();

@@ -21,6 +21,8 @@ inline const char* KindName(Kind kind)
     case Kind::SourceUnreadable: return "SourceUnreadable";
     case Kind::NotARegularFile: return "NotARegularFile";
     case Kind::TooDeep: return "TooDeep";
+    case Kind::TooLarge: return "TooLarge";
+    case Kind::Changing: return "Changing";
     case Kind::Truncated: return "Truncated";
     case Kind::Denied: return "Denied";
     case Kind::ReadFailed: return "ReadFailed";

@@ -22,7 +22,10 @@
  *                      ZELK_FAULT_HOLD exists, then make the call as usual
  *                      (a share that stops answering until it is let go);
  *                      ZELK_FAULT_STALLED, when set, names a file made when
- *                      the stall begins, so that a test knows it is there
+ *                      the stall begins, so that a test knows it is there;
+ *                      a "%d" in either name stands for the number of the
+ *                      counted call, so that each of many stalls has files
+ *                      of its own
  *   ZELK_FAULT_NO_TMPFILE  when set, besides: every open with O_TMPFILE
  *                      fails with EOPNOTSUPP, as on a file system without
  *                      unnamed files
@@ -81,6 +84,16 @@ static void PathOfFd(int fd, char* out, size_t size)
     out[n > 0 ? n : 0] = '\0';
 }
 
+/* `pattern` with its first "%d" replaced by `n`, into `out`. */
+static const char* Numbered(const char* pattern, long n, char* out, size_t size)
+{
+    const char* at = strstr(pattern, "%d");
+    if (!at)
+        return pattern;
+    snprintf(out, size, "%.*s%ld%s", (int)(at - pattern), pattern, n, at + 2);
+    return out;
+}
+
 /* Decides for one call whether it fails (1), after setting errno, or goes
  * through (0). A kill does not come back. `path` may be NULL. */
 static int Strike(const char* call, const char* path)
@@ -104,8 +117,14 @@ static int Strike(const char* call, const char* path)
         return 0;
     }
     if (action && strcmp(action, "stall") == 0) {
+        char holdName[4096];
+        char stalledName[4096];
         const char* hold = getenv("ZELK_FAULT_HOLD");
         const char* stalled = getenv("ZELK_FAULT_STALLED");
+        if (hold)
+            hold = Numbered(hold, n, holdName, sizeof holdName);
+        if (stalled)
+            stalled = Numbered(stalled, n, stalledName, sizeof stalledName);
         if (stalled && *stalled) {
             /* The system's own open, which this library does not count. */
             const int saved = errno;
