@@ -3,6 +3,7 @@
 // the one named), lets the options override what they name, runs the same
 // engine without asking, and never writes the settings file.
 #include "cli/Terminal.h"
+#include "cli/WatchCommand.h"
 
 #include "bookmarks/BookmarkFile.h"
 #include "bookmarks/BrowserProfiles.h"
@@ -72,6 +73,8 @@ const char* const kUsageText = ZELK_TRANSLATE_NOOP(
     "                      ブックマークファイル (HTML 形式, UTF-8) に書き出す。--out を\n"
     "                      指定しなければページは作成しない\n"
     "  --open              変換後、結果をブラウザで表示する\n"
+    "  --watch             ページを作成したあとも終わらずに、ソースが変わるたびにページを\n"
+    "                      作り直す (SIGINT か SIGTERM で終わる)\n"
     "  --quiet             進み具合と完了のメッセージを表示しない\n"
     "  --help              この説明を表示する\n"
     "  --version           バージョンを表示する\n"
@@ -126,6 +129,7 @@ struct Options {
     bool help = false;
     bool version = false;
     bool listBrowsers = false;
+    bool watch = false;
 };
 
 // Prints "zelk-convert: " and a Shift-JIS text on standard error.
@@ -201,6 +205,8 @@ std::optional<int> Parse(int argc, char** argv, Options& options)
             options.version = true;
         else if (arg == "--list-browsers")
             options.listBrowsers = true;
+        else if (arg == "--watch")
+            options.watch = true;
         else
             return UsageError(Say(ZELK_TRANSLATE_NOOP("zelk-convert", "不明な引数です: %1"), {arg}));
     }
@@ -213,6 +219,8 @@ std::optional<int> Parse(int argc, char** argv, Options& options)
         return UsageError(Say(ZELK_TRANSLATE_NOOP("zelk-convert", "--bookmarks と --favorites は一緒に指定できません。")));
     if (options.fileOrder && !options.bookmarks)
         return UsageError(Say(ZELK_TRANSLATE_NOOP("zelk-convert", "--file-order は --bookmarks と一緒に指定します。")));
+    if (options.watch && options.open)
+        return UsageError(Say(ZELK_TRANSLATE_NOOP("zelk-convert", "--watch と --open は一緒に指定できません。")));
     return std::nullopt;
 }
 
@@ -330,6 +338,8 @@ int Run(const Options& options)
                                                                       bookmarks::HomePlacesHere(), request.source))
             return Reported(e, request);
     }
+    if (options.watch)
+        return cli::Watch(request, options.quiet);
 
     favorites::ScanList list;
     Observer observer(options.quiet, request);

@@ -35,6 +35,10 @@ struct Request {
     settings::DetailedSettings detail;
 
     std::string exportBookmarks; // a bookmark file to write the tree to; empty: none
+    // A page whose file already holds exactly the new bytes is left as it
+    // is (its modification time kept); the watch asks for this, a run writes
+    // every page.
+    bool keepUnchangedPages = false;
 };
 
 // What the texts of the pages are made of: the detailed settings, the layout

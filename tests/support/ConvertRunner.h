@@ -3,6 +3,7 @@
 
 #include "support/TempDir.h"
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -46,6 +47,32 @@ struct ConvertSetup {
 // and error going to files, in the C.UTF-8 locale and in Japanese
 // (ZELK_LANG=ja) unless `env` sets a locale or language variable.
 ConvertOutcome RunConvert(const std::vector<std::string>& args, const ConvertSetup& setup = {});
+
+// zelk-convert started as RunConvert starts it, left running: for a program
+// that stays (--watch). Killed and waited for when it is destroyed.
+class RunningConvert {
+public:
+    RunningConvert(const std::vector<std::string>& args, const ConvertSetup& setup = {});
+    ~RunningConvert();
+    RunningConvert(const RunningConvert&) = delete;
+    RunningConvert& operator=(const RunningConvert&) = delete;
+
+    // What it wrote to standard error so far.
+    std::string Err() const;
+    // Sends it a signal; false when it is gone.
+    bool Signal(int signal) const;
+    // Waits for it to end.
+    ConvertOutcome Wait();
+
+private:
+    TempDir m_io;
+    int m_pid = -1;
+};
+
+// Checks `condition` again and again until it holds (true) or `bound` has
+// passed (false): for what another process does at its own pace. The bound
+// is generous, never a measure of speed.
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::seconds bound = std::chrono::seconds(60));
 
 // The zelk-convert that was built.
 std::string ConvertProgram();
