@@ -257,10 +257,13 @@ TEST(ZelkConvertWatch, SigtermDuringARewriteLeavesWholePagesAndNoTemporary)
     std::remove(hold.c_str());
     const testing_support::ConvertOutcome o = watch.Wait();
     EXPECT_EQ(o.exitCode, 0) << o.err;
-    // The write under way was finished: the page is whole, the new one.
+    // The write under way was finished: the page is whole, the one a run
+    // makes of the tree.
     const std::string page = w.Page();
     EXPECT_TRUE(Holds(page, "http://b.example/")) << page;
-    EXPECT_EQ(page.substr(page.size() - 9), "</HTML>\r\n");
+    const std::string again = w.t.dir.makeDir("again");
+    ASSERT_EQ(testing_support::RunConvert({"--settings", w.t.ini, "--favorites", w.t.fav, "--out", again}).exitCode, 0);
+    EXPECT_EQ(page, ReadFile(again + "/link.html"));
     for (const auto& entry : std::filesystem::directory_iterator(w.t.out))
         EXPECT_EQ(entry.path().filename(), "link.html");
     EXPECT_NE(old, page);
