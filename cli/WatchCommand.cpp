@@ -191,16 +191,36 @@ watch::Timing TimingOf()
 
 } // namespace
 
-int Watch(pages::Request request, bool quiet)
+int Watch(pages::Request request, bool quiet, const std::string& settingsFile, const RequestMaker& remake)
 {
-    // A rewrite that gives the same bytes leaves the pages as they are.
-    request.keepUnchangedPages = true;
-    watch::Watcher watcher(watch::TargetOf(request));
-    Refresher refresher(request, quiet);
-    if (!quiet)
-        Line(SayAnsi(ZELK_TRANSLATE_NOOP("zelk-convert", "%1 の変更を監視しています。Ctrl+C で終わります。"),
-                     {sjis::FromFileName(request.source)}));
-    return watch::Loop(watcher, refresher, TimingOf());
+    // Blocked from here to the end, so that a stop is never lost between
+    // two loops.
+    watch::BlockedSignals signals;
+    watch::Watcher settings(watch::FileTarget(settingsFile));
+    const watch::Timing timing = TimingOf();
+    for (;;) {
+        // A rewrite that gives the same bytes leaves the pages as they are.
+        request.keepUnchangedPages = true;
+        watch::Watcher watcher(watch::TargetOf(request));
+        Refresher refresher(request, quiet);
+        if (!quiet)
+            Line(SayAnsi(ZELK_TRANSLATE_NOOP("zelk-convert", "%1 の変更を監視しています。Ctrl+C で終わります。"),
+                         {sjis::FromFileName(request.source)}));
+        if (watch::Loop(watcher, &settings, signals, refresher, timing) == watch::Ended::Stopped)
+            return pages::kWritten;
+        // The settings changed: what they name now is watched; settings
+        // that name nothing usable leave the watch as it was.
+        pages::Request next;
+        if (const errors::Error e = remake(next)) {
+            if (const pages::Told told = pages::Tell(e, next); told.shown != pages::Shown::Nothing)
+                Line(told.terminalText);
+            continue;
+        }
+        if (!quiet)
+            Line(SayAnsi(ZELK_TRANSLATE_NOOP("zelk-convert", "%1 設定ファイルが変わりました: %2"),
+                         {Now(), sjis::FromFileName(settingsFile)}));
+        request = next;
+    }
 }
 
 } // namespace cli

@@ -338,8 +338,18 @@ int Run(const Options& options)
                                                                       bookmarks::HomePlacesHere(), request.source))
             return Reported(e, request);
     }
-    if (options.watch)
-        return cli::Watch(request, options.quiet);
+    if (options.watch) {
+        // The settings file read again when it changes; the options still
+        // override what they name.
+        return cli::Watch(request, options.quiet, settingsFile, [&options, &settingsFile](pages::Request& next) {
+            settings::SettingsRecord changed = settings::SettingsRecord::AsCreated();
+            settings::LoadSettingsRecord(changed, settingsFile);
+            next = RequestOf(options, changed);
+            return options.bookmarks ? bookmarks::ResolveBookmarkSource(*options.bookmarks, bookmarks::HomePlacesHere(),
+                                                                         next.source)
+                                     : errors::Error();
+        });
+    }
 
     favorites::ScanList list;
     Observer observer(options.quiet, request);

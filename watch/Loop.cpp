@@ -58,10 +58,12 @@ int Milliseconds(Clock::duration d)
 
 } // namespace
 
-int Loop(Watcher& watcher, Refresher& refresher, const Timing& timing)
+Ended Loop(Watcher& watcher, Watcher* settings, BlockedSignals& signals, Refresher& refresher, const Timing& timing)
 {
-    BlockedSignals signals;
     Settle settle(timing.quiet, timing.longest);
+    // The settings file is written as a whole too, maybe in steps: it is
+    // read again once it has settled.
+    Settle settingsSettle(timing.quiet, timing.longest);
     Telling telling(watcher, refresher, timing);
     telling.Refresh({});
     Clock::time_point nextRescan = Clock::now() + timing.rescan;
@@ -73,16 +75,18 @@ int Loop(Watcher& watcher, Refresher& refresher, const Timing& timing)
         Clock::time_point wake = Clock::time_point::max();
         if (const std::optional<Clock::time_point> due = settle.Due())
             wake = *due;
+        if (const std::optional<Clock::time_point> due = settingsSettle.Due())
+            wake = std::min(wake, *due);
         if (rescanning)
             wake = std::min(wake, nextRescan);
-        pollfd fds[2] = {{signals.fd(), POLLIN, 0}, {watcher.fd(), POLLIN, 0}};
+        pollfd fds[3] = {{signals.fd(), POLLIN, 0}, {watcher.fd(), POLLIN, 0}, {settings ? settings->fd() : -1, POLLIN, 0}};
         const int timeout = wake == Clock::time_point::max() ? -1 : Milliseconds(wake - Clock::now());
-        if (::poll(fds, 2, timeout) < 0 && errno != EINTR)
-            return 0;
+        if (::poll(fds, 3, timeout) < 0 && errno != EINTR)
+            return Ended::Stopped;
         if (fds[0].revents & POLLIN) {
             const int signal = signals.Take();
             if (signal == SIGINT || signal == SIGTERM)
-                return 0;
+                return Ended::Stopped;
             if (signal == SIGHUP) {
                 watcher.Reset();
                 settle.Take();
@@ -94,6 +98,11 @@ int Loop(Watcher& watcher, Refresher& refresher, const Timing& timing)
         if (fds[1].revents & POLLIN)
             for (const std::string& path : watcher.Read())
                 settle.Changed(now, path);
+        if (fds[2].revents & POLLIN)
+            for (const std::string& path : settings->Read())
+                settingsSettle.Changed(now, path);
+        if (settingsSettle.Settled(Clock::now()))
+            return Ended::SettingsChanged;
         if (rescanning && now >= nextRescan) {
             for (const std::string& path : watcher.Rescan())
                 settle.Changed(now, path);

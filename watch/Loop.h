@@ -1,6 +1,8 @@
 // The watch itself: the pages made once, then made again whenever the
 // kernel reports a change of the source and the burst of changes has
-// settled, until SIGINT or SIGTERM. SIGHUP makes them again at once.
+// settled, until SIGINT or SIGTERM. SIGHUP makes them again at once. A
+// change of the settings file ends the loop, so that its caller reads the
+// settings again and watches what they name.
 #pragma once
 
 #include "watch/Settle.h"
@@ -12,6 +14,7 @@
 
 namespace watch {
 
+class BlockedSignals;
 class Watcher;
 
 // What the loop asks of the program that runs it.
@@ -35,7 +38,13 @@ struct Timing {
     Clock::duration rescan = std::chrono::seconds(30);       // what could not be watched is looked at this often
 };
 
-// Runs the watch until SIGINT or SIGTERM; gives the exit status (0).
-int Loop(Watcher& watcher, Refresher& refresher, const Timing& timing);
+enum class Ended {
+    Stopped,         // SIGINT or SIGTERM
+    SettingsChanged, // the settings file changed (and has settled)
+};
+
+// Runs the watch of `watcher`'s source until a signal of `signals` stops it
+// or `settings` (when given: the settings file's watcher) reports a change.
+Ended Loop(Watcher& watcher, Watcher* settings, BlockedSignals& signals, Refresher& refresher, const Timing& timing);
 
 } // namespace watch

@@ -23,17 +23,26 @@ Target TargetOf(const pages::Request& request)
         target.names = {"places.sqlite", "places.sqlite-wal", "Bookmarks", "AccountBookmarks"};
         return target;
     }
-    std::string path = request.source;
-    while (path.size() > 1 && path.back() == '/')
-        path.pop_back();
-    const std::size_t slash = path.rfind('/');
-    target.folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    target = FileTarget(request.source);
+    const std::string name = target.names.front();
     // SQLite's write-ahead log holds what a running Firefox wrote last; the
     // Chromium family keeps the signed-in account's bookmarks beside its own.
     target.names = {name, name + "-wal", name + "-journal"};
     if (name == "Bookmarks")
         target.names.push_back("AccountBookmarks");
+    return target;
+}
+
+Target FileTarget(const std::string& file)
+{
+    Target target;
+    target.source = file;
+    std::string path = file;
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    const std::size_t slash = path.rfind('/');
+    target.folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    target.names = {slash == std::string::npos ? path : path.substr(slash + 1)};
     return target;
 }
 

@@ -20,6 +20,10 @@ struct Target {
 // The target of a request's source (after a browser's name was resolved).
 Target TargetOf(const pages::Request& request);
 
+// The target of a single file (its folder watched for its name alone): the
+// settings file.
+Target FileTarget(const std::string& file);
+
 // Whether `name` is one that counts for `target` (every name in a tree).
 bool Counts(const Target& target, const std::string& name);
 

@@ -217,8 +217,10 @@ TEST(ZelkConvertWatch, PagesThatWouldBeTheSameAreNotWritten)
     struct stat before {};
     ASSERT_EQ(::stat(w.page.c_str(), &before), 0);
 
-    // The same shortcut written again: a change, but the same pages.
-    w.t.dir.writeFile("fav/a.url", ShortcutFile("http://a.example/"));
+    // The same shortcut written again (a new file renamed over it, so that
+    // no rewrite can see it half written): a change, but the same pages.
+    w.t.dir.writeFile("staged.url", ShortcutFile("http://a.example/"));
+    std::filesystem::rename(w.t.dir / "staged.url", w.t.fav + "/a.url");
     ASSERT_TRUE(ErrHolds(watch, "ページは変わりません")) << watch.Err();
     for (const char* name : {"/link.html", "/linkidx.html", "/frame.html"}) {
         struct stat after {};
@@ -307,6 +309,30 @@ TEST(ZelkConvertWatch, BeyondTheKernelsLimitFoldersAreRescanned)
     // The folders with a watch still have it.
     w.t.dir.writeFile("fav/z.url", ShortcutFile("http://z.example/"));
     ASSERT_TRUE(w.PageHolds("http://z.example/")) << watch.Err();
+    Stop(watch);
+}
+
+TEST(ZelkConvertWatch, ANewSettingsFileIsFollowed)
+{
+    TempDir dir;
+    dir.writeFile("first/a.url", ShortcutFile("http://first.example/"));
+    dir.writeFile("second/b.url", ShortcutFile("http://second.example/"));
+    const std::string out = dir.makeDir("out");
+    const auto settings = [&](const std::string& favorites) {
+        return "[ITEMS]\r\nFAVORITEDIR=" + dir / favorites + "\r\nSAVEDIR=" + out + "\r\n";
+    };
+    const std::string ini = dir.writeFile("zelk.ini", settings("first"));
+    RunningConvert watch({"--settings", ini, "--watch"});
+    const std::string page = out + "/link.html";
+    ASSERT_TRUE(WaitUntil([&] { return Holds(ReadFile(page), "http://first.example/"); })) << watch.Err();
+
+    // The window saves its settings (a new file in place of the old): the
+    // Favorites folder they name now is the one converted and watched.
+    dir.writeFile("zelk.ini.new", settings("second"));
+    std::filesystem::rename(dir / "zelk.ini.new", ini);
+    ASSERT_TRUE(WaitUntil([&] { return Holds(ReadFile(page), "http://second.example/"); })) << watch.Err();
+    dir.writeFile("second/c.url", ShortcutFile("http://third.example/"));
+    ASSERT_TRUE(WaitUntil([&] { return Holds(ReadFile(page), "http://third.example/"); })) << watch.Err();
     Stop(watch);
 }
 
