@@ -257,6 +257,53 @@
     </message>
 </context>
 <context>
+    <name>WatchService</name>
+    <message>
+        <source>ﾍﾟｰｼﾞを自動で更新(&amp;A)</source>
+        <translation>Keep Pages Up to D&amp;ate</translation>
+    </message>
+    <message>
+        <source>systemctl が見つかりません。</source>
+        <translation>systemctl is not found.</translation>
+    </message>
+    <message>
+        <source>systemd のユーザーマネージャーが応答しません。</source>
+        <translation>The user manager of systemd does not answer.</translation>
+    </message>
+    <message>
+        <source>ページの自動更新を有効にしました。お気に入りやブックマークが変わるたびに、最後に保存した設定でページを作り直します (ログインのたびに始まります)。</source>
+        <translation>Keeping the pages up to date is on. Whenever the Favorites or the bookmarks change, the pages are made again with the settings saved last (it starts at every login).</translation>
+    </message>
+    <message>
+        <source>ページの自動更新を無効にしました。</source>
+        <translation>Keeping the pages up to date is off.</translation>
+    </message>
+    <message>
+        <source>ページの自動更新</source>
+        <translation>Keep Pages Up to Date</translation>
+    </message>
+    <message>
+        <source>ページの自動更新を有効にできませんでした。</source>
+        <translation>Keeping the pages up to date could not be turned on.</translation>
+    </message>
+    <message>
+        <source>ページの自動更新を無効にできませんでした。</source>
+        <translation>Keeping the pages up to date could not be turned off.</translation>
+    </message>
+    <message>
+        <source>ページの自動更新のサービスを使えません。</source>
+        <translation>The service that keeps the pages up to date cannot be used.</translation>
+    </message>
+    <message>
+        <source>手で動かすには、端末で次のコマンドを実行してください (最後に保存した設定を使います):</source>
+        <translation>To run it by hand, run this command in a terminal (it uses the settings saved last):</translation>
+    </message>
+    <message>
+        <source>ログインのたびに動かすには、このコマンドをデスクトップの自動起動に登録してください。</source>
+        <translation>To run it at every login, add this command to the autostart of your desktop.</translation>
+    </message>
+</context>
+<context>
     <name>errors</name>
     <message>
         <source>IEのお気に入りをHTMLﾌｧｲﾙに変換する</source>
@@ -535,85 +582,6 @@ The bookmarks before that point were converted.</translation>
         <translation>The output folder does not exist or is not a folder.</translation>
     </message>
     <message>
-        <source>使い方: zelk-convert [オプション]
-
-お気に入りのフォルダをHTMLファイルに変換します。設定は zelk と同じ設定ファイル
-から読み込み、オプションで指定した値だけを置き換えます。設定ファイルには書き込みません。
-
-  --settings FILE     読み込む設定ファイル (省略時は zelk の設定ファイル)
-  --favorites DIR     お気に入りが格納されているフォルダ
-  --out DIR           保存先フォルダ
-  --layout 0|1|2      0 一覧形式, 1 左右分割, 2 上下分割
-  --list-file NAME    一覧のファイル名
-  --index-file NAME   目次のファイル名
-  --frame-file NAME   フレームのファイル名
-  --bookmarks FILE    お気に入りのフォルダの代わりにブラウザのブックマークファイル
-                      (HTML 形式、Chromium 系の Bookmarks、Firefox の places.sqlite
-                      とバックアップ .jsonlz4 / .json) を変換する。ブラウザの
-                      プロファイルのフォルダも指定できる
-  --bookmarks BROWSER[:PROFILE]
-                      ブラウザ (firefox, chromium, chrome, edge, brave, vivaldi)
-                      の既定のプロファイル (または PROFILE) のブックマークを変換する。
-                      その名前のファイルがあればファイルを読む
-  --list-browsers     ブックマークが見つかったブラウザとそのファイルを表示する
-  --file-order        ブックマークをファイルの順に並べる (--bookmarks と一緒に)
-  --export-bookmarks FILE
-                      お気に入り (またはブックマークファイル) をブラウザが読み込める
-                      ブックマークファイル (HTML 形式, UTF-8) に書き出す。--out を
-                      指定しなければページは作成しない
-  --open              変換後、結果をブラウザで表示する
-  --quiet             進み具合と完了のメッセージを表示しない
-  --help              この説明を表示する
-  --version           バージョンを表示する
-
-終了コード: 0 作成した, 1 リンクが見つからない (何も書き込まない),
-2 お気に入りまたは保存先のフォルダが不正、ブックマークファイルが読めないか形式が違うか壊れている、
-ブラウザのブックマークが見つからない、指定した設定ファイルが読めない, 3 ページファイル (書き出すブックマークファイル) を作成できない,
-64 コマンドラインの誤り (書き出すブックマークファイルがページファイルと同じファイルなど),
-70 そのほかのエラー
-</source>
-        <translation>Usage: zelk-convert [OPTION]...
-
-Converts a Favorites folder into HTML files. The settings come from the
-settings file that zelk uses; only the values given as options replace them.
-The settings file is never written.
-
-  --settings FILE     the settings file to read (default: zelk&apos;s)
-  --favorites DIR     the Favorites folder
-  --out DIR           the output folder
-  --layout 0|1|2      0 single list, 1 side by side, 2 top/bottom
-  --list-file NAME    the file name of the link list page
-  --index-file NAME   the file name of the index page
-  --frame-file NAME   the file name of the frame page
-  --bookmarks FILE    convert a browser&apos;s bookmarks instead of a Favorites
-                      folder: an HTML bookmark file, a Chromium Bookmarks
-                      file, Firefox&apos;s places.sqlite or its backups (.jsonlz4,
-                      .json); a browser&apos;s profile folder works too
-  --bookmarks BROWSER[:PROFILE]
-                      convert the bookmarks of that browser&apos;s default profile
-                      (or of PROFILE): firefox, chromium, chrome, edge, brave,
-                      vivaldi; a file of that name is read instead if there is
-  --list-browsers     list the browsers whose bookmarks were found, with files
-  --file-order        keep the bookmarks in the file&apos;s order (with --bookmarks)
-  --export-bookmarks FILE
-                      write the Favorites (or the bookmark file) as a bookmark
-                      file that browsers import (HTML, UTF-8); without --out,
-                      no pages are made
-  --open              show the result in the browser when done
-  --quiet             show neither the progress nor the completion message
-  --help              show this help
-  --version           show the version
-
-Exit status: 0 written, 1 no links found (nothing written),
-2 the Favorites or output folder is not valid, the bookmark file cannot be
-read, is of another format or is damaged, the browser&apos;s bookmarks are not
-found, or the settings file named cannot be read,
-3 a page file (or the bookmark file to write) cannot be created,
-64 a mistake of the command line (such as a bookmark file to write that is
-one of the page files), 70 any other error
-</translation>
-    </message>
-    <message>
         <source>読めるのは次の形式です: HTML 形式のブックマークファイル (bookmarks.html、どのブラウザも
 書き出せる)、Chromium 系のブラウザの Bookmarks、Firefox の places.sqlite とその
 バックアップ (.jsonlz4, .json)。ブラウザはブックマークを次の場所に置いています:
@@ -654,6 +622,133 @@ browser&apos;s name, as in --bookmarks firefox, to have its bookmarks found and 
     <message>
         <source>ブックマークが見つかったブラウザはありません。</source>
         <translation>No browser&apos;s bookmarks were found.</translation>
+    </message>
+    <message>
+        <source> ほか %1 件</source>
+        <translation> and %1 more</translation>
+    </message>
+    <message>
+        <source>%1 ページは前のままです。次の変更で読み直します。</source>
+        <translation>%1 The pages stay as they were; the source is read again at its next change.</translation>
+    </message>
+    <message>
+        <source>%1 ページを作成しました: %2</source>
+        <translation>%1 Pages made: %2</translation>
+    </message>
+    <message>
+        <source>(変更なし)</source>
+        <translation>(unchanged)</translation>
+    </message>
+    <message>
+        <source>%1 変更: %2 — ページは変わりません</source>
+        <translation>%1 Changed: %2 — the pages stay the same</translation>
+    </message>
+    <message>
+        <source>%1 変更: %2 — 書き込みました: %3</source>
+        <translation>%1 Changed: %2 — written: %3</translation>
+    </message>
+    <message>
+        <source>%1 %2 がありません。戻るまで待ちます。</source>
+        <translation>%1 %2 is missing; waiting for it to return.</translation>
+    </message>
+    <message>
+        <source>カーネルの監視の上限 (fs.inotify.max_user_watches = %1) に達しました。%2 個のフォルダを監視し、残りの %3 個は %4 秒ごとに調べます。すべてを監視するには上限を %5 以上にしてください (sudo sysctl fs.inotify.max_user_watches=%5)。</source>
+        <translation>The kernel&apos;s limit of watches (fs.inotify.max_user_watches = %1) is reached. %2 folders are watched; the other %3 are looked at every %4 seconds. To watch them all, raise the limit to at least %5 (sudo sysctl fs.inotify.max_user_watches=%5).</translation>
+    </message>
+    <message>
+        <source>%1 の変更を監視しています。Ctrl+C で終わります。</source>
+        <translation>Watching %1 for changes; Ctrl+C ends.</translation>
+    </message>
+    <message>
+        <source>%1 設定ファイルが変わりました: %2</source>
+        <translation>%1 The settings file changed: %2</translation>
+    </message>
+    <message>
+        <source>使い方: zelk-convert [オプション]
+
+お気に入りのフォルダをHTMLファイルに変換します。設定は zelk と同じ設定ファイル
+から読み込み、オプションで指定した値だけを置き換えます。設定ファイルには書き込みません。
+
+  --settings FILE     読み込む設定ファイル (省略時は zelk の設定ファイル)
+  --favorites DIR     お気に入りが格納されているフォルダ
+  --out DIR           保存先フォルダ
+  --layout 0|1|2      0 一覧形式, 1 左右分割, 2 上下分割
+  --list-file NAME    一覧のファイル名
+  --index-file NAME   目次のファイル名
+  --frame-file NAME   フレームのファイル名
+  --bookmarks FILE    お気に入りのフォルダの代わりにブラウザのブックマークファイル
+                      (HTML 形式、Chromium 系の Bookmarks、Firefox の places.sqlite
+                      とバックアップ .jsonlz4 / .json) を変換する。ブラウザの
+                      プロファイルのフォルダも指定できる
+  --bookmarks BROWSER[:PROFILE]
+                      ブラウザ (firefox, chromium, chrome, edge, brave, vivaldi)
+                      の既定のプロファイル (または PROFILE) のブックマークを変換する。
+                      その名前のファイルがあればファイルを読む
+  --list-browsers     ブックマークが見つかったブラウザとそのファイルを表示する
+  --file-order        ブックマークをファイルの順に並べる (--bookmarks と一緒に)
+  --export-bookmarks FILE
+                      お気に入り (またはブックマークファイル) をブラウザが読み込める
+                      ブックマークファイル (HTML 形式, UTF-8) に書き出す。--out を
+                      指定しなければページは作成しない
+  --open              変換後、結果をブラウザで表示する
+  --watch             ページを作成したあとも終わらずに、ソースが変わるたびにページを
+                      作り直す (SIGINT か SIGTERM で終わる)
+  --quiet             進み具合と完了のメッセージを表示しない
+  --help              この説明を表示する
+  --version           バージョンを表示する
+
+終了コード: 0 作成した, 1 リンクが見つからない (何も書き込まない),
+2 お気に入りまたは保存先のフォルダが不正、ブックマークファイルが読めないか形式が違うか壊れている、
+ブラウザのブックマークが見つからない、指定した設定ファイルが読めない, 3 ページファイル (書き出すブックマークファイル) を作成できない,
+64 コマンドラインの誤り (書き出すブックマークファイルがページファイルと同じファイルなど),
+70 そのほかのエラー
+</source>
+        <translation>Usage: zelk-convert [OPTION]...
+
+Converts a Favorites folder into HTML files. The settings come from the
+settings file that zelk uses; only the values given as options replace them.
+The settings file is never written.
+
+  --settings FILE     the settings file to read (default: zelk&apos;s)
+  --favorites DIR     the Favorites folder
+  --out DIR           the output folder
+  --layout 0|1|2      0 single list, 1 side by side, 2 top/bottom
+  --list-file NAME    the file name of the link list page
+  --index-file NAME   the file name of the index page
+  --frame-file NAME   the file name of the frame page
+  --bookmarks FILE    convert a browser&apos;s bookmarks instead of a Favorites
+                      folder: an HTML bookmark file, a Chromium Bookmarks
+                      file, Firefox&apos;s places.sqlite or its backups (.jsonlz4,
+                      .json); a browser&apos;s profile folder works too
+  --bookmarks BROWSER[:PROFILE]
+                      convert the bookmarks of that browser&apos;s default profile
+                      (or of PROFILE): firefox, chromium, chrome, edge, brave,
+                      vivaldi; a file of that name is read instead if there is
+  --list-browsers     list the browsers whose bookmarks were found, with files
+  --file-order        keep the bookmarks in the file&apos;s order (with --bookmarks)
+  --export-bookmarks FILE
+                      write the Favorites (or the bookmark file) as a bookmark
+                      file that browsers import (HTML, UTF-8); without --out,
+                      no pages are made
+  --open              show the result in the browser when done
+  --watch             after making the pages, stay and make them again
+                      whenever the source changes (until SIGINT or SIGTERM)
+  --quiet             show neither the progress nor the completion message
+  --help              show this help
+  --version           show the version
+
+Exit status: 0 written, 1 no links found (nothing written),
+2 the Favorites or output folder is not valid, the bookmark file cannot be
+read, is of another format or is damaged, the browser&apos;s bookmarks are not
+found, or the settings file named cannot be read,
+3 a page file (or the bookmark file to write) cannot be created,
+64 a mistake of the command line (such as a bookmark file to write that is
+one of the page files), 70 any other error
+</translation>
+    </message>
+    <message>
+        <source>--watch と --open は一緒に指定できません。</source>
+        <translation>--watch and --open cannot be given together.</translation>
     </message>
 </context>
 </TS>
