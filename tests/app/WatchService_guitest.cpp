@@ -28,7 +28,7 @@ namespace {
 // the content of "state" (nothing at all: no user manager) and succeeds when
 // it is "enabled"; enable and disable fail with "refused" on standard error
 // while "fail" exists, and wait while "hold" exists.
-const char* const kStandIn = R"(#!/bin/sh
+const char* const kStandIn = R"sh(#!/bin/sh
 here="$(dirname "$0")"
 echo "$*" >> "$here/calls"
 case "$*" in
@@ -40,7 +40,7 @@ case "$*" in
     while [ -e "$here/hold" ]; do sleep 0.01; done
     if [ -e "$here/fail" ]; then echo "refused by the stand-in" >&2; exit 1; fi ;;
 esac
-)";
+)sh";
 
 } // namespace
 
