@@ -103,7 +103,7 @@ int main(int argc, char** argv)
     }
     // The first pages, made as the watch starts.
     const auto started = Clock::now();
-    if (!WaitForPage(events, page, "</HTML>")) {
+    if (!WaitForPage(events, page, "</html>")) {
         std::fprintf(stderr, "no first pages\n");
         ::kill(pid, SIGKILL);
         return 1;
