@@ -8,6 +8,7 @@
 #include "gui/ErrorGuard.h"
 #include "gui/FormControls.h"
 #include "app/RunBeside.h"
+#include "app/WatchService.h"
 #include "app/WindowTexts.h"
 #include "gui/MessageBox.h"
 #include "gui/ModalForm.h"
@@ -202,6 +203,8 @@ void TForm1::BuildMenu()
     mnuMOKUJIDISP = item(mnuNOTEPAD, "mnuMOKUJIDISP", tr("目次(&I)"), &TForm1::mnuMOKUJIDISPClick);
     mnuLINEDISP = item(mnuNOTEPAD, "mnuLINEDISP", tr("一覧(&L)"), &TForm1::mnuLINEDISPClick);
     mnuFRAMEDISP = item(mnuNOTEPAD, "mnuFRAMEDISP", tr("ﾌﾚｰﾑ(&F)"), &TForm1::mnuFRAMEDISPClick);
+    separator(mnuVIEW, "mnuLINEWATCH", true);
+    watchService = new WatchService(mnuVIEW, this);
 
     mnuHELP = menuBar()->addMenu(tr("ﾍﾙﾌﾟ(&H)", "menu"));
     mnuHELP->setObjectName(QStringLiteral("mnuHELP"));

@@ -12,6 +12,7 @@
 #include <string>
 
 class BrowserMenu;
+class WatchService;
 class QAction;
 class QFrame;
 class QGroupBox;
@@ -98,6 +99,8 @@ public:
     // bookmark file into the Favorites folder's edit.
     QMenu* mnuBROWSER;
     BrowserMenu* browsers;
+    // The view menu's command that turns the watch's user service on and off.
+    WatchService* watchService;
     QAction* mnuLINE01;
     QAction* mnuEXEC;
     QAction* mnuLINE02;

@@ -3,6 +3,7 @@
 // the one named), lets the options override what they name, runs the same
 // engine without asking, and never writes the settings file.
 #include "cli/Terminal.h"
+#include "cli/WatchCommand.h"
 
 #include "bookmarks/BookmarkExport.h"
 #include "bookmarks/BookmarkFile.h"
@@ -77,6 +78,8 @@ const char* const kUsageText = ZELK_TRANSLATE_NOOP(
     "                      書き出す形式: html (HTML 形式) か xbel (XBEL 1.0)。\n"
     "                      省略時はファイル名が .xbel で終われば xbel、ほかは html\n"
     "  --open              変換後、結果をブラウザで表示する\n"
+    "  --watch             ページを作成したあとも終わらずに、ソースが変わるたびにページを\n"
+    "                      作り直す (SIGINT か SIGTERM で終わる)\n"
     "  --quiet             進み具合と完了のメッセージを表示しない\n"
     "  --help              この説明を表示する\n"
     "  --version           バージョンを表示する\n"
@@ -132,6 +135,7 @@ struct Options {
     bool help = false;
     bool version = false;
     bool listBrowsers = false;
+    bool watch = false;
 };
 
 // Prints "zelk-convert: " and a Shift-JIS text on standard error.
@@ -210,6 +214,8 @@ std::optional<int> Parse(int argc, char** argv, Options& options)
             options.version = true;
         else if (arg == "--list-browsers")
             options.listBrowsers = true;
+        else if (arg == "--watch")
+            options.watch = true;
         else
             return UsageError(Say(ZELK_TRANSLATE_NOOP("zelk-convert", "不明な引数です: %1"), {arg}));
     }
@@ -232,6 +238,8 @@ std::optional<int> Parse(int argc, char** argv, Options& options)
         return UsageError(Say(ZELK_TRANSLATE_NOOP("zelk-convert", "--bookmarks と --favorites は一緒に指定できません。")));
     if (options.fileOrder && !options.bookmarks)
         return UsageError(Say(ZELK_TRANSLATE_NOOP("zelk-convert", "--file-order は --bookmarks と一緒に指定します。")));
+    if (options.watch && options.open)
+        return UsageError(Say(ZELK_TRANSLATE_NOOP("zelk-convert", "--watch と --open は一緒に指定できません。")));
     return std::nullopt;
 }
 
@@ -350,6 +358,18 @@ int Run(const Options& options)
         if (const errors::Error e = bookmarks::ResolveBookmarkSource(*options.bookmarks,
                                                                       bookmarks::HomePlacesHere(), request.source))
             return Reported(e, request);
+    }
+    if (options.watch) {
+        // The settings file read again when it changes; the options still
+        // override what they name.
+        return cli::Watch(request, options.quiet, settingsFile, [&options, &settingsFile](pages::Request& next) {
+            settings::SettingsRecord changed = settings::SettingsRecord::AsCreated();
+            settings::LoadSettingsRecord(changed, settingsFile);
+            next = RequestOf(options, changed);
+            return options.bookmarks ? bookmarks::ResolveBookmarkSource(*options.bookmarks, bookmarks::HomePlacesHere(),
+                                                                         next.source)
+                                     : errors::Error();
+        });
     }
 
     favorites::ScanList list;

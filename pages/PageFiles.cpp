@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -100,17 +101,57 @@ errors::Error WritePageFile(const std::string& path, const atomicfile::Pieces& t
     return atomicfile::Replace(path, text);
 }
 
+bool HoldsExactly(const std::string& path, const atomicfile::Pieces& text)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    std::size_t size = 0;
+    for (std::string_view piece : text)
+        size += piece.size();
+    struct stat st {};
+    bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::size_t>(st.st_size) == size;
+    std::string buffer;
+    for (std::size_t i = 0; same && i < text.size(); ++i) {
+        buffer.resize(text[i].size());
+        std::size_t got = 0;
+        while (got < buffer.size()) {
+            const ssize_t n = ::read(fd, buffer.data() + got, buffer.size() - got);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            got += static_cast<std::size_t>(n);
+        }
+        same = got == buffer.size() && buffer == text[i];
+    }
+    ::close(fd);
+    return same;
+}
+
+namespace {
+
+// Writes one page, unless the request keeps a page that holds the same bytes.
+errors::Error WritePageOf(const Request& request, const std::string& path, const atomicfile::Pieces& text)
+{
+    if (request.keepUnchangedPages && HoldsExactly(path, text))
+        return {};
+    return WritePageFile(path, text);
+}
+
+} // namespace
+
 errors::Error WritePages(const Request& request, const PageSettings& p,
                          const atomicfile::Pieces& listText, const atomicfile::Pieces& indexText)
 {
-    if (errors::Error e = WritePageFile(OutputPath(request.outputFolder, request.listFile), listText))
+    if (errors::Error e = WritePageOf(request, OutputPath(request.outputFolder, request.listFile), listText))
         return e;
     if (p.layout != 1 && p.layout != 2)
         return {};
-    if (errors::Error e = WritePageFile(OutputPath(request.outputFolder, request.indexFile), indexText))
+    if (errors::Error e = WritePageOf(request, OutputPath(request.outputFolder, request.indexFile), indexText))
         return e;
     const AnsiString framePage = MakeFramePage(p, p.layout);
-    return WritePageFile(OutputPath(request.outputFolder, request.frameFile), {framePage});
+    return WritePageOf(request, OutputPath(request.outputFolder, request.frameFile), {framePage});
 }
 
 OutputFolderLock::OutputFolderLock(const std::string& folder)

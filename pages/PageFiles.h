@@ -46,6 +46,9 @@ AnsiString MakeOutputPath(std::string_view outputFolder, std::string_view fileNa
 // empty name) gives CreateFailed and nothing is written; a failure while
 // writing the bytes (a full disk) gives WriteFailed.
 errors::Error WritePageFile(const std::string& path, const atomicfile::Pieces& text);
+// Whether the file `path` holds exactly the bytes of `text` (false when it
+// cannot be read).
+bool HoldsExactly(const std::string& path, const atomicfile::Pieces& text);
 
 // Writes the link list page, then in layouts 1 and 2 the index page and the
 // frame page of that layout, to the request's page names in its output

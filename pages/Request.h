@@ -37,6 +37,10 @@ struct Request {
 
     std::string exportBookmarks; // a bookmark file to write the tree to; empty: none
     bookmarks::ExportFormat exportFormat = bookmarks::ExportFormat::ByName;
+    // A page whose file already holds exactly the new bytes is left as it
+    // is (its modification time kept); the watch asks for this, a run writes
+    // every page.
+    bool keepUnchangedPages = false;
 };
 
 // What the texts of the pages are made of: the detailed settings, the layout

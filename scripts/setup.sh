@@ -15,6 +15,7 @@ packages=(
   xdg-utils
   chromium
   time
+  systemd
   desktop-file-utils appstream
   dpkg-dev lintian man-db
   debootstrap xvfb xdotool

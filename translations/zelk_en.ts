@@ -257,6 +257,53 @@
     </message>
 </context>
 <context>
+    <name>WatchService</name>
+    <message>
+        <source>ﾍﾟｰｼﾞを自動で更新(&amp;A)</source>
+        <translation>Keep Pages Up to D&amp;ate</translation>
+    </message>
+    <message>
+        <source>systemctl が見つかりません。</source>
+        <translation>systemctl is not found.</translation>
+    </message>
+    <message>
+        <source>systemd のユーザーマネージャーが応答しません。</source>
+        <translation>The user manager of systemd does not answer.</translation>
+    </message>
+    <message>
+        <source>ページの自動更新を有効にしました。お気に入りやブックマークが変わるたびに、最後に保存した設定でページを作り直します (ログインのたびに始まります)。</source>
+        <translation>Keeping the pages up to date is on. Whenever the Favorites or the bookmarks change, the pages are made again with the settings saved last (it starts at every login).</translation>
+    </message>
+    <message>
+        <source>ページの自動更新を無効にしました。</source>
+        <translation>Keeping the pages up to date is off.</translation>
+    </message>
+    <message>
+        <source>ページの自動更新</source>
+        <translation>Keep Pages Up to Date</translation>
+    </message>
+    <message>
+        <source>ページの自動更新を有効にできませんでした。</source>
+        <translation>Keeping the pages up to date could not be turned on.</translation>
+    </message>
+    <message>
+        <source>ページの自動更新を無効にできませんでした。</source>
+        <translation>Keeping the pages up to date could not be turned off.</translation>
+    </message>
+    <message>
+        <source>ページの自動更新のサービスを使えません。</source>
+        <translation>The service that keeps the pages up to date cannot be used.</translation>
+    </message>
+    <message>
+        <source>手で動かすには、端末で次のコマンドを実行してください (最後に保存した設定を使います):</source>
+        <translation>To run it by hand, run this command in a terminal (it uses the settings saved last):</translation>
+    </message>
+    <message>
+        <source>ログインのたびに動かすには、このコマンドをデスクトップの自動起動に登録してください。</source>
+        <translation>To run it at every login, add this command to the autostart of your desktop.</translation>
+    </message>
+</context>
+<context>
     <name>errors</name>
     <message>
         <source>IEのお気に入りをHTMLﾌｧｲﾙに変換する</source>
@@ -585,6 +632,62 @@ browser&apos;s name, as in --bookmarks firefox, to have its bookmarks found and 
         <translation>No browser&apos;s bookmarks were found.</translation>
     </message>
     <message>
+        <source>--export-format は html か xbel です: %1</source>
+        <translation>--export-format is html or xbel: %1</translation>
+    </message>
+    <message>
+        <source>--export-format は --export-bookmarks と一緒に指定します。</source>
+        <translation>--export-format goes with --export-bookmarks.</translation>
+    </message>
+    <message>
+        <source>ブックマークのデータベースが、ブックマークとしてありえないほど多くの行を返します (細工されたデータベースです)。</source>
+        <translation>The bookmark database gives more rows than a bookmark store can hold (a crafted database).</translation>
+    </message>
+    <message>
+        <source>ブラウザがこのファイルに書き込み中で、読むたびに変わっています。しばらくしてからもう一度試してください。</source>
+        <translation>The browser is writing this file: it changed each time it was read. Try again in a moment.</translation>
+    </message>
+    <message>
+        <source> ほか %1 件</source>
+        <translation> and %1 more</translation>
+    </message>
+    <message>
+        <source>%1 ページは前のままです。次の変更で読み直します。</source>
+        <translation>%1 The pages stay as they were; the source is read again at its next change.</translation>
+    </message>
+    <message>
+        <source>%1 ページを作成しました: %2</source>
+        <translation>%1 Pages made: %2</translation>
+    </message>
+    <message>
+        <source>(変更なし)</source>
+        <translation>(unchanged)</translation>
+    </message>
+    <message>
+        <source>%1 変更: %2 — ページは変わりません</source>
+        <translation>%1 Changed: %2 — the pages stay the same</translation>
+    </message>
+    <message>
+        <source>%1 変更: %2 — 書き込みました: %3</source>
+        <translation>%1 Changed: %2 — written: %3</translation>
+    </message>
+    <message>
+        <source>%1 %2 がありません。戻るまで待ちます。</source>
+        <translation>%1 %2 is missing; waiting for it to return.</translation>
+    </message>
+    <message>
+        <source>カーネルの監視の上限 (fs.inotify.max_user_watches = %1) に達しました。%2 個のフォルダを監視し、残りの %3 個は %4 秒ごとに調べます。すべてを監視するには上限を %5 以上にしてください (sudo sysctl fs.inotify.max_user_watches=%5)。</source>
+        <translation>The kernel&apos;s limit of watches (fs.inotify.max_user_watches = %1) is reached. %2 folders are watched; the other %3 are looked at every %4 seconds. To watch them all, raise the limit to at least %5 (sudo sysctl fs.inotify.max_user_watches=%5).</translation>
+    </message>
+    <message>
+        <source>%1 の変更を監視しています。Ctrl+C で終わります。</source>
+        <translation>Watching %1 for changes; Ctrl+C ends.</translation>
+    </message>
+    <message>
+        <source>%1 設定ファイルが変わりました: %2</source>
+        <translation>%1 The settings file changed: %2</translation>
+    </message>
+    <message>
         <source>使い方: zelk-convert [オプション]
 
 お気に入りのフォルダをHTMLファイルに変換します。設定は zelk と同じ設定ファイル
@@ -615,6 +718,8 @@ browser&apos;s name, as in --bookmarks firefox, to have its bookmarks found and 
                       書き出す形式: html (HTML 形式) か xbel (XBEL 1.0)。
                       省略時はファイル名が .xbel で終われば xbel、ほかは html
   --open              変換後、結果をブラウザで表示する
+  --watch             ページを作成したあとも終わらずに、ソースが変わるたびにページを
+                      作り直す (SIGINT か SIGTERM で終わる)
   --quiet             進み具合と完了のメッセージを表示しない
   --help              この説明を表示する
   --version           バージョンを表示する
@@ -657,6 +762,8 @@ The settings file is never written.
                       or xbel (XBEL 1.0); by default xbel when the file&apos;s
                       name ends in .xbel, else html
   --open              show the result in the browser when done
+  --watch             after making the pages, stay and make them again
+                      whenever the source changes (until SIGINT or SIGTERM)
   --quiet             show neither the progress nor the completion message
   --help              show this help
   --version           show the version
@@ -671,20 +778,8 @@ one of the page files), 70 any other error
 </translation>
     </message>
     <message>
-        <source>--export-format は html か xbel です: %1</source>
-        <translation>--export-format is html or xbel: %1</translation>
-    </message>
-    <message>
-        <source>--export-format は --export-bookmarks と一緒に指定します。</source>
-        <translation>--export-format goes with --export-bookmarks.</translation>
-    </message>
-    <message>
-        <source>ブックマークのデータベースが、ブックマークとしてありえないほど多くの行を返します (細工されたデータベースです)。</source>
-        <translation>The bookmark database gives more rows than a bookmark store can hold (a crafted database).</translation>
-    </message>
-    <message>
-        <source>ブラウザがこのファイルに書き込み中で、読むたびに変わっています。しばらくしてからもう一度試してください。</source>
-        <translation>The browser is writing this file: it changed each time it was read. Try again in a moment.</translation>
+        <source>--watch と --open は一緒に指定できません。</source>
+        <translation>--watch and --open cannot be given together.</translation>
     </message>
 </context>
 </TS>

@@ -116,6 +116,7 @@ const Texts& MainWindowJapanese()
         {"mnuMOKUJIDISP", U("目次(&I)")},
         {"mnuLINEDISP", U("一覧(&L)")},
         {"mnuFRAMEDISP", U("ﾌﾚｰﾑ(&F)")},
+        {"mnuWATCH", U("ﾍﾟｰｼﾞを自動で更新(&A)")},
         {"mnuHELP", U("ﾍﾙﾌﾟ(&H)")},
         {"mnuHELPDISP", U("ﾍﾙﾌﾟ(&H)")},
         {"mnuVER", U("ﾊﾞｰｼﾞｮﾝ情報(&A)")},

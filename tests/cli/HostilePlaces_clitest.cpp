@@ -133,19 +133,17 @@ TEST(HostilePlaces, ASignalDuringTheReadRemovesThePrivateCopy)
         env.push_back("ZELK_FAULT_STALLED=" + stalled);
         // The signals as a shell's background job may have them ignored:
         // the run starts with their defaults, as from a terminal.
-        testing_support::StartedConvert run = testing_support::StartConvert(
+        testing_support::RunningConvert run(
             s.Args({"--bookmarks", testing_support::BrowserFile("firefox/places.sqlite"), "--out", s.out}),
             s.Setup(env, [] {
                 for (const int each : {SIGTERM, SIGINT, SIGHUP})
                     std::signal(each, SIG_DFL);
             }));
         // Waits for the stall, as long as a loaded machine may take to get there.
-        for (int waited = 0; !FileExists(stalled) && waited < 30000; ++waited)
-            ::usleep(1000);
-        ASSERT_TRUE(FileExists(stalled));
+        ASSERT_TRUE(testing_support::WaitUntil([&] { return FileExists(stalled); }));
         EXPECT_EQ(EntryCount(s.tmp), 1u);
-        ASSERT_EQ(::kill(run.pid, signal), 0);
-        const ConvertOutcome o = testing_support::FinishConvert(run);
+        ASSERT_TRUE(run.Signal(signal));
+        const ConvertOutcome o = run.Wait();
         ::unlink(hold.c_str());
         EXPECT_EQ(o.signal, signal) << o.err;
         EXPECT_EQ(EntryCount(s.tmp), 0u);
@@ -242,18 +240,15 @@ TEST(HostilePlaces, ADatabaseRewrittenAsItIsReadIsToldAsBeingWritten)
     std::vector<std::string> env = FaultEnv("open", "EIO", file, 1, "stall", 0);
     env.push_back("ZELK_FAULT_HOLD=" + (s.dir / "hold-%d"));
     env.push_back("ZELK_FAULT_STALLED=" + (s.dir / "stalled-%d"));
-    testing_support::StartedConvert run = testing_support::StartConvert(
-        s.Args({"--bookmarks", file, "--out", s.out}), s.Setup(env));
+    testing_support::RunningConvert run(s.Args({"--bookmarks", file, "--out", s.out}), s.Setup(env));
     for (int read = 1; read <= 3; ++read) {
         const std::string stalled = s.dir / ("stalled-" + std::to_string(read));
-        for (int waited = 0; !FileExists(stalled) && waited < 30000; ++waited)
-            ::usleep(1000);
-        ASSERT_TRUE(FileExists(stalled)) << read;
+        ASSERT_TRUE(testing_support::WaitUntil([&] { return FileExists(stalled); })) << read;
         // Cut at another length each time: the database is damaged, and changed.
         s.dir.writeFile("places.sqlite", places.substr(0, places.size() / 2 - 4096 * static_cast<std::size_t>(read)));
         ::unlink((s.dir / ("hold-" + std::to_string(read))).c_str());
     }
-    const ConvertOutcome o = testing_support::FinishConvert(run);
+    const ConvertOutcome o = run.Wait();
     EXPECT_EQ(o.exitCode, 2) << o.err;
     EXPECT_EQ(o.err, "zelk-convert: " + file + ": ブラウザがこのファイルに書き込み中で、読むたびに変わっています。"
                                               "しばらくしてからもう一度試してください。\n");

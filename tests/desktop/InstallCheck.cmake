@@ -45,4 +45,7 @@ if(VALIDATE)
     message(FATAL_ERROR "desktop-file-validate: ${out}")
   endif()
 endif()
+# The user service of the watch, away from /usr under share/systemd/user.
+include("${CMAKE_CURRENT_LIST_DIR}/ServiceVerify.cmake")
+zelk_verify_service("${PREFIX}/share/systemd/user/zelk-watch.service" "${PREFIX}/bin/zelk-convert")
 message(STATUS "installed into ${PREFIX}")

@@ -28,7 +28,8 @@ foreach(path
     ./usr/share/man/man1/zelk.1.gz ./usr/share/man/man1/zelk-convert.1.gz
     ./usr/share/man/ja/man1/zelk.1.gz ./usr/share/man/ja/man1/zelk-convert.1.gz
     ./usr/share/doc/zelk/copyright ./usr/share/doc/zelk/changelog.gz
-    ./usr/share/metainfo/jp.example.ruma.zelk.metainfo.xml)
+    ./usr/share/metainfo/jp.example.ruma.zelk.metainfo.xml
+    ./usr/lib/systemd/user/zelk-watch.service)
   string(REPLACE "." "\\." pattern "${path}")
   if(NOT listing MATCHES " ${pattern}\n")
     message(FATAL_ERROR "the package lacks ${path}:\n${listing}")
@@ -75,6 +76,12 @@ set(unpacked "${OUT}/unpacked")
 execute_process(COMMAND dpkg-deb -x "${packages}" "${unpacked}" RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "dpkg-deb -x failed")
+endif()
+# The user service where systemd looks for a package's user units; it names
+# the program as installed.
+file(READ "${unpacked}/usr/lib/systemd/user/zelk-watch.service" unit)
+if(NOT unit MATCHES "\nExecStart=/usr/bin/zelk-convert --watch\n")
+  message(FATAL_ERROR "zelk-watch.service does not start /usr/bin/zelk-convert --watch:\n${unit}")
 endif()
 execute_process(COMMAND desktop-file-validate "${unpacked}/usr/share/applications/zelk.desktop"
                 RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE out)

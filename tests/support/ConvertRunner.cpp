@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
+#include <thread>
 #include <cstdio>
 #include <cstdlib>
 
@@ -42,11 +44,10 @@ std::vector<std::string> FaultEnv(const std::string& call, const std::string& er
             "ZELK_FAULT_TIMES=" + std::to_string(times)};
 }
 
-StartedConvert StartConvert(const std::vector<std::string>& args, const ConvertSetup& setup)
+RunningConvert::RunningConvert(const std::vector<std::string>& args, const ConvertSetup& setup)
 {
-    StartedConvert started;
-    const std::string outFile = *started.io / "stdout";
-    const std::string errFile = *started.io / "stderr";
+    const std::string outFile = m_io / "stdout";
+    const std::string errFile = m_io / "stderr";
     std::vector<std::string> environment;
     for (char** e = environ; *e; ++e) {
         const std::string var = *e;
@@ -91,29 +92,58 @@ StartedConvert StartConvert(const std::vector<std::string>& args, const ConvertS
         ::execvpe(argv[0], argv.data(), envp.data());
         ::_exit(127);
     }
-    started.pid = pid;
-    return started;
+    m_pid = pid;
 }
 
-ConvertOutcome FinishConvert(StartedConvert& started)
+RunningConvert::~RunningConvert()
 {
-    int status = 0;
-    while (::waitpid(started.pid, &status, 0) < 0) {
+    if (m_pid > 0) {
+        ::kill(m_pid, SIGKILL);
+        Wait();
     }
-    const std::string outFile = *started.io / "stdout";
-    const std::string errFile = *started.io / "stderr";
+}
+
+std::string RunningConvert::Err() const
+{
+    return ReadFile(m_io / "stderr");
+}
+
+bool RunningConvert::Signal(int signal) const
+{
+    return m_pid > 0 && ::kill(m_pid, signal) == 0;
+}
+
+ConvertOutcome RunningConvert::Wait()
+{
     ConvertOutcome outcome;
-    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    outcome.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-    outcome.out = ReadFile(outFile);
-    outcome.err = ReadFile(errFile);
+    if (m_pid > 0) {
+        int status = 0;
+        while (::waitpid(m_pid, &status, 0) < 0) {
+        }
+        m_pid = -1;
+        outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        outcome.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    }
+    outcome.out = ReadFile(m_io / "stdout");
+    outcome.err = ReadFile(m_io / "stderr");
     return outcome;
 }
 
 ConvertOutcome RunConvert(const std::vector<std::string>& args, const ConvertSetup& setup)
 {
-    StartedConvert started = StartConvert(args, setup);
-    return FinishConvert(started);
+    RunningConvert running(args, setup);
+    return running.Wait();
+}
+
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::seconds bound)
+{
+    const auto end = std::chrono::steady_clock::now() + bound;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
 }
 
 } // namespace testing_support

@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -50,17 +51,31 @@ struct ConvertSetup {
 // (ZELK_LANG=ja) unless `env` sets a locale or language variable.
 ConvertOutcome RunConvert(const std::vector<std::string>& args, const ConvertSetup& setup = {});
 
-// A run started and not yet waited for: its process, and the folder of its
-// standard output and error.
-struct StartedConvert {
-    pid_t pid = -1;
-    std::unique_ptr<TempDir> io = std::make_unique<TempDir>();
+// zelk-convert started as RunConvert starts it, left running: for a program
+// that stays (--watch). Killed and waited for when it is destroyed.
+class RunningConvert {
+public:
+    RunningConvert(const std::vector<std::string>& args, const ConvertSetup& setup = {});
+    ~RunningConvert();
+    RunningConvert(const RunningConvert&) = delete;
+    RunningConvert& operator=(const RunningConvert&) = delete;
+
+    // What it wrote to standard error so far.
+    std::string Err() const;
+    // Sends it a signal; false when it is gone.
+    bool Signal(int signal) const;
+    // Waits for it to end.
+    ConvertOutcome Wait();
+
+private:
+    TempDir m_io;
+    int m_pid = -1;
 };
 
-// RunConvert in two steps: the run is started, the test does what it must
-// while it runs (sends a signal), then waits for its end.
-StartedConvert StartConvert(const std::vector<std::string>& args, const ConvertSetup& setup = {});
-ConvertOutcome FinishConvert(StartedConvert& started);
+// Checks `condition` again and again until it holds (true) or `bound` has
+// passed (false): for what another process does at its own pace. The bound
+// is generous, never a measure of speed.
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::seconds bound = std::chrono::seconds(60));
 
 // The zelk-convert that was built.
 std::string ConvertProgram();

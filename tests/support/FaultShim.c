@@ -7,7 +7,7 @@
  *   ZELK_FAULT_CALL    the call: opendir, fdopendir, readdir, open (open and
  *                      openat in all their forms), tmpfile (an open with
  *                      O_TMPFILE), write, fsync, linkat, rename (rename,
- *                      renameat, renameat2)
+ *                      renameat, renameat2), inotify_add_watch
  *   ZELK_FAULT_ERRNO   the errno, as a number or a name (ENOSPC, EIO, ...)
  *   ZELK_FAULT_PATH    only calls whose path holds this text count (for a
  *                      call on a descriptor or a listing: the path the
@@ -350,4 +350,15 @@ int renameat2(int olddirfd, const char* oldpath, int newdirfd, const char* newpa
         return -1;
     return NEXT(int (*)(int, const char*, int, const char*, unsigned int), "renameat2")(
         olddirfd, oldpath, newdirfd, newpath, flags);
+}
+
+/* The kernel's watches. */
+
+#include <sys/inotify.h>
+
+int inotify_add_watch(int fd, const char* path, uint32_t mask)
+{
+    if (Strike("inotify_add_watch", path))
+        return -1;
+    return NEXT(int (*)(int, const char*, uint32_t), "inotify_add_watch")(fd, path, mask);
 }

@@ -1,0 +1,54 @@
+#include "watch/Target.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+
+namespace watch {
+
+Target TargetOf(const pages::Request& request)
+{
+    Target target;
+    target.source = request.source;
+    struct stat st {};
+    const bool folder = ::stat(request.source.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    if (request.sourceKind != pages::SourceKind::BookmarkFile) {
+        target.folder = request.source;
+        target.tree = true;
+        return target;
+    }
+    if (folder) {
+        // A browser's profile folder: the bookmark files it may hold.
+        target.folder = request.source;
+        target.names = {"places.sqlite", "places.sqlite-wal", "Bookmarks", "AccountBookmarks"};
+        return target;
+    }
+    target = FileTarget(request.source);
+    const std::string name = target.names.front();
+    // SQLite's write-ahead log holds what a running Firefox wrote last; the
+    // Chromium family keeps the signed-in account's bookmarks beside its own.
+    target.names = {name, name + "-wal", name + "-journal"};
+    if (name == "Bookmarks")
+        target.names.push_back("AccountBookmarks");
+    return target;
+}
+
+Target FileTarget(const std::string& file)
+{
+    Target target;
+    target.source = file;
+    std::string path = file;
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    const std::size_t slash = path.rfind('/');
+    target.folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    target.names = {slash == std::string::npos ? path : path.substr(slash + 1)};
+    return target;
+}
+
+bool Counts(const Target& target, const std::string& name)
+{
+    return target.tree || std::find(target.names.begin(), target.names.end(), name) != target.names.end();
+}
+
+} // namespace watch
