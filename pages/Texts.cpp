@@ -1,7 +1,10 @@
 #include "pages/Texts.h"
 
+#include "bookmarks/BrowserProfiles.h"
 #include "platform/Language.h"
 #include "platform/ShiftJis.h"
+
+#include <algorithm>
 
 namespace pages::texts {
 
@@ -78,7 +81,21 @@ AnsiString ListFull()
 
 AnsiString NotBookmarks()
 {
-    return i18n::TranslateAnsi("pages::texts", "ﾌﾞｯｸﾏｰｸﾌｧｲﾙ (HTML 形式、Chromium の Bookmarks、Firefox の places.sqlite とﾊﾞｯｸｱｯﾌﾟ) ではありません。");
+    return i18n::TranslateAnsi("pages::texts", "ﾌﾞｯｸﾏｰｸﾌｧｲﾙ (HTML 形式、Chromium の Bookmarks、Firefox の places.sqlite とﾊﾞｯｸｱｯﾌﾟ) ではありません。")
+           + "\r\n\r\n" + BrowserFoldersHint();
+}
+
+AnsiString BrowserFoldersHint()
+{
+    AnsiString hint = i18n::TranslateAnsi("pages::texts", "このｼｽﾃﾑのﾌﾞﾗｳｻﾞはﾌﾞｯｸﾏｰｸを次の場所に置いています:");
+    const AnsiString profile = i18n::TranslateAnsi("pages::texts", "<ﾌﾟﾛﾌｧｲﾙ>");
+    for (const bookmarks::BrowserFolder& browser : bookmarks::BrowserFolders(bookmarks::HomePlacesHere())) {
+        std::string name = browser.shown;
+        name.resize(std::max<std::size_t>(name.size() + 1, 20), ' ');
+        hint += "\r\n  " + sjis::FromUtf8(name) + sjis::FromFileName(browser.folder) + "/" + profile + "/"
+                + browser.file;
+    }
+    return hint;
 }
 
 AnsiString Damaged()

@@ -32,8 +32,12 @@ AnsiString StatusWaiting();
 // The scan list cannot take another entry: "行を挿入できません".
 AnsiString ListFull();
 // Said of a file given as the source that is no bookmark file, after its
-// path: the formats it may be.
+// path: the formats it may be, and BrowserFoldersHint.
 AnsiString NotBookmarks();
+// Where the browsers of this system keep their bookmark files, one browser
+// folder a line ("  Firefox             ~/.mozilla/firefox/<profile>/places.sqlite"),
+// after a line that says so; CR LF between lines.
+AnsiString BrowserFoldersHint();
 // Said of a bookmark database or compressed backup that cannot be read,
 // after its path.
 AnsiString Damaged();
