@@ -16,6 +16,8 @@
 #include "support/TempDir.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QMenu>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -474,7 +476,7 @@ private slots:
         m_form->txtOKINI->setText(QString::fromStdString(file));
         QVERIFY(!m_form->mnuFILEORDER->isChecked());
         QVERIFY(m_form->mnuFILEORDER->isCheckable());
-        QCOMPARE(m_form->mnuFILEORDER->parent(), m_form->mnuVIEW);
+        QVERIFY(m_form->mnuVIEW->actions().contains(m_form->mnuFILEORDER));
         for (const bool fileOrder : {false, true}) {
             m_form->mnuFILEORDER->setChecked(fileOrder);
             msgbox::SetNextAnswers({Answer::Ok, Answer::Cancel});

@@ -64,21 +64,25 @@ TEST(ZelkConvert, TellsTheFullPathsWrittenAndWhereTheOutputFolderCameFrom)
     Tree t;
     testing_support::WriteWorkedExampleTree(t.fav);
     const std::string ini = t.dir.writeFile("given.ini", "[ITEMS]\r\nSAVEDIR=out\r\n");
+    const auto inDir = [&] {
+        if (::chdir(t.dir.path().c_str()) != 0)
+            ::_exit(98);
+    };
     // A relative output folder from the settings file: the paths are full,
     // and the completion line names the settings file it came from.
     Outcome o = testing_support::RunConvert({"--settings", ini, "--favorites", t.fav, "--export-bookmarks",
                                              "b.html", "--out", "out"},
-                                            {{}, [&] { (void)::chdir(t.dir.path().c_str()); }, {}});
+                                            {{}, inDir, {}});
     ASSERT_EQ(o.exitCode, 0) << o.err;
     EXPECT_EQ(o.out, t.out + "/link.html\n" + t.dir / "b.html" + "\n");
     EXPECT_EQ(o.err.find(ini), std::string::npos) << o.err;
     o = testing_support::RunConvert({"--settings", ini, "--favorites", t.fav},
-                                    {{}, [&] { (void)::chdir(t.dir.path().c_str()); }, {}});
+                                    {{}, inDir, {}});
     ASSERT_EQ(o.exitCode, 0) << o.err;
     EXPECT_EQ(o.out, t.out + "/link.html\n");
     EXPECT_EQ(o.err, "変換が終了しました。 保存先フォルダ out は設定ファイル " + ini
                          + " の値です (--out で変えられます)。\n");
-    o = testing_support::RunConvert({"--settings", ini, "--favorites", t.fav}, {{"LC_ALL=C"}, [&] { (void)::chdir(t.dir.path().c_str()); }, {}});
+    o = testing_support::RunConvert({"--settings", ini, "--favorites", t.fav}, {{"LC_ALL=C"}, inDir, {}});
     EXPECT_NE(o.err.find("out"), std::string::npos);
     EXPECT_NE(o.err.find(ini), std::string::npos);
     // No settings file, no --out: the default, made when first used.
@@ -90,7 +94,7 @@ TEST(ZelkConvert, TellsTheFullPathsWrittenAndWhereTheOutputFolderCameFrom)
                          + " は初期値です (--out か設定ファイルで変えられます)。\n");
     // --quiet: nothing at all.
     o = testing_support::RunConvert({"--settings", ini, "--favorites", t.fav, "--quiet"},
-                                    {{}, [&] { (void)::chdir(t.dir.path().c_str()); }, {}});
+                                    {{}, inDir, {}});
     EXPECT_EQ(o.out + o.err, "");
 }
 
