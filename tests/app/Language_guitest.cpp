@@ -26,6 +26,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
@@ -268,6 +269,18 @@ void CheckFits(QWidget& window)
         const int width = Reach(radio->fontMetrics(), Shown(radio->text()));
         QVERIFY2(width <= room.width(),
                  qPrintable(QStringLiteral("%1 \"%2\": %3 px in %4").arg(radio->objectName(), radio->text())
+                                .arg(width).arg(room.width())));
+    }
+    for (auto* check : window.findChildren<QCheckBox*>()) {
+        if (!check->isVisibleTo(&window))
+            continue;
+        QStyleOptionButton option;
+        option.initFrom(check);
+        option.text = check->text();
+        const QRect room = style->subElementRect(QStyle::SE_CheckBoxContents, &option, check);
+        const int width = Reach(check->fontMetrics(), Shown(check->text()));
+        QVERIFY2(width <= room.width(),
+                 qPrintable(QStringLiteral("%1 \"%2\": %3 px in %4").arg(check->objectName(), check->text())
                                 .arg(width).arg(room.width())));
     }
     for (auto* group : window.findChildren<QGroupBox*>()) {
