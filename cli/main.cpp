@@ -77,7 +77,7 @@ const char* const kUsageText = ZELK_TRANSLATE_NOOP(
     "                      ブックマークファイル (HTML 形式, UTF-8) に書き出す。--out を\n"
     "                      指定しなければページは作成しない\n"
     "  --open              変換後、結果をブラウザで表示する\n"
-    "  --quiet             進み具合と完了のメッセージを表示しない\n"
+    "  --quiet             進み具合、完了のメッセージ、書き込んだファイルを表示しない\n"
     "  --help              この説明を表示する\n"
     "  --version           バージョンを表示する\n"
     "\n"

@@ -630,7 +630,7 @@ from a script, use zelk-convert.
                       ブックマークファイル (HTML 形式, UTF-8) に書き出す。--out を
                       指定しなければページは作成しない
   --open              変換後、結果をブラウザで表示する
-  --quiet             進み具合と完了のメッセージを表示しない
+  --quiet             進み具合、完了のメッセージ、書き込んだファイルを表示しない
   --help              この説明を表示する
   --version           バージョンを表示する
 
@@ -668,7 +668,7 @@ The settings file is never written.
                       file that browsers import (HTML, UTF-8); without --out,
                       no pages are made
   --open              show the result in the browser when done
-  --quiet             show neither the progress nor the completion message
+  --quiet             show no progress, completion message or files written
   --help              show this help
   --version           show the version
 
