@@ -2,6 +2,7 @@
 
 #include "pages/Conversion.h"
 #include "platform/Failure.h"
+#include "settings/SettingsFile.h"
 
 #include <QThread>
 
@@ -77,6 +78,10 @@ void RunBeside::Start(pages::Request request)
     m_thread = QThread::create([this, job = m_job] {
         Observer observer(*this, job->stop, job->warnings);
         try {
+            // The source's order is a bookmark file's: a Favorites folder
+            // keeps the list's order whatever the window's command says.
+            if (job->request.fileOrder && settings::FolderExistsAt(job->request.source))
+                job->request.fileOrder = false;
             job->error = pages::Run(job->request, job->list, observer);
         } catch (const std::bad_alloc&) {
             job->failure = errors::OutOfMemoryText();

@@ -60,6 +60,9 @@ TForm1::TForm1(std::optional<std::string> settingsFile, QWidget* parent) : QMain
     BuildControls();
     BuildMenu();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    // A fixed size: the title bar offers no maximise button.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     msgbox::SetMainWindow(this);
     lstPATH = new favorites::ScanList;
     fdlg1 = new TFolderDialog(this);
@@ -100,7 +103,8 @@ void TForm1::BuildControls()
     Bevel1 = Place(new QFrame(client), "Bevel1", 0, 0, 493, 2);
     Bevel1->setFrameShape(QFrame::HLine);
     Bevel1->setFrameShadow(QFrame::Sunken);
-    lblOKINI = Label(client, "lblOKINI", tr("お気に入りが格納されているﾌｫﾙﾀﾞ"), 4, 8, 174, 12);
+    // The label reaches as far as its edit, so that its English text fits.
+    lblOKINI = Label(client, "lblOKINI", tr("お気に入りが格納されているﾌｫﾙﾀﾞ"), 4, 8, 277, 12);
     txtOKINI = Edit(client, "txtOKINI", QString(), 4, 24, 277, 20);
     // Three buttons are a few pixels wider than designed, so that their
     // captions keep clear of the borders in the IPA fonts.
@@ -154,6 +158,9 @@ void TForm1::BuildControls()
     cmdEXEC->setDefault(true);
     cmdEXIT = Button(Panel1, "cmdEXIT", tr("終了(&X)"), 404, 156, 73, 21);
 
+    form::ShowPathEnd(txtOKINI);
+    form::ShowPathEnd(txtLINKDIR);
+
     form::OnClick(cmdFAVORITEDIR, this, &TForm1::cmdFAVORITEDIRClick);
     form::OnClick(cmdSAVEDIR, this, &TForm1::cmdSAVEDIRClick);
     form::OnClick(cmdDETAIL, this, &TForm1::cmdDETAILClick);
@@ -203,6 +210,12 @@ void TForm1::BuildMenu()
     mnuMOKUJIDISP = item(mnuNOTEPAD, "mnuMOKUJIDISP", tr("目次(&I)"), &TForm1::mnuMOKUJIDISPClick);
     mnuLINEDISP = item(mnuNOTEPAD, "mnuLINEDISP", tr("一覧(&L)"), &TForm1::mnuLINEDISPClick);
     mnuFRAMEDISP = item(mnuNOTEPAD, "mnuFRAMEDISP", tr("ﾌﾚｰﾑ(&F)"), &TForm1::mnuFRAMEDISPClick);
+    // The order of a bookmark file's links: the file's, or (unchecked, as
+    // the Favorites folder's) the list's. Read by the next run.
+    mnuVIEW->addSeparator();
+    mnuFILEORDER = mnuVIEW->addAction(tr("ﾌﾞｯｸﾏｰｸをﾌｧｲﾙの順に並べる(&O)"));
+    mnuFILEORDER->setObjectName(QStringLiteral("mnuFILEORDER"));
+    mnuFILEORDER->setCheckable(true);
     separator(mnuVIEW, "mnuLINEWATCH", true);
     watchService = new WatchService(mnuVIEW, this);
 
@@ -256,6 +269,7 @@ settings::SettingsRecord TForm1::Record() const
     record.txtLINKIDXFILE = ui::FromQt(txtLINKIDXFILE->text());
     record.txtLINKFILE = ui::FromQt(txtLINKFILE->text());
     record.txtFRAME = ui::FromQt(txtFRAME->text());
+    record.fileOrder = mnuFILEORDER->isChecked();
     return record;
 }
 
@@ -278,6 +292,7 @@ void TForm1::LoadSettings()
     txtLINKIDXFILE->setText(ui::ToQt(record.txtLINKIDXFILE));
     txtLINKFILE->setText(ui::ToQt(record.txtLINKFILE));
     txtFRAME->setText(ui::ToQt(record.txtFRAME));
+    mnuFILEORDER->setChecked(record.fileOrder);
 }
 
 void TForm1::SaveSettings()

@@ -30,6 +30,9 @@ class TForm3;
 namespace favorites {
 class ScanList;
 }
+namespace pages {
+struct Request;
+}
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -113,6 +116,8 @@ public:
     QAction* mnuMOKUJIDISP;
     QAction* mnuLINEDISP;
     QAction* mnuFRAMEDISP;
+    // A bookmark file's links in the file's order (checkable).
+    QAction* mnuFILEORDER;
     QMenu* mnuHELP;
     QAction* mnuHELPDISP;
     QAction* mnuVER;
@@ -173,6 +178,10 @@ private:
     void BuildControls();
     void BuildMenu();
     void ShowInNotepad(const AnsiString& fileName);
+    // Before a run: an output folder that is not there is made, the first
+    // start's own without a question, any other after the user agrees.
+    // False when the run is not to start.
+    bool OutputFolderReady(const pages::Request& request);
     // The window's side of a run on its thread: the stage, the bar, and at
     // the end the questions and reports.
     void ConnectRun();

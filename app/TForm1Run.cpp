@@ -13,7 +13,11 @@
 #include "gui/ErrorGuard.h"
 #include "gui/FormControls.h"
 #include "gui/MessageBox.h"
+#include "platform/AnsiString.h"
+#include "platform/MakeFolders.h"
+#include "platform/Places.h"
 #include "platform/ShiftJis.h"
+#include "platform/SystemError.h"
 #include "gui/UiSetup.h"
 
 #include <QAction>
@@ -42,12 +46,37 @@ void TForm1::cmdEXECClick()
         return;
     // The run takes the settings as they are now; a change made while it
     // goes applies to the next run.
+    const pages::Request request = pages::RequestOf(Record());
+    if (!OutputFolderReady(request))
+        return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     cmdEXEC->setEnabled(false);
     mnuEXEC->setEnabled(false);
     m_running = true;
     lstPATH->Clear();
-    m_run->Start(pages::RequestOf(Record()));
+    m_run->Start(request);
+}
+
+bool TForm1::OutputFolderReady(const pages::Request& request)
+{
+    const std::string folder = ansi::Trim(request.outputFolder);
+    if (!request.makePages || !folders::Missing(folder))
+        return true;
+    // The first start's own folder is made without a word; a folder typed
+    // or chosen is made only when the user says so.
+    if (folder != sjis::ToFileName(places::DefaultOutputFolder())
+        && msgbox::Show(ui::FromQt(tr("保存先ﾌｫﾙﾀﾞ %1 はありません。\r\n\r\n作成しますか？")
+                                       .arg(ui::ToQt(sjis::FromFileName(folder)))),
+                        texts::ConfirmCaption(), Icon::Question, Buttons::OkCancel)
+               != Answer::Ok) {
+        txtLINKDIR->setFocus();
+        return false;
+    }
+    if (const errors::Error made = folders::MakeFolders(folder)) {
+        errors::ShowSystemErrorReport(syserr::MessageText(made.system) + "\r\n\r\n" + sjis::FromFileName(folder));
+        return false;
+    }
+    return true;
 }
 
 void TForm1::mnuEXECClick()

@@ -1,7 +1,9 @@
 // zelk: start-up. The application gets its title, then the main window is
 // created (its creation loads the settings), then the about box and the
-// detailed settings dialog, hidden. Like the original, no command line is read.
+// detailed settings dialog, hidden. Like the original, the window reads no
+// command line; --help and --version print and end, anything else is refused.
 #include "app/BrowserMenu.h"
+#include "app/CommandLine.h"
 #include "app/NoDisplay.h"
 #include "app/TForm1.h"
 #include "gui/ErrorGuard.h"
@@ -14,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,12 +44,16 @@ int main(int argc, char** argv)
     // ended by a signal; a write past the file-size limit fails with EFBIG.
     cleanup::PrepareSignals();
     std::setlocale(LC_ALL, "");
+    if (const std::optional<int> code = startup::ReadCommandLine(argc, argv))
+        return *code;
     if (startup::NoDisplay()) {
         std::fputs(startup::NoDisplayMessage().c_str(), stderr);
         return 1;
     }
     const QtMessageHandler previous = qInstallMessageHandler(StartUpMessages);
-    QApplication app(argc, argv);
+    // The toolkit's own options are not read either: it sees the program's name alone.
+    int toolkitArgc = 1;
+    QApplication app(toolkitArgc, argv);
     qInstallMessageHandler(previous);
     for (const std::string& message : g_heldMessages)
         std::fprintf(stderr, "%s\n", message.c_str());

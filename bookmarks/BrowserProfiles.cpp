@@ -316,4 +316,34 @@ errors::Error ResolveBookmarkSource(const std::string& given, const HomePlaces& 
     return FindBrowserFile(given, places, file);
 }
 
+std::vector<BrowserFolder> BrowserFolders(const HomePlaces& places)
+{
+    std::vector<BrowserFolder> folders;
+    // A path below the home folder as the user writes it.
+    const auto shown = [&places](const std::string& path) {
+        const std::string home = Join(places.home, "");
+        return !places.home.empty() && path.starts_with(home) ? "~/" + path.substr(home.size()) : path;
+    };
+    const auto add = [&](const char* name, const std::vector<Install>& installs, const char* file) {
+        bool any = false;
+        for (const Install& install : installs)
+            if (IsFolder(install.root)) {
+                folders.push_back({std::string(name) + install.suffix, shown(install.root), file});
+                any = true;
+            }
+        // None there: the browser's own folder, where it would keep them.
+        if (!any)
+            folders.push_back({name, shown(installs.front().root), file});
+    };
+    // Firefox's newer folder first: where it is there, Firefox uses it.
+    std::vector<Install> firefox = FirefoxInstalls(places);
+    std::swap(firefox[0], firefox[1]);
+    if (!IsFolder(firefox[0].root))
+        std::swap(firefox[0], firefox[1]);
+    add("Firefox", firefox, "places.sqlite");
+    for (const Chromium& browser : kChromiumFamily)
+        add(browser.shown, ChromiumInstalls(browser, places), "Bookmarks");
+    return folders;
+}
+
 } // namespace bookmarks

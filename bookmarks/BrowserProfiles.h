@@ -54,6 +54,20 @@ bool IsBrowserName(std::string_view source);
 // State could not be parsed for want of memory.
 errors::Error FindBrowserFile(std::string_view source, const HomePlaces& places, std::string& file);
 
+// Where a browser keeps its profiles, for the hint after a file that is no
+// bookmark file.
+struct BrowserFolder {
+    std::string shown;  // "Firefox", "Chromium (snap)" …
+    std::string folder; // its folder of profiles, "~/" for the home folder
+    std::string file;   // the bookmark file in a profile: places.sqlite or Bookmarks
+};
+
+// Each browser's folders of profiles that are there on this system (its
+// own, its snap's, its Flatpak's), or, where none is, its own folder; in the
+// order of BrowserNames. Firefox's folder in the configuration folder comes
+// before ~/.mozilla/firefox when it is there.
+std::vector<BrowserFolder> BrowserFolders(const HomePlaces& places);
+
 // What --bookmarks names: a path that exists as it is (a file in the current
 // folder called "firefox" is that file), else a browser's name as
 // FindBrowserFile finds it, else the path as it is (whose reading then says

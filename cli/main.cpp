@@ -11,11 +11,15 @@
 #include "favorites/Collation.h"
 #include "favorites/ScanList.h"
 #include "pages/Conversion.h"
+#include "pages/Request.h"
 #include "pages/RunMessages.h"
+#include "pages/Texts.h"
 #include "platform/Error.h"
 #include "platform/Failure.h"
 #include "platform/Language.h"
 #include "platform/Launcher.h"
+#include "platform/MakeFolders.h"
+#include "platform/Places.h"
 #include "platform/ShiftJis.h"
 #include "platform/SignalCleanup.h"
 #include "platform/SystemError.h"
@@ -31,6 +35,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -80,7 +85,7 @@ const char* const kUsageText = ZELK_TRANSLATE_NOOP(
     "  --open              変換後、結果をブラウザで表示する\n"
     "  --watch             ページを作成したあとも終わらずに、ソースが変わるたびにページを\n"
     "                      作り直す (SIGINT か SIGTERM で終わる)\n"
-    "  --quiet             進み具合と完了のメッセージを表示しない\n"
+    "  --quiet             進み具合、完了のメッセージ、書き込んだファイルを表示しない\n"
     "  --help              この説明を表示する\n"
     "  --version           バージョンを表示する\n"
     "\n"
@@ -103,20 +108,14 @@ AnsiString SayAnsi(const char* sourceUtf8, std::initializer_list<std::string_vie
     return i18n::Format(i18n::TranslateAnsi("zelk-convert", sourceUtf8), arguments);
 }
 
-// What a bookmark file may be, and where each browser keeps its own.
+// What a bookmark file may be; where each browser keeps its own follows
+// (pages::BrowserFoldersHint), then how to name a browser.
 const char* const kFormatsText = ZELK_TRANSLATE_NOOP("zelk-convert",
     "読めるのは次の形式です: HTML 形式のブックマークファイル (bookmarks.html、どのブラウザも\n"
     "書き出せる)、Chromium 系のブラウザの Bookmarks、Firefox の places.sqlite とその\n"
-    "バックアップ (.jsonlz4, .json)。ブラウザはブックマークを次の場所に置いています:\n"
-    "  Firefox   ~/.mozilla/firefox/<プロファイル>/places.sqlite\n"
-    "            (バックアップは同じフォルダの bookmarkbackups/)\n"
-    "  Chromium  ~/.config/chromium/Default/Bookmarks\n"
-    "  Chrome    ~/.config/google-chrome/Default/Bookmarks\n"
-    "  Edge      ~/.config/microsoft-edge/Default/Bookmarks\n"
-    "  Brave     ~/.config/BraveSoftware/Brave-Browser/Default/Bookmarks\n"
-    "  Vivaldi   ~/.config/vivaldi/Default/Bookmarks\n"
-    "snap と Flatpak のブラウザは ~/snap と ~/.var/app の下です。--bookmarks firefox のように\n"
-    "ブラウザの名前を指定すれば、そのブラウザのブックマークを探して読みます。");
+    "バックアップ (同じフォルダの bookmarkbackups/ の .jsonlz4, .json)。");
+const char* const kBrowserNameText = ZELK_TRANSLATE_NOOP("zelk-convert",
+    "--bookmarks firefox のようにブラウザの名前を指定すれば、そのブラウザのブックマークを探して読みます。");
 
 struct Options {
     std::optional<std::string> settingsFile;
@@ -295,9 +294,60 @@ int Reported(const errors::Error& error, const pages::Request& request)
     Error(told.terminalText);
     if (told.formatsHint)
         terminal::PrintLine(stderr, SayAnsi(kFormatsText));
+    if (told.formatsHint) {
+        terminal::PrintLine(stderr, pages::BrowserFoldersHint());
+        terminal::PrintLine(stderr, SayAnsi(kBrowserNameText));
+    }
     if (told.usageHint)
         UsageHint();
     return told.exitCode;
+}
+
+// Where the output folder came from when no --out gave it.
+enum class OutputFrom { Option, SettingsFile, Default };
+
+// After a run: the completion line on standard error (saying where the
+// output folder came from unless --out gave it: the settings file
+// `settingsFile`, or the default), then every file written with its full
+// path, one a line, on standard output.
+void TellWritten(const pages::Request& request, OutputFrom from, const std::string& settingsFile)
+{
+    if (request.makePages) {
+        // The first line of the completion box; the question is the --open option here.
+        AnsiString line = pages::Tell({}, request).terminalText;
+        if (from == OutputFrom::SettingsFile)
+            line += " " + SayAnsi(ZELK_TRANSLATE_NOOP("zelk-convert", "保存先フォルダ %1 は設定ファイル %2 の値です (--out で変えられます)。"),
+                                  {sjis::FromFileName(request.outputFolder), sjis::FromFileName(settingsFile)});
+        else if (from == OutputFrom::Default)
+            line += " " + SayAnsi(ZELK_TRANSLATE_NOOP("zelk-convert", "保存先フォルダ %1 は初期値です (--out か設定ファイルで変えられます)。"),
+                                  {sjis::FromFileName(request.outputFolder)});
+        terminal::PrintLine(stderr, line);
+    }
+    if (!request.exportBookmarks.empty())
+        terminal::PrintLine(stderr, SayAnsi(ZELK_TRANSLATE_NOOP("zelk-convert", "ブックマークファイルに書き出しました: %1"),
+                                            {sjis::FromFileName(request.exportBookmarks)}));
+    std::vector<std::string> written;
+    if (request.makePages) {
+        written.push_back(pages::OutputPath(request.outputFolder, request.listFile));
+        if (pages::HasFrames(request)) {
+            written.push_back(pages::OutputPath(request.outputFolder, request.indexFile));
+            written.push_back(pages::OutputPath(request.outputFolder, request.frameFile));
+        }
+    }
+    if (!request.exportBookmarks.empty())
+        written.push_back(request.exportBookmarks);
+    for (const std::string& path : written)
+        terminal::PrintLine(stdout, sjis::FromFileName(launcher::AbsolutePath(path)));
+}
+
+// The first start's output folder, a folder of its own, is made when it is
+// first used; any other output folder must be there. A folder that cannot be
+// made is told by the run as an output folder that is not one.
+void MakeDefaultOutputFolder(const pages::Request& request)
+{
+    const std::string folder = ansi::Trim(request.outputFolder);
+    if (request.makePages && folder == sjis::ToFileName(places::DefaultOutputFolder()) && folders::Missing(folder))
+        folders::MakeFolders(folder);
 }
 
 // The request the settings and the options describe. Option values are
@@ -372,6 +422,8 @@ int Run(const Options& options)
         });
     }
 
+    MakeDefaultOutputFolder(request);
+
     favorites::ScanList list;
     Observer observer(options.quiet, request);
     const errors::Error error = pages::Run(request, list, observer);
@@ -394,13 +446,12 @@ int Run(const Options& options)
     }
     if (error)
         return Reported(error, request);
-    if (!options.quiet && request.makePages) {
-        // The question of the window's completion box is the --open option here.
-        terminal::PrintLine(stderr, pages::Tell({}, request).terminalText);
+    if (!options.quiet) {
+        const OutputFrom from = options.out                                         ? OutputFrom::Option
+                                : record.txtLINKDIR == places::DefaultOutputFolder() ? OutputFrom::Default
+                                                                                    : OutputFrom::SettingsFile;
+        TellWritten(request, from, settingsFile);
     }
-    if (!options.quiet && !request.exportBookmarks.empty())
-        terminal::PrintLine(stderr, SayAnsi(ZELK_TRANSLATE_NOOP("zelk-convert", "ブックマークファイルに書き出しました: %1"),
-                                            {sjis::FromFileName(request.exportBookmarks)}));
     if (options.open && request.makePages) {
         // The pages in the browser; a browser that cannot be started is
         // told, the pages stay written.

@@ -2,6 +2,7 @@
 
 #include "gui/UiSetup.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -32,8 +33,13 @@ FolderBrowser::FolderBrowser(QWidget* owner, const QString& instruction,
 {
     setObjectName(QStringLiteral("FolderBrowser"));
     setWindowTitle(tr("フォルダの参照"));
-    setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::ShowDirsOnly
-               | QFileDialog::ReadOnly);
+    // Not read-only, so that its new-folder button makes a folder to choose;
+    // renaming and deleting are no business of a folder picker and are left
+    // out of its context menu.
+    setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::ShowDirsOnly);
+    for (const char* name : {"qt_rename_action", "qt_delete_action"})
+        if (auto* action = findChild<QAction*>(QString::fromLatin1(name)))
+            action->setVisible(false);
     setFileMode(QFileDialog::Directory);
     setAcceptMode(QFileDialog::AcceptOpen);
     setWindowModality(Qt::ApplicationModal);

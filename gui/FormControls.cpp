@@ -145,6 +145,43 @@ QLineEdit* Edit(QWidget* parent, const char* name, const QString& text, int x, i
     return edit;
 }
 
+namespace {
+
+class PathEnd : public QObject {
+public:
+    explicit PathEnd(QLineEdit* edit) : QObject(edit), m_edit(edit)
+    {
+        edit->installEventFilter(this);
+        connect(edit, &QLineEdit::textChanged, this, &PathEnd::Update);
+        Update();
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusOut)
+            m_edit->setCursorPosition(m_edit->text().size());
+        return false;
+    }
+
+private:
+    void Update()
+    {
+        m_edit->setToolTip(m_edit->text());
+        if (!m_edit->hasFocus())
+            m_edit->setCursorPosition(m_edit->text().size());
+    }
+
+    QLineEdit* m_edit;
+};
+
+} // namespace
+
+void ShowPathEnd(QLineEdit* edit)
+{
+    new PathEnd(edit);
+}
+
 void KeyboardGroup(std::initializer_list<QRadioButton*> buttons)
 {
     if (buttons.size() > 0)

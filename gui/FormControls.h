@@ -86,4 +86,9 @@ void OnSelected(QAbstractButton* button, F* owner, void (F::*handler)())
 // then sends its click.
 void KeyboardGroup(std::initializer_list<QRadioButton*> buttons);
 
+// An edit that holds a path: while it does not have the focus it shows the
+// end of its text (the part that tells folders apart), and its tooltip is
+// the whole text.
+void ShowPathEnd(QLineEdit* edit);
+
 } // namespace form

@@ -4,6 +4,7 @@
 #include "gui/UiSetup.h"
 
 #include <QComboBox>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -97,6 +98,10 @@ void TForm3::BuildControls()
     Label12 = AutoSizeLabel(TabSheet3, "Label12", tr("一覧ﾍﾟｰｼﾞ"), 4, 48);
     txtLINKFILE = FixedEdit(TabSheet3, "txtLINKFILE", "right", 64, 44, 125, 20);
     cmdFRAME = Button(TabSheet3, "cmdFRAME", tr("初期値に戻す"), 106, 68, 81, 21);
+    // A later addition, in the page's free room below the frame names.
+    chkFRIEND = form::Place(new QCheckBox(tr("ﾘﾝｸ一覧ﾍﾟｰｼﾞの最後にお友達ﾘﾝｸを付ける"), TabSheet3), "chkFRIEND",
+                            4, 104, 465, 17);
+    chkFRIEND->setChecked(true);
 
     TabSheet4 = Page(PageControl1, "TabSheet4", tr("スタイルシート"));
     Label13 = AutoSizeLabel(TabSheet4, "Label13", tr("スタイルシートの設定"), 4, 2);
@@ -161,6 +166,7 @@ void TForm3::FormShow()
     edit(txtLINKFILE, m_settings.strFRAME2);
     memo(txtSTYLE, m_settings.strSTYLE);
     memo(txtMOKUJIFORMAT, m_settings.strIMFORMAT);
+    chkFRIEND->setChecked(m_settings.friendLinks);
 }
 
 void TForm3::cmdOKClick()
@@ -172,6 +178,7 @@ void TForm3::cmdOKClick()
     m_settings.strFRAME2 = ui::FromQt(txtLINKFILE->text());
     m_settings.strSTYLE = MemoText(txtSTYLE);
     m_settings.strIMFORMAT = MemoText(txtMOKUJIFORMAT);
+    m_settings.friendLinks = chkFRIEND->isChecked();
     accept();
 }
 
@@ -214,4 +221,5 @@ void TForm3::cmdALLDEFClick()
     cmdFRAMEClick();
     cmdMOKUJIFORMATClick();
     cmdSTYLEClick();
+    chkFRIEND->setChecked(true);
 }

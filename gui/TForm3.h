@@ -6,6 +6,7 @@
 #include "gui/ModalForm.h"
 #include "settings/SettingsRecord.h"
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -48,6 +49,8 @@ public:
     QLabel* Label12;
     QLineEdit* txtLINKFILE;
     QPushButton* cmdFRAME;
+    // Whether the link list page ends with the friend-link section.
+    QCheckBox* chkFRIEND;
     QWidget* TabSheet4;
     QLabel* Label13;
     QPlainTextEdit* txtSTYLE;

@@ -7,12 +7,17 @@ set(CPACK_PACKAGE_NAME zelk)
 set(CPACK_PACKAGE_VENDOR RUMA)
 set(CPACK_PACKAGE_CONTACT "RUMA <ruma@example.jp>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-    "Turn Internet Explorer favorites into HTML link pages")
+    "turn Favorites and browser bookmarks into HTML link pages")
+# A Debian package states its description in English; its Japanese is the
+# metainfo's (share/metainfo/), which software centres show.
 set(CPACK_PACKAGE_DESCRIPTION
     "ZELK turns an Internet Explorer Favorites folder, a tree of Internet\n\
-shortcut (.url) files, into static HTML link pages in Shift-JIS, byte for\n\
-byte as the original Windows program wrote them. zelk is the desktop\n\
-program (Japanese user interface); zelk-convert makes the same pages\n\
+shortcut (.url) files, or a browser's bookmarks into static HTML link pages\n\
+in Shift-JIS, byte for byte as the original Windows program wrote them. It\n\
+reads Firefox's bookmarks, those of the Chromium family (Chromium, Google\n\
+Chrome, Microsoft Edge, Brave, Vivaldi) and exported bookmark files\n\
+(bookmarks.html). zelk is the desktop program, whose interface follows the\n\
+desktop's language (Japanese or English); zelk-convert makes the same pages\n\
 without a window.")
 set(CPACK_PACKAGE_VERSION "${ZELK_VERSION}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

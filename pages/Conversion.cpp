@@ -51,12 +51,15 @@ public:
     void Finish()
     {
         const AnsiString& heading = texts::FriendHeading();
-        m_list += MakeHeading(m_s, heading);
-        m_list += MakeLinkLine(m_s, texts::FriendTitle(), maker::kHomePage);
+        const bool friends = m_s.detail.friendLinks;
+        if (friends) {
+            m_list += MakeHeading(m_s, heading);
+            m_list += MakeLinkLine(m_s, texts::FriendTitle(), maker::kHomePage);
+        }
         m_list += kPageFooter;
-        if (m_layout == 1)
+        if (friends && m_layout == 1)
             m_index += MakeSideIndexEntry(m_s, heading, heading, "");
-        else if (m_layout == 2)
+        else if (friends && m_layout == 2)
             m_index += MakeTopIndexEntry(m_s, heading);
         if (m_layout != 0)
             m_index += kPageFooter;

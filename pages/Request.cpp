@@ -48,6 +48,7 @@ Request RequestOf(const settings::SettingsRecord& record)
     request.frameFile = sjis::ToFileName(record.txtFRAME);
     request.layout = record.nFORMAT;
     request.detail = record.detail;
+    request.fileOrder = record.fileOrder;
     return request;
 }
 

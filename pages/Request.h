@@ -26,6 +26,7 @@ struct Request {
     SourceKind sourceKind = SourceKind::FavoritesFolder;
     std::string source;     // the Favorites folder or the bookmark file
     bool fileOrder = false; // bookmarks in the order of their file, not the list order
+                            // (the window sets it only for a bookmark file)
 
     bool makePages = true;    // false: only the export, no page is made or checked
     std::string outputFolder; // as typed; trimmed when the paths are made

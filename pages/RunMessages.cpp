@@ -1,11 +1,13 @@
 #include "pages/RunMessages.h"
 
 #include "bookmarks/BookmarkFile.h"
+#include "bookmarks/BrowserProfiles.h"
 #include "platform/Failure.h"
 #include "platform/Language.h"
 #include "platform/ShiftJis.h"
 #include "platform/SystemError.h"
 
+#include <algorithm>
 #include <string>
 
 namespace pages {
@@ -134,6 +136,19 @@ AnsiString Words(const char* context, const char* text)
 
 } // namespace
 
+AnsiString BrowserFoldersHint()
+{
+    AnsiString hint = i18n::TranslateAnsi(kWindow, "このｼｽﾃﾑのﾌﾞﾗｳｻﾞはﾌﾞｯｸﾏｰｸを次の場所に置いています:");
+    const AnsiString profile = i18n::TranslateAnsi(kWindow, "<ﾌﾟﾛﾌｧｲﾙ>");
+    for (const bookmarks::BrowserFolder& browser : bookmarks::BrowserFolders(bookmarks::HomePlacesHere())) {
+        std::string name = browser.shown;
+        name.resize(std::max<std::size_t>(name.size() + 1, 20), ' ');
+        hint += "\r\n  " + sjis::FromUtf8(name) + sjis::FromFileName(browser.folder) + "/" + profile + "/"
+                + browser.file;
+    }
+    return hint;
+}
+
 Told Tell(const errors::Error& error, const Request& request)
 {
     const Row& row = RowOf(error, request);
@@ -176,6 +191,8 @@ Told Tell(const errors::Error& error, const Request& request)
         told.windowText = window + "\r\n\r\n" + path;
         told.terminalText = path + ": " + terminal;
     }
+    if (row.formatsHint)
+        told.windowText += "\r\n\r\n" + BrowserFoldersHint();
     return told;
 }
 

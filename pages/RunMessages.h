@@ -61,6 +61,13 @@ struct Told {
     bool usageHint = false;
 };
 
+// Where the browsers of this system keep their bookmark files, one browser
+// folder a line ("  Firefox             ~/.mozilla/firefox/<profile>/places.sqlite"),
+// after a line that says so; CR LF between lines. The window's text of a
+// file that is no bookmark file ends with it; zelk-convert prints it after
+// its list of formats.
+AnsiString BrowserFoldersHint();
+
 // How `error`, the end of a run on `request`, is told. Kind::None is the
 // run that wrote its pages.
 Told Tell(const errors::Error& error, const Request& request);

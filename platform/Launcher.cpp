@@ -85,6 +85,13 @@ Result RealOpen(const std::string& uri)
     return NotStarted(error);
 }
 
+// How to choose a text editor, said after every editor that cannot be started.
+std::string HowToSetAnEditor()
+{
+    return i18n::Translate("launcher", "VISUAL か EDITOR の環境変数でエディタを指定するか、"
+                                       "デスクトップの設定でテキストファイルを開く既定のアプリケーションを選んでください。");
+}
+
 // Opens the file in the editor that VISUAL or EDITOR names (else the system's
 // "editor"), its command split as a shell would, inside x-terminal-emulator.
 Result TerminalEditor(const std::string& path)
@@ -99,11 +106,16 @@ Result TerminalEditor(const std::string& path)
     }
     if (editor.empty() && InPath("editor"))
         editor = "editor";
-    if (editor.empty() || !InPath("x-terminal-emulator"))
+    if (editor.empty())
         return NotStarted(i18n::Translate("launcher",
                                           "テキストファイルを開くアプリケーションがありません"
                                           "（既定のテキストエディタも、VISUAL または EDITOR の"
-                                          "エディタを開く x-terminal-emulator もありません）"));
+                                          "エディタを開く x-terminal-emulator もありません）")
+                          + "\n" + HowToSetAnEditor());
+    if (!InPath("x-terminal-emulator"))
+        return NotStarted(i18n::Format(i18n::Translate("launcher", "エディタ %1 を開く端末 (x-terminal-emulator) がありません。"),
+                                       {editor})
+                          + "\n" + HowToSetAnEditor());
     gchar** words = nullptr;
     GError* error = nullptr;
     if (!g_shell_parse_argv(editor.c_str(), nullptr, &words, &error))
@@ -126,8 +138,15 @@ Result RealEdit(const std::string& path)
         GList uris{};
         uris.data = uri.get();
         ContextPtr context(g_app_launch_context_new());
-        if (!g_app_info_launch_uris(app.get(), &uris, context.get(), &error))
-            return NotStarted(error);
+        if (!g_app_info_launch_uris(app.get(), &uris, context.get(), &error)) {
+            // GLib's reason alone ("no terminal found") does not say which
+            // editor was tried, nor what to do.
+            const Result failed = NotStarted(error);
+            const char* name = g_app_info_get_name(app.get());
+            return NotStarted(i18n::Format(i18n::Translate("launcher", "既定のテキストエディタ %1 を起動できません: %2"),
+                                           {name ? name : "", failed.reason})
+                              + "\n" + HowToSetAnEditor());
+        }
         return Started();
     }
     return TerminalEditor(path);

@@ -2,11 +2,11 @@
 
 #include "platform/ShiftJis.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
@@ -47,10 +47,54 @@ AnsiString UserProfile()
     return sjis::FromFileName(profile);
 }
 
-AnsiString DefaultOutputFolder()
+std::string DocumentsFolder()
 {
     const std::string home = Env("HOME");
-    return sjis::FromFileName(home.empty() ? std::string("/") : WithSlash(home));
+    if (home.empty())
+        return {};
+    std::string folder = WithSlash(home) + "Documents";
+    // The desktop's own name for it, as xdg-user-dirs writes it: a line
+    // XDG_DOCUMENTS_DIR="$HOME/..." or "/..."; a value that is the home
+    // folder itself means that there is none. Read here rather than through
+    // GLib, which keeps the first answer for the life of the process.
+    std::string configHome = Env("XDG_CONFIG_HOME");
+    if (configHome.empty() || configHome.front() != '/')
+        configHome = WithSlash(home) + ".config";
+    std::FILE* file = std::fopen((WithSlash(configHome) + "user-dirs.dirs").c_str(), "re");
+    if (!file)
+        return folder;
+    char line[4096];
+    while (std::fgets(line, sizeof line, file)) {
+        std::string_view text(line);
+        while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+            text.remove_prefix(1);
+        constexpr std::string_view kKey = "XDG_DOCUMENTS_DIR=\"";
+        if (!text.starts_with(kKey))
+            continue;
+        text.remove_prefix(kKey.size());
+        const std::size_t end = text.find('"');
+        if (end == std::string_view::npos)
+            break;
+        std::string value(text.substr(0, end));
+        if (value.starts_with("$HOME"))
+            value = home + value.substr(5);
+        while (value.size() > 1 && value.back() == '/')
+            value.pop_back();
+        std::string homeBare = home;
+        while (homeBare.size() > 1 && homeBare.back() == '/')
+            homeBare.pop_back();
+        if (!value.empty() && value.front() == '/' && value != homeBare)
+            folder = value;
+        break;
+    }
+    std::fclose(file);
+    return folder;
+}
+
+AnsiString DefaultOutputFolder()
+{
+    const std::string documents = DocumentsFolder();
+    return sjis::FromFileName(documents.empty() ? std::string("/") : documents + "/zelk");
 }
 
 std::string ExecutablePath()
@@ -97,22 +141,6 @@ std::string ConfigFolder()
     if (base.empty() || base.front() != '/')
         base = WithSlash(Env("HOME")) + ".config";
     return WithSlash(base) + "zelk/";
-}
-
-bool IsSystemFolder(const std::string& folder)
-{
-    static constexpr std::string_view kSystem[] = {"/usr", "/opt", "/bin", "/sbin", "/lib",
-                                                   "/lib32", "/lib64", "/libx32", "/etc"};
-    for (std::string_view prefix : kSystem)
-        if (folder.compare(0, prefix.size(), prefix) == 0
-            && (folder.size() == prefix.size() || folder[prefix.size()] == '/'))
-            return true;
-    return false;
-}
-
-bool MayWrite(const std::string& path)
-{
-    return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
 std::string SettingsSource(const std::string& file, const std::string& executableFolder)

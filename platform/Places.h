@@ -12,8 +12,14 @@ namespace places {
 AnsiString WindowsFolder();
 // USERPROFILE when set, else HOME; empty when neither is set.
 AnsiString UserProfile();
-// The home folder with a trailing "/", or "/" without HOME.
+// The output folder of a first start, a folder of its own: "zelk" in the
+// user's documents folder (XDG_DOCUMENTS_DIR of $XDG_CONFIG_HOME/user-dirs.dirs
+// when it names one other than the home folder, else ~/Documents); "/"
+// without HOME. It need not exist yet: it is made when first used.
 AnsiString DefaultOutputFolder();
+// The documents folder that DefaultOutputFolder lies in (file-system bytes,
+// no trailing "/"); empty without HOME.
+std::string DocumentsFolder();
 // The running executable's full path (file-system bytes).
 std::string ExecutablePath();
 // The folder of the running executable, with a trailing "/".
@@ -25,15 +31,6 @@ std::string ExecutableFolder();
 std::string DataFolder(const std::string& executableFolder = ExecutableFolder());
 // $XDG_CONFIG_HOME/zelk/, default ~/.config/zelk/ (file-system bytes).
 std::string ConfigFolder();
-
-// True when `folder` lies in a folder that the system installs programs and
-// their files into (/usr, /usr/local included, /opt, /bin, /sbin, /lib..., /etc):
-// an installed program writes nothing of its own there, whoever runs it.
-bool IsSystemFolder(const std::string& folder);
-
-// True when the process may write the existing file `path` (its effective
-// ids, as an open for writing would be judged).
-bool MayWrite(const std::string& path);
 
 // The file a settings file's values are read from: `file` itself, unless it
 // lies in ConfigFolder(), does not exist yet, and the file of the same name

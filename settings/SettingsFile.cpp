@@ -1,20 +1,25 @@
 #include "settings/SettingsFile.h"
 
 #include "platform/FileAttributes.h"
+#include "platform/MakeFolders.h"
 #include "platform/Places.h"
 #include "platform/ProfileFile.h"
 #include "platform/ShiftJis.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <climits>
 #include <string_view>
+#include <tuple>
+#include <utility>
 
 namespace settings {
 namespace {
 
 constexpr std::string_view kSection = "ITEMS";
+// Keys that the program added; the original's thirteen keys come first.
+constexpr const char* kFileOrderKey = "FILEORDER";
+constexpr const char* kFriendLinksKey = "FRIENDLINKS";
 
 // A lone CR or LF cannot be stored on one line of the file: it is written as
 // a line break like CR LF.
@@ -45,13 +50,6 @@ AnsiString SingleLine(std::string_view text)
         if (c != '\r' && c != '\n')
             out += c;
     return out;
-}
-
-void MakeFolders(const std::string& path)
-{
-    for (std::size_t slash = path.find('/', 1); slash != std::string::npos;
-         slash = path.find('/', slash + 1))
-        ::mkdir(path.substr(0, slash).c_str(), 0777);
 }
 
 } // namespace
@@ -116,27 +114,16 @@ std::string SettingsFileNameFor(const std::string& executablePath)
     return path + ".ini";
 }
 
-std::string ResolveSettingsFile(const std::string& executablePath,
-                                const std::function<bool(const std::string&)>& folderWritable)
+std::string ResolveSettingsFile(const std::string& executablePath)
 {
+    // Every copy of the program, installed anywhere or run from its build,
+    // keeps its settings in the user's configuration folder, under the name
+    // the executable gives. A file that stands beside the executable (as an
+    // older version kept it) gives a new configuration file its first values
+    // (places::SettingsSource); the next save goes to the new place.
     const std::string beside = SettingsFileNameFor(executablePath);
     const std::size_t slash = beside.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : beside.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? beside : beside.substr(slash + 1);
-    // An installed program keeps its settings in the user's configuration
-    // folder, even where it could write beside itself (as root); a file that
-    // an older run left there still gives a new configuration file its first
-    // values (places::SettingsSource).
-    if (places::IsSystemFolder(folder))
-        return places::ConfigFolder() + name;
-    struct stat st {};
-    if (::stat(beside.c_str(), &st) == 0)
-        return places::MayWrite(beside) ? beside : places::ConfigFolder() + name;
-    const bool writable = folderWritable ? folderWritable(folder)
-                                         : ::access(folder.c_str(), W_OK) == 0;
-    if (writable)
-        return beside;
-    return places::ConfigFolder() + name;
+    return places::ConfigFolder() + (slash == std::string::npos ? beside : beside.substr(slash + 1));
 }
 
 std::string ProgramSettingsFile()
@@ -204,13 +191,17 @@ int LoadSettingsRecord(SettingsRecord& record, const std::string& settingsFile)
             *field = v;
     if (AnsiString v = read("STYLE", ""); !v.empty())
         d.strSTYLE = DecodeLineBreaks(v);
+    // The keys added later: "1" or "0"; anything else leaves the default.
+    for (auto [key, field] : {std::pair{kFileOrderKey, &record.fileOrder}, std::pair{kFriendLinksKey, &d.friendLinks}})
+        if (const AnsiString v = read(key, ""); v == "0" || v == "1")
+            *field = v == "1";
     return stored;
 }
 
 errors::Error SaveSettingsRecord(const SettingsRecord& record)
 {
     const DetailedSettings& d = record.detail;
-    const std::vector<std::pair<AnsiString, AnsiString>> keys = {
+    std::vector<std::pair<AnsiString, AnsiString>> keys = {
         {"FAVORITEDIR", SingleLine(record.txtOKINI)},
         {"FORMAT", std::to_string(record.nFORMAT)},
         {"SAVEDIR", SingleLine(record.txtLINKDIR)},
@@ -226,8 +217,17 @@ errors::Error SaveSettingsRecord(const SettingsRecord& record)
         {"STYLE", EncodeLineBreaks(d.strSTYLE)},
     };
     const std::string file = sjis::ToFileName(record.strINIFILE);
+    // An added key is written when it differs from its default or is in
+    // the file already, so that a file of default settings keeps the
+    // original's thirteen keys alone.
+    const auto added = [&](const char* key, bool value, bool byDefault) {
+        if (value != byDefault || !profile::GetString(kSection, key, "", file).empty())
+            keys.emplace_back(key, value ? "1" : "0");
+    };
+    added(kFileOrderKey, record.fileOrder, false);
+    added(kFriendLinksKey, d.friendLinks, true);
     if (file.rfind(places::ConfigFolder(), 0) == 0)
-        MakeFolders(file);
+        folders::MakeFolders(places::ConfigFolder());
     return profile::WriteStrings(kSection, keys, file);
 }
 

@@ -7,7 +7,6 @@
 #include "platform/Error.h"
 #include "settings/SettingsRecord.h"
 
-#include <functional>
 #include <string>
 
 namespace settings {
@@ -33,14 +32,11 @@ AnsiString DefaultFavoritesLocation();
 // ".ini" appended.
 std::string SettingsFileNameFor(const std::string& executablePath);
 
-// Where the settings file of an executable lives: beside it when the
-// executable is not in a system folder (a build tree, a folder in the home
-// folder, a copied folder) and the file can be written there (the file may be
-// written, or it does not exist and its folder is writable), otherwise the
-// same file name in the configuration folder.
-std::string ResolveSettingsFile(
-    const std::string& executablePath,
-    const std::function<bool(const std::string& folder)>& folderWritable = {});
+// Where the settings file of an executable lives: the file name that the
+// executable gives (SettingsFileNameFor), in the configuration folder
+// ($XDG_CONFIG_HOME/zelk/, default ~/.config/zelk/), wherever the executable
+// lies.
+std::string ResolveSettingsFile(const std::string& executablePath);
 
 // The settings file that zelk itself uses (also for zelk-convert, which lies
 // beside it).

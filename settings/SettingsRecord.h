@@ -31,6 +31,9 @@ struct DetailedSettings {
     AnsiString strFRAME1;
     AnsiString strFRAME2;
     AnsiString strSTYLE;
+    // Whether the link list page ends with the friend-link section (kept
+    // by default); a later addition, with a key of its own.
+    bool friendLinks = true;
 
     // Every setting at its default.
     static DetailedSettings Defaults();
@@ -49,6 +52,9 @@ struct SettingsRecord {
     AnsiString txtLINKIDXFILE = defaults::kLINKIDXFILE;
     AnsiString txtLINKFILE = defaults::kLINKFILE;
     AnsiString txtFRAME = defaults::kFRAME;
+    // A bookmark file's links in the order of the file rather than the
+    // list's (the window's command; a later addition with a key of its own).
+    bool fileOrder = false;
 
     // The record as the main window is created: the output folder edit holds
     // the default output folder, the detailed settings are empty.

@@ -125,6 +125,18 @@
         <source>ﾊﾞｰｼﾞｮﾝ情報(&amp;A)</source>
         <translation>&amp;About ZELK</translation>
     </message>
+    <message>
+        <source>ﾌﾞｯｸﾏｰｸをﾌｧｲﾙの順に並べる(&amp;O)</source>
+        <translation>Bookmarks in File &amp;Order</translation>
+    </message>
+    <message>
+        <source>保存先ﾌｫﾙﾀﾞ %1 はありません。<byte value="xd"/>
+<byte value="xd"/>
+作成しますか？</source>
+        <translation>The output folder %1 does not exist.<byte value="xd"/>
+<byte value="xd"/>
+Create it?</translation>
+    </message>
 </context>
 <context>
     <name>TForm2</name>
@@ -255,6 +267,10 @@
         <source>キャンセル</source>
         <translation>Cancel</translation>
     </message>
+    <message>
+        <source>ﾘﾝｸ一覧ﾍﾟｰｼﾞの最後にお友達ﾘﾝｸを付ける</source>
+        <translation>End the link list page with the friend-link section</translation>
+    </message>
 </context>
 <context>
     <name>WatchService</name>
@@ -355,6 +371,18 @@ Enter the folder that the pages are saved in.</translation>
     <message>
         <source>テキストファイルを開くアプリケーションがありません（既定のテキストエディタも、VISUAL または EDITOR のエディタを開く x-terminal-emulator もありません）</source>
         <translation>No application can open text files: there is no default text editor, and no x-terminal-emulator to run the editor of VISUAL or EDITOR in</translation>
+    </message>
+    <message>
+        <source>VISUAL か EDITOR の環境変数でエディタを指定するか、デスクトップの設定でテキストファイルを開く既定のアプリケーションを選んでください。</source>
+        <translation>Name an editor in the VISUAL or EDITOR variable, or choose the desktop&apos;s default application for text files.</translation>
+    </message>
+    <message>
+        <source>エディタ %1 を開く端末 (x-terminal-emulator) がありません。</source>
+        <translation>There is no terminal (x-terminal-emulator) to run the editor %1 in.</translation>
+    </message>
+    <message>
+        <source>既定のテキストエディタ %1 を起動できません: %2</source>
+        <translation>The default text editor %1 cannot be started: %2</translation>
     </message>
 </context>
 <context>
@@ -494,6 +522,38 @@ The bookmarks before that point were converted.</translation>
         <translation>zelk: no display found; zelk-convert converts without one.
 </translation>
     </message>
+    <message>
+        <source>使い方: zelk [--help | --version]
+
+お気に入りのフォルダやブラウザのブックマークをHTMLファイルに変換するウィンドウを開きます。
+設定はウィンドウで指定します。ディスプレイのない環境やスクリプトからは zelk-convert を
+使ってください。
+
+  --help     この説明を表示する
+  --version  バージョンを表示する
+</source>
+        <translation>Usage: zelk [--help | --version]
+
+Opens the window that converts Favorites folders and browsers&apos; bookmarks
+into HTML files. The settings are made in the window. Without a display, or
+from a script, use zelk-convert.
+
+  --help     show this help
+  --version  show the version
+</translation>
+    </message>
+    <message>
+        <source>zelk: 不明な引数です: %1
+</source>
+        <translation>zelk: unknown argument: %1
+</translation>
+    </message>
+    <message>
+        <source>詳しくは zelk --help を見てください。
+</source>
+        <translation>Try &apos;zelk --help&apos; for more information.
+</translation>
+    </message>
 </context>
 <context>
     <name>zelk-convert</name>
@@ -590,32 +650,6 @@ The bookmarks before that point were converted.</translation>
         <translation>The output folder does not exist or is not a folder.</translation>
     </message>
     <message>
-        <source>読めるのは次の形式です: HTML 形式のブックマークファイル (bookmarks.html、どのブラウザも
-書き出せる)、Chromium 系のブラウザの Bookmarks、Firefox の places.sqlite とその
-バックアップ (.jsonlz4, .json)。ブラウザはブックマークを次の場所に置いています:
-  Firefox   ~/.mozilla/firefox/&lt;プロファイル&gt;/places.sqlite
-            (バックアップは同じフォルダの bookmarkbackups/)
-  Chromium  ~/.config/chromium/Default/Bookmarks
-  Chrome    ~/.config/google-chrome/Default/Bookmarks
-  Edge      ~/.config/microsoft-edge/Default/Bookmarks
-  Brave     ~/.config/BraveSoftware/Brave-Browser/Default/Bookmarks
-  Vivaldi   ~/.config/vivaldi/Default/Bookmarks
-snap と Flatpak のブラウザは ~/snap と ~/.var/app の下です。--bookmarks firefox のように
-ブラウザの名前を指定すれば、そのブラウザのブックマークを探して読みます。</source>
-        <translation>These formats can be read: an HTML bookmark file (bookmarks.html, which every
-browser exports), the Bookmarks file of a Chromium-based browser, and Firefox&apos;s
-places.sqlite and its backups (.jsonlz4, .json). Browsers keep their bookmarks here:
-  Firefox   ~/.mozilla/firefox/&lt;profile&gt;/places.sqlite
-            (backups in bookmarkbackups/ of the same folder)
-  Chromium  ~/.config/chromium/Default/Bookmarks
-  Chrome    ~/.config/google-chrome/Default/Bookmarks
-  Edge      ~/.config/microsoft-edge/Default/Bookmarks
-  Brave     ~/.config/BraveSoftware/Brave-Browser/Default/Bookmarks
-  Vivaldi   ~/.config/vivaldi/Default/Bookmarks
-Snap and Flatpak browsers keep them under ~/snap and ~/.var/app. Give a
-browser&apos;s name, as in --bookmarks firefox, to have its bookmarks found and read.</translation>
-    </message>
-    <message>
         <source>ブックマークファイルではありません。</source>
         <translation>Not a bookmark file.</translation>
     </message>
@@ -688,6 +722,10 @@ browser&apos;s name, as in --bookmarks firefox, to have its bookmarks found and 
         <translation>%1 The settings file changed: %2</translation>
     </message>
     <message>
+        <source>--watch と --open は一緒に指定できません。</source>
+        <translation>--watch and --open cannot be given together.</translation>
+    </message>
+    <message>
         <source>使い方: zelk-convert [オプション]
 
 お気に入りのフォルダをHTMLファイルに変換します。設定は zelk と同じ設定ファイル
@@ -720,7 +758,7 @@ browser&apos;s name, as in --bookmarks firefox, to have its bookmarks found and 
   --open              変換後、結果をブラウザで表示する
   --watch             ページを作成したあとも終わらずに、ソースが変わるたびにページを
                       作り直す (SIGINT か SIGTERM で終わる)
-  --quiet             進み具合と完了のメッセージを表示しない
+  --quiet             進み具合、完了のメッセージ、書き込んだファイルを表示しない
   --help              この説明を表示する
   --version           バージョンを表示する
 
@@ -764,7 +802,7 @@ The settings file is never written.
   --open              show the result in the browser when done
   --watch             after making the pages, stay and make them again
                       whenever the source changes (until SIGINT or SIGTERM)
-  --quiet             show neither the progress nor the completion message
+  --quiet             show no progress, completion message or files written
   --help              show this help
   --version           show the version
 
@@ -778,8 +816,24 @@ one of the page files), 70 any other error
 </translation>
     </message>
     <message>
-        <source>--watch と --open は一緒に指定できません。</source>
-        <translation>--watch and --open cannot be given together.</translation>
+        <source>読めるのは次の形式です: HTML 形式のブックマークファイル (bookmarks.html、どのブラウザも
+書き出せる)、Chromium 系のブラウザの Bookmarks、Firefox の places.sqlite とその
+バックアップ (同じフォルダの bookmarkbackups/ の .jsonlz4, .json)。</source>
+        <translation>These formats are read: HTML bookmark files (bookmarks.html, which every
+browser exports), the Bookmarks file of Chromium-based browsers, and Firefox&apos;s
+places.sqlite with its backups (.jsonlz4, .json in bookmarkbackups/ beside it).</translation>
+    </message>
+    <message>
+        <source>--bookmarks firefox のようにブラウザの名前を指定すれば、そのブラウザのブックマークを探して読みます。</source>
+        <translation>Give a browser&apos;s name, as in --bookmarks firefox, to find and read its bookmarks.</translation>
+    </message>
+    <message>
+        <source>保存先フォルダ %1 は設定ファイル %2 の値です (--out で変えられます)。</source>
+        <translation>(the output folder %1 is the value of the settings file %2; --out sets another)</translation>
+    </message>
+    <message>
+        <source>保存先フォルダ %1 は初期値です (--out か設定ファイルで変えられます)。</source>
+        <translation>(the output folder %1 is the default; --out or the settings file sets another)</translation>
     </message>
 </context>
 </TS>

@@ -26,8 +26,11 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
+#include <QFile>
 #include <QFileDialog>
+#include <QRegularExpression>
 #include <QFileSystemModel>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -116,6 +119,7 @@ const Texts& MainWindowJapanese()
         {"mnuMOKUJIDISP", U("目次(&I)")},
         {"mnuLINEDISP", U("一覧(&L)")},
         {"mnuFRAMEDISP", U("ﾌﾚｰﾑ(&F)")},
+        {"mnuFILEORDER", U("ﾌﾞｯｸﾏｰｸをﾌｧｲﾙの順に並べる(&O)")},
         {"mnuWATCH", U("ﾍﾟｰｼﾞを自動で更新(&A)")},
         {"mnuHELP", U("ﾍﾙﾌﾟ(&H)")},
         {"mnuHELPDISP", U("ﾍﾙﾌﾟ(&H)")},
@@ -268,6 +272,18 @@ void CheckFits(QWidget& window)
                  qPrintable(QStringLiteral("%1 \"%2\": %3 px in %4").arg(radio->objectName(), radio->text())
                                 .arg(width).arg(room.width())));
     }
+    for (auto* check : window.findChildren<QCheckBox*>()) {
+        if (!check->isVisibleTo(&window))
+            continue;
+        QStyleOptionButton option;
+        option.initFrom(check);
+        option.text = check->text();
+        const QRect room = style->subElementRect(QStyle::SE_CheckBoxContents, &option, check);
+        const int width = Reach(check->fontMetrics(), Shown(check->text()));
+        QVERIFY2(width <= room.width(),
+                 qPrintable(QStringLiteral("%1 \"%2\": %3 px in %4").arg(check->objectName(), check->text())
+                                .arg(width).arg(room.width())));
+    }
     for (auto* group : window.findChildren<QGroupBox*>()) {
         // The caption stands on the frame 8 pixels in, with a pixel each side.
         const int width = group->fontMetrics().horizontalAdvance(Shown(group->title())) + 2;
@@ -339,6 +355,36 @@ private slots:
         m_form = new TForm1(m_dir / "zelk.ini");
         m_form->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form));
+    }
+
+    // The help page of the language names every command of the menus as
+    // the menus show it (without its access key and its ellipsis).
+    void helpPageNamesEveryMenuCommand()
+    {
+        const QString name = QString::fromLatin1(Japanese() ? "zelkman.html" : "zelkman_en.html");
+        QFile file(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../viewing/") + name);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString page = QString::fromUtf8(file.readAll());
+        QStringList commands;
+        for (QAction* action : m_form->menuBar()->actions())
+            if (QMenu* menu = action->menu())
+                for (QAction* item : menu->actions()) {
+                    if (item->isSeparator())
+                        continue;
+                    QString text = Shown(item->text());
+                    text.remove(QRegularExpression(QStringLiteral("\\([A-Z]\\)$")));
+                    text.remove(QChar(0x2026));
+                    // The browsers' submenu lists what it finds: its own
+                    // name is the command.
+                    if (QMenu* sub = item->menu(); sub == m_form->mnuNOTEPAD)
+                        for (QAction* subItem : sub->actions())
+                            if (!subItem->isSeparator())
+                                commands << Shown(subItem->text()).remove(QRegularExpression(QStringLiteral("\\([A-Z]\\)$")));
+                    commands << text.trimmed();
+                }
+        QVERIFY(commands.size() >= 15);
+        for (const QString& command : commands)
+            QVERIFY2(page.contains(command), qPrintable(name + QStringLiteral(" does not name ") + command));
     }
 
     void cleanupTestCase()

@@ -61,22 +61,29 @@ TEST(NoDisplayMessage, InTheUsersLanguageButEnglishWhereTheCharacterSetHasNoJapa
 struct ZelkRun {
     int status = -1;
     std::string errors;
+    std::string output;
 };
-ZelkRun RunZelk(std::vector<std::string> env)
+ZelkRun RunZelk(std::vector<std::string> env, std::vector<std::string> args = {})
 {
     std::vector<gchar*> envp;
     for (std::string& pair : env)
         envp.push_back(pair.data());
     envp.push_back(nullptr);
     std::string program = ZELK_APP_PATH;
-    gchar* argv[] = {program.data(), nullptr};
+    std::vector<gchar*> argv{program.data()};
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    gchar* out = nullptr;
     gchar* err = nullptr;
     gint wait = 0;
     ZelkRun run;
-    if (!g_spawn_sync("/", argv, envp.data(), G_SPAWN_STDOUT_TO_DEV_NULL, nullptr, nullptr,
-                      nullptr, &err, &wait, nullptr))
+    if (!g_spawn_sync("/", argv.data(), envp.data(), G_SPAWN_DEFAULT, nullptr, nullptr,
+                      &out, &err, &wait, nullptr))
         return run;
     run.errors = err ? err : "";
+    run.output = out ? out : "";
+    g_free(out);
     g_free(err);
     run.status = WIFEXITED(wait) ? WEXITSTATUS(wait) : -1000 - (WIFSIGNALED(wait) ? WTERMSIG(wait) : 0);
     return run;
@@ -103,6 +110,40 @@ TEST(NoDisplayStart, ADisplayThatIsNotThereIsTheSameLine)
     const ZelkRun run = RunZelk({"HOME=/nonexistent", "LANG=C", "DISPLAY=:4711", "QT_QPA_PLATFORM=xcb"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.errors, "zelk: no display found; zelk-convert converts without one.\n");
+}
+
+// --help and --version print and end, with or without a display; anything
+// else is told and refused, before a window could open.
+TEST(ZelkCommandLine, HelpAndVersionPrintAndEndAndAnythingElseIsRefused)
+{
+    const std::vector<std::string> env{"HOME=/nonexistent", "LANG=C"};
+    ZelkRun run = RunZelk(env, {"--version"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, "zelk " ZELK_VERSION "\n");
+    EXPECT_EQ(run.errors, "");
+    run = RunZelk(env, {"--help"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output.rfind("Usage: zelk [--help | --version]\n", 0), 0u) << run.output;
+    EXPECT_NE(run.output.find("zelk-convert"), std::string::npos);
+    run = RunZelk({"HOME=/nonexistent", "LANG=C.UTF-8", "ZELK_LANG=ja", "DISPLAY=:4711"}, {"--help"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output.rfind("使い方: zelk [--help | --version]\n", 0), 0u) << run.output;
+    const struct {
+        std::vector<std::string> args;
+        std::string told;
+    } refused[] = {
+        {{"--bogus"}, "--bogus"},
+        {{"-platform", "offscreen"}, "-platform"},
+        {{"file.html"}, "file.html"},
+        {{"--help", "--version"}, "--version"},
+        {{"--version", "x"}, "x"},
+    };
+    for (const auto& c : refused) {
+        run = RunZelk({"HOME=/nonexistent", "LANG=C", "QT_QPA_PLATFORM=offscreen"}, c.args);
+        EXPECT_EQ(run.status, 2) << c.told;
+        EXPECT_EQ(run.output, "");
+        EXPECT_EQ(run.errors, "zelk: unknown argument: " + c.told + "\nTry 'zelk --help' for more information.\n");
+    }
 }
 
 } // namespace

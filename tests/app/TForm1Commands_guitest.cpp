@@ -7,6 +7,7 @@
 #include "favorites/ScanList.h"
 #include "folderpicker/FolderDialog.h"
 #include "platform/Launcher.h"
+#include "platform/Places.h"
 #include "gui/MessageBox.h"
 #include "gui/ModalForm.h"
 #include "gui/UiSetup.h"
@@ -15,6 +16,8 @@
 #include "support/TempDir.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QMenu>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -229,7 +232,9 @@ private slots:
         m_form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_form));
         QLineEdit* edit = favorites ? m_form->txtOKINI : m_form->txtLINKDIR;
-        edit->setText(QString::fromStdString(*m_dir / "nowhere"));
+        // An output folder that is not there is offered to be made: one that
+        // is a file is the output folder that is not one.
+        edit->setText(QString::fromStdString(favorites ? *m_dir / "nowhere" : m_dir->writeFile("a file", "")));
         m_form->cmdEXIT->setFocus();
         msgbox::SetNextAnswers({Answer::Ok, Answer::Ok});
         QVERIFY(runToTheEnd([&] { m_form->cmdEXECClick(); }));
@@ -411,6 +416,118 @@ private slots:
         m_form->mnuSAVEDIR->trigger();
         QCOMPARE(m_form->txtLINKDIR->text().toStdString(), chosen);
         QVERIFY(folderpicker::Answers().Empty());
+    }
+
+    // A typed output folder that is not there: one question, then it is made
+    // with its parents (the umask applied) and the run goes on; declined, no
+    // run starts and the edit has the focus.
+    void aMissingOutputFolderIsMadeAfterTheQuestion()
+    {
+        makeFavorites(1);
+        const std::string folder = *m_dir / "new/deeper";
+        m_form->txtLINKDIR->setText(QString::fromStdString(folder));
+        msgbox::SetNextAnswers({Answer::Ok, Answer::Cancel});
+        m_form->cmdEXECClick();
+        QCOMPARE(captions(), (std::vector<AnsiString>{Sjis("確認"), Sjis("確認")}));
+        QCOMPARE(msgbox::Recorded()[1].text,
+                 Sjis("保存先ﾌｫﾙﾀﾞ ") + AnsiString(folder) + Sjis(" はありません。\r\n\r\n作成しますか？"));
+        QVERIFY(msgbox::Recorded()[1].icon == msgbox::Icon::Question);
+        QVERIFY(msgbox::Recorded()[1].buttons == msgbox::Buttons::OkCancel);
+        QVERIFY(!FileExists(*m_dir / "new"));
+        QCOMPARE(m_form->focusWidget(), m_form->txtLINKDIR);
+        expectIdle();
+
+        msgbox::ClearRecorded();
+        const mode_t mask = ::umask(027);
+        msgbox::SetNextAnswers({Answer::Ok, Answer::Ok, Answer::Cancel});
+        QVERIFY(runToTheEnd([&] { m_form->cmdEXECClick(); }));
+        ::umask(mask);
+        QCOMPARE(captions(), (std::vector<AnsiString>{Sjis("確認"), Sjis("確認"), Sjis("変換完了")}));
+        struct stat st {};
+        QCOMPARE(::stat(folder.c_str(), &st), 0);
+        QCOMPARE(st.st_mode & 07777, mode_t(0750));
+        QCOMPARE(::stat((*m_dir / "new").c_str(), &st), 0);
+        QCOMPARE(st.st_mode & 07777, mode_t(0750));
+        QVERIFY(FileExists(folder + "/link.html"));
+        expectIdle();
+    }
+
+    // The first start's own output folder is made when first used, without
+    // a question.
+    void theDefaultOutputFolderIsMadeWhenFirstUsed()
+    {
+        makeFavorites(1);
+        const QString folder = ui::ToQt(places::DefaultOutputFolder());
+        QCOMPARE(folder.toStdString(), *m_dir / "Documents/zelk");
+        m_form->txtLINKDIR->setText(folder);
+        msgbox::SetNextAnswers({Answer::Ok, Answer::Cancel});
+        QVERIFY(runToTheEnd([&] { m_form->cmdEXECClick(); }));
+        QCOMPARE(captions(), (std::vector<AnsiString>{Sjis("確認"), Sjis("変換完了")}));
+        QVERIFY(FileExists(*m_dir / "Documents/zelk/link.html"));
+    }
+
+    // A bookmark file's links in the file's order when the view menu's
+    // command is checked, in the list's order otherwise; the choice is kept
+    // in the settings file.
+    void theSourcesOrderForABookmarkFile()
+    {
+        const std::string file = m_dir->writeFile(
+            "bookmarks.html", "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n"
+                              "<DT><A HREF=\"http://b.example/\">b</A>\n<DT><A HREF=\"http://a.example/\">a</A>\n</DL>\n");
+        m_form->txtOKINI->setText(QString::fromStdString(file));
+        QVERIFY(!m_form->mnuFILEORDER->isChecked());
+        QVERIFY(m_form->mnuFILEORDER->isCheckable());
+        QVERIFY(m_form->mnuVIEW->actions().contains(m_form->mnuFILEORDER));
+        for (const bool fileOrder : {false, true}) {
+            m_form->mnuFILEORDER->setChecked(fileOrder);
+            msgbox::SetNextAnswers({Answer::Ok, Answer::Cancel});
+            QVERIFY(runToTheEnd([&] { m_form->cmdEXECClick(); }));
+            const std::string page = ReadFile(out("link.html"));
+            const std::size_t a = page.find("http://a.example/"), b = page.find("http://b.example/");
+            QVERIFY(a != std::string::npos && b != std::string::npos);
+            QCOMPARE(b < a, fileOrder);
+        }
+        m_form->close();
+        QVERIFY(ReadFile(ini()).find("FILEORDER=1\r\n") != std::string::npos);
+        TForm1 again(ini());
+        QVERIFY(again.mnuFILEORDER->isChecked());
+    }
+
+    // The friend-link section can be left out in the detailed settings; the
+    // choice reaches the pages and the settings file.
+    void theFriendLinkSectionCanBeLeftOut()
+    {
+        makeFavorites(1);
+        m_form->optFORMAT2->setChecked(true);
+        QVERIFY(m_form->detail.friendLinks);
+        modal::Answers().Push([](QDialog& dialog) {
+            auto& form3 = static_cast<TForm3&>(dialog);
+            QVERIFY(form3.chkFRIEND->isChecked());
+            QCOMPARE(form3.chkFRIEND->parentWidget(), form3.TabSheet3);
+            form3.chkFRIEND->setChecked(false);
+            QTest::mouseClick(form3.cmdOK, Qt::LeftButton);
+        });
+        m_form->mnuDETAILClick();
+        QVERIFY(!m_form->detail.friendLinks);
+        msgbox::SetNextAnswers({Answer::Ok, Answer::Cancel});
+        QVERIFY(runToTheEnd([&] { m_form->cmdEXECClick(); }));
+        const AnsiString heading = Sjis("その他のお友達リンク");
+        QVERIFY(ReadFile(out("link.html")).find("http://example.com/0") != std::string::npos);
+        QVERIFY(ReadFile(out("link.html")).find(heading) == std::string::npos);
+        QVERIFY(ReadFile(out("linkidx.html")).find(heading) == std::string::npos);
+        m_form->close();
+        QVERIFY(ReadFile(ini()).find("FRIENDLINKS=0\r\n") != std::string::npos);
+        TForm1 again(ini());
+        QVERIFY(!again.detail.friendLinks);
+        // All defaults again: the section is back.
+        modal::Answers().Push([](QDialog& dialog) {
+            auto& form3 = static_cast<TForm3&>(dialog);
+            QVERIFY(!form3.chkFRIEND->isChecked());
+            QTest::mouseClick(form3.cmdALLDEF, Qt::LeftButton);
+            QTest::mouseClick(form3.cmdOK, Qt::LeftButton);
+        });
+        again.mnuDETAILClick();
+        QVERIFY(again.detail.friendLinks);
     }
 
     void detailedSettingsReachTheFileOnlyAtClose()

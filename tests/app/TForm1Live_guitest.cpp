@@ -24,6 +24,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include "pages/RunMessages.h"
+
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -283,7 +285,8 @@ private slots:
         QCOMPARE(captions(), (std::vector<AnsiString>{Sjis("確認"), Sjis("エラー")}));
         QCOMPARE(msgbox::Recorded()[1].text,
                  Sjis("ﾌﾞｯｸﾏｰｸﾌｧｲﾙ (HTML 形式、Chromium の Bookmarks、Firefox の places.sqlite とﾊﾞｯｸｱｯﾌﾟ) ではありません。")
-                     + "\r\n\r\n" + ui::FromQt(QString::fromStdString(file)));
+                     + "\r\n\r\n" + ui::FromQt(QString::fromStdString(file)) + "\r\n\r\n"
+                     + pages::BrowserFoldersHint());
         QVERIFY(msgbox::Recorded()[1].icon == msgbox::Icon::Error);
         QCOMPARE(m_form->focusWidget(), m_form->txtOKINI);
         QCOMPARE(testing_support::EntryCount(*m_dir / "out"), std::size_t(0));

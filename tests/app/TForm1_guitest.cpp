@@ -36,6 +36,7 @@ private slots:
     {
         m_dir = new TempDir;
         ::setenv("HOME", m_dir->path().c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (*m_dir / ".config").c_str(), 1);
     }
     void cleanup()
     {
@@ -59,7 +60,33 @@ private slots:
         QCOMPARE(form.mnuLINE03->isVisible(), true);
         QCOMPARE(form.mnuEXEC->text(), ui::Text("作成(&C)"));
         QCOMPARE(form.findChild<QLineEdit*>("txtLINKDIR"), form.txtLINKDIR);
-        QCOMPARE(form.txtLINKDIR->text(), QString::fromStdString(m_dir->path() + "/"));
+        // The first start's output folder is a folder of its own.
+        QCOMPARE(form.txtLINKDIR->text(), QString::fromStdString(m_dir->path() + "/Documents/zelk"));
+    }
+
+    // A fixed size: no maximise button; the folder edits show the end of a
+    // long path, and the whole path as their tooltip.
+    void fixedSizeAndFolderEditsShowTheEndOfTheirPaths()
+    {
+        TForm1 form(ini());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(form.windowFlags() & Qt::WindowMinimizeButtonHint);
+        QVERIFY(form.windowFlags() & Qt::WindowCloseButtonHint);
+        QCOMPARE(form.minimumSize(), form.maximumSize());
+        const QString path = QStringLiteral("/home/someone/a rather long folder name/and another one/pages");
+        for (QLineEdit* edit : {form.txtOKINI, form.txtLINKDIR}) {
+            edit->setText(path);
+            QCOMPARE(edit->toolTip(), path);
+            QCOMPARE(edit->cursorPosition(), path.size());
+            // Edited at its start, it shows the end again once left.
+            edit->setFocus();
+            edit->setCursorPosition(0);
+            form.cmdEXIT->setFocus();
+            QCOMPARE(edit->cursorPosition(), path.size());
+        }
+        form.close();
     }
 
     void layoutSwitch_data()

@@ -178,9 +178,24 @@ TEST(ZelkConvertBookmarks, ErrorsAndTheirExitCodes)
     EXPECT_EQ(noKind.err.rfind("zelk-convert: " + notes + ": ブックマークファイルではありません。\n", 0), 0u)
         << noKind.err;
     for (const char* said : {"bookmarks.html", "Bookmarks", "places.sqlite", ".jsonlz4",
-                             "~/.mozilla/firefox/", "bookmarkbackups/", "~/.config/chromium/Default/Bookmarks",
+                             "~/.mozilla/firefox/<ﾌﾟﾛﾌｧｲﾙ>/places.sqlite", "bookmarkbackups/",
+                             "~/.config/chromium/<ﾌﾟﾛﾌｧｲﾙ>/Bookmarks",
                              "~/.config/google-chrome/", "--bookmarks firefox"})
         EXPECT_NE(noKind.err.find(said), std::string::npos) << said;
+    // The folders the browsers use on this system: Firefox's newer one where
+    // it is there, a snap's beside the browser's own.
+    {
+        TempDir home;
+        home.makeDir(".config/mozilla/firefox");
+        home.makeDir("snap/chromium/common/chromium");
+        const Outcome here = testing_support::RunConvert(s.Args({"--bookmarks", notes, "--out", out}),
+                                                         {{"HOME=" + home.path()}, {}, {}});
+        EXPECT_EQ(here.exitCode, 2);
+        EXPECT_NE(here.err.find("~/.config/mozilla/firefox/<ﾌﾟﾛﾌｧｲﾙ>/places.sqlite"), std::string::npos) << here.err;
+        EXPECT_EQ(here.err.find("~/.mozilla/firefox"), std::string::npos) << here.err;
+        EXPECT_NE(here.err.find("Chromium (snap)"), std::string::npos) << here.err;
+        EXPECT_NE(here.err.find("~/snap/chromium/common/chromium/<ﾌﾟﾛﾌｧｲﾙ>/Bookmarks"), std::string::npos) << here.err;
+    }
     // JSON that is no JSON: the parser says where and what it found.
     const Outcome bad = Convert(s.Args({"--bookmarks", badJson, "--out", out}));
     EXPECT_EQ(bad.exitCode, 2);

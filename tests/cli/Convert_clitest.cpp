@@ -48,12 +48,54 @@ TEST(ZelkConvert, WorkedExampleInEveryLayout)
         EXPECT_EQ(ReadFile(t.out + "/link.html"), testing_support::ExpectedListPage()) << layout;
         if (layout[0] == '0') {
             EXPECT_EQ(EntryCount(t.out), 1u);
+            EXPECT_EQ(o.out, t.out + "/link.html\n");
         } else {
+            // Every page written, by its full path, in the order written.
+            EXPECT_EQ(o.out, t.out + "/link.html\n" + t.out + "/linkidx.html\n" + t.out + "/frame.html\n");
             const int n = layout[0] - '0';
             EXPECT_EQ(ReadFile(t.out + "/linkidx.html"), testing_support::ExpectedIndexPage(n));
             EXPECT_EQ(ReadFile(t.out + "/frame.html"), testing_support::ExpectedFramePage(n));
         }
     }
+}
+
+TEST(ZelkConvert, TellsTheFullPathsWrittenAndWhereTheOutputFolderCameFrom)
+{
+    Tree t;
+    testing_support::WriteWorkedExampleTree(t.fav);
+    const std::string ini = t.dir.writeFile("given.ini", "[ITEMS]\r\nSAVEDIR=out\r\n");
+    const auto inDir = [&] {
+        if (::chdir(t.dir.path().c_str()) != 0)
+            ::_exit(98);
+    };
+    // A relative output folder from the settings file: the paths are full,
+    // and the completion line names the settings file it came from.
+    Outcome o = testing_support::RunConvert({"--settings", ini, "--favorites", t.fav, "--export-bookmarks",
+                                             "b.html", "--out", "out"},
+                                            {{}, inDir, {}});
+    ASSERT_EQ(o.exitCode, 0) << o.err;
+    EXPECT_EQ(o.out, t.out + "/link.html\n" + t.dir / "b.html" + "\n");
+    EXPECT_EQ(o.err.find(ini), std::string::npos) << o.err;
+    o = testing_support::RunConvert({"--settings", ini, "--favorites", t.fav},
+                                    {{}, inDir, {}});
+    ASSERT_EQ(o.exitCode, 0) << o.err;
+    EXPECT_EQ(o.out, t.out + "/link.html\n");
+    EXPECT_EQ(o.err, "変換が終了しました。 保存先フォルダ out は設定ファイル " + ini
+                         + " の値です (--out で変えられます)。\n");
+    o = testing_support::RunConvert({"--settings", ini, "--favorites", t.fav}, {{"LC_ALL=C"}, inDir, {}});
+    EXPECT_NE(o.err.find("out"), std::string::npos);
+    EXPECT_NE(o.err.find(ini), std::string::npos);
+    // No settings file, no --out: the default, made when first used.
+    o = testing_support::RunConvert({"--favorites", t.fav, "--settings", t.dir.writeFile("empty.ini", "")},
+                                    {{"HOME=" + t.dir.makeDir("home")}, {}, {}});
+    ASSERT_EQ(o.exitCode, 0) << o.err;
+    EXPECT_EQ(o.out, t.dir / "home/Documents/zelk/link.html\n");
+    EXPECT_EQ(o.err, "変換が終了しました。 保存先フォルダ " + t.dir / "home/Documents/zelk"
+                         + " は初期値です (--out か設定ファイルで変えられます)。\n");
+    // --quiet: nothing at all.
+    o = testing_support::RunConvert({"--settings", ini, "--favorites", t.fav, "--quiet"},
+                                    {{}, inDir, {}});
+    EXPECT_EQ(o.out + o.err, "");
 }
 
 TEST(ZelkConvert, ReadsTheSettingsFileOptionsOverrideItAndItIsNeverWritten)

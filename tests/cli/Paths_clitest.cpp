@@ -237,8 +237,9 @@ TEST(OutOfMemory, IsSaidInWords)
 #endif
 }
 
-// zelk-convert copied into a folder of its own, with a settings file beside it.
-TEST(SettingsLocation, AFileBesideTheProgramThatCannotBeWrittenGivesWayToTheConfigFolder)
+// zelk-convert copied into a folder of its own, with a settings file beside
+// it: that file gives the first values while the config file does not exist.
+TEST(SettingsLocation, AFileBesideTheProgramGivesWayToTheConfigFolder)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs a settings file of another user: run as root";
@@ -277,13 +278,15 @@ TEST(SettingsLocation, AFileBesideTheProgramThatCannotBeWrittenGivesWayToTheConf
     o = RunConvert({"--quiet"}, asNobody);
     ASSERT_EQ(o.exitCode, 0) << o.err;
     EXPECT_TRUE(FileExists(out + "/config.html"));
-    // Who may write the file beside the program uses it.
+    // Even who may write the file beside the program uses the config file.
     testing_support::ConvertSetup asRoot = asNobody;
     asRoot.inChild = {};
+    ::unlink((out + "/config.html").c_str());
     ::unlink((out + "/beside.html").c_str());
     o = RunConvert({"--quiet"}, asRoot);
     ASSERT_EQ(o.exitCode, 0) << o.err;
-    EXPECT_TRUE(FileExists(out + "/beside.html"));
+    EXPECT_TRUE(FileExists(out + "/config.html"));
+    EXPECT_FALSE(FileExists(out + "/beside.html"));
 }
 
 // Another user's link in a sticky folder that everyone may write, leading to

@@ -30,7 +30,11 @@ endif()
 file(STRINGS "${entry}" lines ENCODING UTF-8)
 foreach(expected
     "[Desktop Entry]" "Type=Application" "Exec=zelk" "Icon=zelk" "Categories=Utility;"
-    "Name=ZELK お気に入りHTML変換" "Comment=IEのお気に入りをHTMLﾌｧｲﾙに変換する")
+    "Name=ZELK Favorites to HTML" "Name[ja]=ZELK お気に入りHTML変換"
+    "Comment=Turn Favorites and browser bookmarks into HTML link pages"
+    "Comment[ja]=IEのお気に入りをHTMLﾌｧｲﾙに変換する"
+    "Keywords=favorites;bookmarks;links;HTML;Firefox;Chromium;"
+    "Keywords[ja]=お気に入り;ブックマーク;リンク集;HTML;")
   list(FIND lines "${expected}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "zelk.desktop lacks the line: ${expected}")

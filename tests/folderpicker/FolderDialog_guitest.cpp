@@ -8,12 +8,14 @@
 #include "support/TempDir.h"
 
 #include <QApplication>
+#include <QAction>
 #include <QDir>
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSettings>
 #include <QTest>
+#include <QToolButton>
 
 #include <functional>
 #include <stdexcept>
@@ -259,6 +261,32 @@ private slots:
             QCOMPARE(browser.parentWidget(), &m_main);
             // No status line without lfStatusText.
             QVERIFY(!StatusLine(browser));
+            Cancel()(browser);
+        }));
+    }
+
+    // The browser makes a new folder to choose with its new-folder button;
+    // renaming and deleting are not offered.
+    void newFolder()
+    {
+        TFolderDialog dlg(&m_main);
+        dlg.SetStartDir(ui::FromQt(QString::fromStdString(m_dir.makeDir("where/new"))));
+        QVERIFY(!Run(dlg, [&](QFileDialog& browser) {
+            auto* button = browser.findChild<QToolButton*>(QStringLiteral("newFolderButton"));
+            QVERIFY(button);
+            QVERIFY(button->isVisible());
+            QVERIFY(button->isEnabled());
+            for (const char* name : {"qt_rename_action", "qt_delete_action"}) {
+                auto* action = browser.findChild<QAction*>(QString::fromLatin1(name));
+                QVERIFY(action);
+                QVERIFY(!action->isVisible());
+            }
+            const QDir shown = browser.directory();
+            QCOMPARE(shown.absolutePath().toStdString(), m_dir / "where");
+            const auto folders = [&] { return QDir(shown.absolutePath()).entryList(QDir::Dirs | QDir::NoDotAndDotDot); };
+            QCOMPARE(folders().size(), 1);
+            button->click();
+            QCOMPARE(folders().size(), 2);
             Cancel()(browser);
         }));
     }

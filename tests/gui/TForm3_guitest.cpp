@@ -539,8 +539,9 @@ private slots:
                                   "cmdMIDASHIDEF", "cmdALLDEF", "cmdOK", "cmdCANCEL"}));
             QCOMPARE(walk(f, f.TabSheet1, 4),
                      QStringList({"txtLINE", "cmdLINEDEF", "cmbTARGET", "cmdALLDEF"}));
-            QCOMPARE(walk(f, f.TabSheet3, 4),
-                     QStringList({"txtLINKIDXFILE", "txtLINKFILE", "cmdFRAME", "cmdALLDEF"}));
+            // The friend-link choice, a later addition, comes after the page's own controls.
+            QCOMPARE(walk(f, f.TabSheet3, 5),
+                     QStringList({"txtLINKIDXFILE", "txtLINKFILE", "cmdFRAME", "chkFRIEND", "cmdALLDEF"}));
             QCOMPARE(walk(f, f.TabSheet4, 3), QStringList({"txtSTYLE", "cmdSTYLE", "cmdALLDEF"}));
             f.cmdCANCEL->click();
         });

@@ -247,7 +247,10 @@ TEST_F(LauncherOnADesktop, NoTextEditorAndNoTerminalIsReported)
     env["VISUAL"] = "vim";
     const Outcome outcome = Probe("edit", dir / "out/link.html");
     EXPECT_EQ(outcome.status, 1);
+    // The editor tried, what it lacks, and how to choose another.
+    EXPECT_NE(outcome.printed.find("vim"), std::string::npos) << outcome.printed;
     EXPECT_NE(outcome.printed.find("x-terminal-emulator"), std::string::npos) << outcome.printed;
+    EXPECT_NE(outcome.printed.find("VISUAL"), std::string::npos) << outcome.printed;
 }
 
 TEST_F(LauncherOnADesktop, AnEditorCommandThatCannotBeSplitIsReported)
@@ -275,7 +278,10 @@ TEST_F(LauncherOnADesktop, TerminalEditorWithoutAnyTerminalIsReported)
     Defaults("text/plain=vi-x.desktop\n");
     const Outcome outcome = Probe("edit", dir.writeFile("out/link.html", "page"));
     EXPECT_EQ(outcome.status, 1);
-    EXPECT_FALSE(outcome.printed.empty());
+    // Not GLib's bare reason: the editor by its name, and how to set one.
+    EXPECT_NE(outcome.printed.find("vi-x.desktop"), std::string::npos) << outcome.printed;
+    EXPECT_NE(outcome.printed.find("VISUAL"), std::string::npos) << outcome.printed;
+    EXPECT_NE(outcome.printed.find("EDITOR"), std::string::npos) << outcome.printed;
 }
 
 TEST_F(LauncherOnADesktop, PageOpensInTheDefaultBrowserAsAFileUri)

@@ -3,7 +3,6 @@
 #include "settings/SettingsRecord.h"
 #include "support/Environment.h"
 #include "support/TempDir.h"
-#include "support/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -64,26 +63,6 @@ TEST_F(SettingsPlaces, TheFirstValuesOfANewConfigFileAreReadFromBesideTheExecuta
     std::remove(beside.c_str());
     EXPECT_EQ(stored, 2);
     EXPECT_EQ(record.txtLINKFILE, "seed.html");
-}
-
-TEST_F(SettingsPlaces, ASettingsFileBesideTheExecutableIsUsedOnlyWhenItCanBeWritten)
-{
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "needs a settings file of another user: run as root";
-    const std::string beside = m_dir.writeFile("bin/zelk.ini", "[ITEMS]\r\n");
-    ::chmod(m_bin.c_str(), 0777);
-    ::chmod(beside.c_str(), 0644); // root's, not nobody's
-    const std::string exe = m_bin + "/zelk";
-    // As root it may be written: it is used.
-    EXPECT_EQ(settings::ResolveSettingsFile(exe), beside);
-    EXPECT_TRUE(places::MayWrite(beside));
-    // As nobody it may not, though its folder may be written: the config folder's.
-    const int code = testing_support::RunUnprivileged([&] {
-        if (places::MayWrite(beside))
-            return 1;
-        return settings::ResolveSettingsFile(exe) == m_dir / "cfg/zelk/zelk.ini" ? 0 : 2;
-    });
-    EXPECT_EQ(code, 0);
 }
 
 } // namespace

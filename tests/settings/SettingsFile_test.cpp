@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 
 using testing_support::ReadFile;
@@ -86,7 +87,7 @@ TEST_F(SettingsTest, FirstStartGivesEveryDefault)
     const settings::SettingsRecord r = Load(std::nullopt);
     EXPECT_EQ(r.detail, settings::DetailedSettings::Defaults());
     EXPECT_EQ(r.nFORMAT, 0);
-    EXPECT_EQ(r.txtLINKDIR, m_home.path() + "/");
+    EXPECT_EQ(r.txtLINKDIR, m_home.path() + "/Documents/zelk");
     EXPECT_EQ(r.txtLINKIDXFILE, "linkidx.html");
     EXPECT_EQ(r.txtLINKFILE, "link.html");
     EXPECT_EQ(r.txtFRAME, "frame.html");
@@ -145,7 +146,7 @@ TEST_F(SettingsTest, EmptyValuesLeaveTheDefaults)
 {
     const settings::SettingsRecord r =
         Load("[ITEMS]\r\nSAVEDIR=\r\nFAVORITEDIR=\r\nTARGET=\r\nSTYLE=\r\nMFORMAT=\r\n");
-    EXPECT_EQ(r.txtLINKDIR, m_home.path() + "/");
+    EXPECT_EQ(r.txtLINKDIR, m_home.path() + "/Documents/zelk");
     EXPECT_EQ(r.txtOKINI, m_home.path() + "/Favorites");
     EXPECT_EQ(r.detail, settings::DetailedSettings::Defaults());
     EXPECT_EQ(Load("[ITEMS]\r\nTARGET=_top\r\n").detail.strTARGET, "_top");
@@ -242,71 +243,113 @@ TEST_F(SettingsTest, AnUnwritableFolderFailsSilently)
     EXPECT_FALSE(testing_support::FileExists(m_dir / "missing"));
 }
 
-TEST_F(SettingsTest, SettingsFileLivesBesideTheExecutableOrInTheConfigFolder)
+// Wherever the executable lies (a build tree, the home folder, a system
+// folder), its settings file is the configuration folder's, under the name
+// the executable gives; XDG_CONFIG_HOME moves the configuration folder.
+TEST_F(SettingsTest, TheSettingsFileLivesInTheConfigFolderForEveryCopy)
 {
-    const std::string exe = m_dir / "ZELK.EXE";
-    EXPECT_EQ(settings::ResolveSettingsFile(exe, [](const std::string&) { return true; }),
-              m_dir / "ZELK.ini");
-    EXPECT_EQ(settings::ResolveSettingsFile(exe, [](const std::string&) { return false; }),
-              m_home / ".config/zelk/ZELK.ini");
-    ::setenv("XDG_CONFIG_HOME", (m_home / "cfg").c_str(), 1);
-    EXPECT_EQ(settings::ResolveSettingsFile(m_dir / "zelk", [](const std::string&) { return false; }),
-              m_home / "cfg/zelk/zelk.ini");
-    // An existing file beside the executable is used even in a read-only folder.
-    m_dir.writeFile("zelk.ini", "[ITEMS]\r\n");
-    EXPECT_EQ(settings::ResolveSettingsFile(m_dir / "zelk", [](const std::string&) { return false; }),
-              m_dir / "zelk.ini");
-}
-
-// Which file an executable's folder gives, when that folder could be written
-// (as root could write every one of them): the file beside the executable for
-// a folder of the user's own, the configuration folder's for a system folder.
-TEST_F(SettingsTest, AnInstalledProgramNeverWritesIntoASystemFolder)
-{
-    const std::string config = m_home / ".config/zelk/zelk.ini";
+    m_dir.writeFile("build/app/zelk.ini", "[ITEMS]\r\n"); // even beside a writable executable
     const struct {
-        std::string folder;
-        bool besideIsWritten;
+        std::string executable;
+        std::string name;
     } cases[] = {
-        {m_dir / "build/app", true},        // a build tree
-        {m_home / ".local/bin", true},      // a folder in the home folder
-        {m_dir / "copied folder", true},    // a folder copied anywhere else
-        {"/usrx/bin", true},                // a name that only begins like one
-        {"/optimal", true},
-        {"/usr/bin", false},
-        {"/usr/local/bin", false},
-        {"/usr/lib/zelk", false},
-        {"/opt/zelk/bin", false},
-        {"/opt", false},
-        {"/bin", false},
-        {"/sbin", false},
-        {"/lib64/zelk", false},
-        {"/etc/zelk", false},
+        {m_dir / "build/app/zelk", "zelk.ini"},
+        {m_home / ".local/bin/zelk", "zelk.ini"},
+        {"/usr/bin/zelk", "zelk.ini"},
+        {"/opt/zelk/bin/zelk", "zelk.ini"},
+        {m_dir / "ZELK.EXE", "ZELK.ini"},
+        {"zelk", "zelk.ini"},
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(places::IsSystemFolder(c.folder), !c.besideIsWritten) << c.folder;
-        const std::string written =
-            settings::ResolveSettingsFile(c.folder + "/zelk", [](const std::string&) { return true; });
-        EXPECT_EQ(written, c.besideIsWritten ? c.folder + "/zelk.ini" : config) << c.folder;
+    for (const char* configHome : {"", "/cfg"}) {
+        if (*configHome)
+            ::setenv("XDG_CONFIG_HOME", (m_home / "cfg").c_str(), 1);
+        const std::string folder = *configHome ? m_home / "cfg/zelk/" : m_home / ".config/zelk/";
+        for (const auto& c : cases)
+            EXPECT_EQ(settings::ResolveSettingsFile(c.executable), folder + c.name) << c.executable;
     }
+    // A relative XDG_CONFIG_HOME is no configuration folder: the default stands.
+    ::setenv("XDG_CONFIG_HOME", "cfg", 1);
+    EXPECT_EQ(settings::ResolveSettingsFile("/usr/bin/zelk"), m_home / ".config/zelk/zelk.ini");
 }
 
-// An existing file beside the executable in a folder of the user's own is
-// read and written there; one that an older run left beside an installed
-// program only gives the configuration file its first values.
-TEST_F(SettingsTest, AFileBesideTheExecutableIsWrittenOnlyOutsideSystemFolders)
+// A file that an older version kept beside the executable gives the new
+// configuration file its first values once; the next save goes to the
+// configuration folder, and from then on that file alone counts.
+TEST_F(SettingsTest, AFileBesideTheExecutableIsReadOnceAndSavedToTheConfigFolder)
 {
     const std::string own = m_dir.makeDir("own");
-    const std::string beside = m_dir.writeFile("own/zelk.ini", "[ITEMS]\r\nLINKFILE=own.html\r\n");
-    const std::string written = settings::ResolveSettingsFile(own + "/zelk");
-    EXPECT_EQ(written, beside);
-    EXPECT_EQ(places::SettingsSource(written, own), beside);
-
-    // The same file standing beside an installed program: read while the
-    // configuration file does not exist, never written.
-    const std::string config = m_home / ".config/zelk/zelk.ini";
-    EXPECT_EQ(settings::ResolveSettingsFile("/usr/bin/zelk"), config);
+    const std::string beside = m_dir.writeFile("own/zelk.ini", "[ITEMS]\r\nLINKFILE=own.html\r\nFORMAT=2\r\n");
+    const std::string config = settings::ResolveSettingsFile(own + "/zelk");
+    EXPECT_EQ(config, m_home / ".config/zelk/zelk.ini");
     EXPECT_EQ(places::SettingsSource(config, own), beside);
+
+    settings::SettingsRecord r = settings::SettingsRecord::AsCreated();
+    r.strINIFILE = config;
+    EXPECT_EQ(settings::LoadSettingsRecord(r, places::SettingsSource(config, own)), 2);
+    EXPECT_EQ(r.txtLINKFILE, "own.html");
+    r.txtLINKFILE = "new.html";
+    EXPECT_FALSE(settings::SaveSettingsRecord(r));
+    EXPECT_NE(ReadFile(config).find("LINKFILE=new.html\r\n"), std::string::npos);
+    // The old file is left as it was, and read no more.
+    EXPECT_EQ(ReadFile(beside), "[ITEMS]\r\nLINKFILE=own.html\r\nFORMAT=2\r\n");
+    EXPECT_EQ(places::SettingsSource(config, own), config);
+}
+
+// The first start's output folder: "zelk" in the documents folder that the
+// desktop names (xdg-user-dirs), else in ~/Documents.
+TEST_F(SettingsTest, TheDefaultOutputFolderIsAFolderOfItsOwnInTheDocuments)
+{
+    const struct {
+        const char* userDirs; // null: no user-dirs.dirs
+        std::string folder;
+    } cases[] = {
+        {nullptr, m_home / "Documents/zelk"},
+        {"XDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n", m_home / "Dokumente/zelk"},
+        {"# comment\n  XDG_DOCUMENTS_DIR=\"/srv/docs/\"\n", "/srv/docs/zelk"},
+        // The home folder itself means that there is no documents folder.
+        {"XDG_DOCUMENTS_DIR=\"$HOME/\"\n", m_home / "Documents/zelk"},
+        {"XDG_DOCUMENTS_DIR=\"relative\"\n", m_home / "Documents/zelk"},
+    };
+    for (const auto& c : cases) {
+        std::remove((m_home / ".config/user-dirs.dirs").c_str());
+        if (c.userDirs)
+            m_home.writeFile(".config/user-dirs.dirs", c.userDirs);
+        EXPECT_EQ(places::DefaultOutputFolder(), c.folder) << (c.userDirs ? c.userDirs : "none");
+        EXPECT_EQ(settings::SettingsRecord::AsCreated().txtLINKDIR, c.folder);
+    }
+    ::unsetenv("HOME");
+    EXPECT_EQ(places::DefaultOutputFolder(), "/");
+}
+
+// The keys added later: written only when they differ from their default or
+// are in the file already, read as "1" or "0", anything else the default.
+TEST_F(SettingsTest, TheAddedKeysKeepAFileOfDefaultsAsTheOriginalWritesIt)
+{
+    settings::SettingsRecord r = Load(std::nullopt);
+    EXPECT_FALSE(r.fileOrder);
+    EXPECT_TRUE(r.detail.friendLinks);
+    settings::SaveSettingsRecord(r);
+    EXPECT_EQ(ReadFile(IniPath()).find("FILEORDER"), std::string::npos);
+    EXPECT_EQ(ReadFile(IniPath()).find("FRIENDLINKS"), std::string::npos);
+    r.fileOrder = true;
+    r.detail.friendLinks = false;
+    settings::SaveSettingsRecord(r);
+    const std::string saved = ReadFile(IniPath());
+    EXPECT_NE(saved.find("STYLE="), std::string::npos);
+    EXPECT_GT(saved.find("FILEORDER=1\r\nFRIENDLINKS=0\r\n"), saved.find("STYLE="));
+    settings::SettingsRecord back = Load(std::nullopt);
+    EXPECT_TRUE(back.fileOrder);
+    EXPECT_FALSE(back.detail.friendLinks);
+    // Back to the defaults: the keys stay, with the default values.
+    back.fileOrder = false;
+    back.detail.friendLinks = true;
+    settings::SaveSettingsRecord(back);
+    EXPECT_NE(ReadFile(IniPath()).find("FILEORDER=0\r\nFRIENDLINKS=1\r\n"), std::string::npos);
+    for (const char* odd : {"yes", "2", ""}) {
+        const settings::SettingsRecord o = Load(std::string("[ITEMS]\r\nFILEORDER=") + odd + "\r\nFRIENDLINKS=" + odd + "\r\n");
+        EXPECT_FALSE(o.fileOrder) << odd;
+        EXPECT_TRUE(o.detail.friendLinks) << odd;
+    }
 }
 
 TEST_F(SettingsTest, SavingIntoTheConfigFolderCreatesIt)

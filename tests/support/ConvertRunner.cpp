@@ -65,6 +65,15 @@ RunningConvert::RunningConvert(const std::vector<std::string>& args, const Conve
     });
     if (!languageChosen)
         environment.push_back("ZELK_LANG=ja");
+    // The user's own home and settings are never read or written: the run
+    // has a home of its own unless the test gives one.
+    std::erase_if(environment, [](const std::string& v) {
+        return v.rfind("HOME=", 0) == 0 || v.rfind("XDG_CONFIG_HOME=", 0) == 0;
+    });
+    environment.push_back("HOME=" + m_io.makeDir("home"));
+    // A test's own home keeps its own configuration folder in it.
+    if (std::none_of(setup.env.begin(), setup.env.end(), [](const std::string& v) { return v.rfind("HOME=", 0) == 0; }))
+        environment.push_back("XDG_CONFIG_HOME=" + m_io / "home/.config");
     for (const std::string& var : setup.env) {
         const std::string name = var.substr(0, var.find('=') + 1);
         std::erase_if(environment, [&](const std::string& v) { return v.rfind(name, 0) == 0; });

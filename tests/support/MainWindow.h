@@ -17,11 +17,13 @@
 
 namespace testing_support {
 
-// The window, shown, with "fav" and "out" made in `dir` and HOME set to it;
+// The window, shown, with "fav" and "out" made in `dir` and HOME set to it
+// (XDG_CONFIG_HOME to its ".config");
 // the boxes recorded so far forgotten. Null when it could not be shown.
 inline TForm1* OpenMainWindow(const TempDir& dir)
 {
     ::setenv("HOME", dir.path().c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (dir / ".config").c_str(), 1);
     dir.makeDir("fav");
     dir.makeDir("out");
     auto* form = new TForm1(dir / "zelk.ini");
