@@ -6,6 +6,7 @@
 #include "FuzzCheck.h"
 #include "bookmarks/BookmarkExport.h"
 #include "bookmarks/BookmarkFile.h"
+#include "pages/TreeList.h"
 #include "platform/ShiftJis.h"
 
 #include <cstddef>
@@ -20,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (bookmarks::Parse(bytes, tree, &warning))
         return 0;
     favorites::ScanList list(favorites::ScanList::Order::AsAdded);
-    bookmarks::AddToList(tree, "R", list);
+    pages::AddToList(tree, "R", list);
     FUZZ_CHECK(list.Count() == tree.LinkCount());
     std::size_t links = 0;
     const std::string exported = bookmarks::ExportText(tree, links);

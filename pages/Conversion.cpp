@@ -2,7 +2,7 @@
 
 #include "bookmarks/BookmarkExport.h"
 #include "bookmarks/BookmarkFile.h"
-#include "bookmarks/FavoritesTree.h"
+#include "pages/FavoritesTree.h"
 #include "favorites/ScanList.h"
 #include "favorites/ShortcutEntry.h"
 #include "pages/Fragments.h"
@@ -10,6 +10,7 @@
 #include "pages/PageFiles.h"
 #include "pages/PageText.h"
 #include "pages/Texts.h"
+#include "pages/TreeList.h"
 #include "platform/AtomicFile.h"
 #include "platform/ShiftJis.h"
 #include "settings/SettingsFile.h"
@@ -136,7 +137,7 @@ errors::Error CheckSource(const Request& request, SourceKind& kind)
 // the export; a Favorites folder that is to be exported is scanned with its
 // folders.
 errors::Error ReadSource(const Request& request, SourceKind kind, favorites::ScanList& list,
-                         std::size_t& rootLength, bookmarks::Folder& tree, RunObserver& observer)
+                         std::size_t& rootLength, linktree::Folder& tree, RunObserver& observer)
 {
     const AnsiString rootText = sjis::FromFileName(request.source);
     rootLength = rootText.size();
@@ -150,10 +151,10 @@ errors::Error ReadSource(const Request& request, SourceKind kind, favorites::Sca
         return e;
     if (warning)
         observer.Warning(warning);
-    bookmarks::AddToList(tree, rootText, list);
+    AddToList(tree, rootText, list);
     // The list holds what the pages need; the tree is kept only for the export.
     if (request.exportBookmarks.empty())
-        tree = bookmarks::Folder();
+        tree = linktree::Folder();
     return {};
 }
 
@@ -175,7 +176,7 @@ errors::Error Run(const Request& request, favorites::ScanList& list, RunObserver
 
     observer.EnterStage(RunStage::Scanning);
     std::size_t rootLength = 0;
-    bookmarks::Folder tree;
+    linktree::Folder tree;
     if (errors::Error e = ReadSource(request, kind, list, rootLength, tree, observer))
         return e;
     if (observer.Stopping())
@@ -188,7 +189,7 @@ errors::Error Run(const Request& request, favorites::ScanList& list, RunObserver
         if (observer.Stopping())
             return errors::Fail(Kind::Stopped);
         if (kind == SourceKind::FavoritesFolder)
-            tree = bookmarks::FavoritesTree(list, rootLength);
+            tree = FavoritesTree(list, rootLength);
         return bookmarks::Export(tree, request.exportBookmarks);
     }
     return {};

@@ -60,7 +60,7 @@ int ProgressPercent(std::size_t k, std::size_t n);
 //   folder's lock (CreateFailed, WriteFailed);
 // - the export, when asked for (NoLinks, CreateFailed, WriteFailed): of the
 //   bookmark file's tree as read, or of the Favorites folder's tree in the
-//   list's order (bookmarks::FavoritesTree).
+//   list's order (FavoritesTree).
 // Stopped when the observer asks the run to stop; nothing is written then.
 // What ends the run is returned; `list` keeps what was read.
 errors::Error Run(const Request& request, favorites::ScanList& list, RunObserver& observer);

@@ -2,7 +2,7 @@
 // Favorites folder or a bookmark file.
 #include "bookmarks/BookmarkExport.h"
 #include "bookmarks/BookmarkFile.h"
-#include "bookmarks/FavoritesTree.h"
+#include "pages/FavoritesTree.h"
 
 #include "bookmarks/BookmarkTesting.h"
 #include "favorites/ScanList.h"
@@ -44,7 +44,7 @@ ScanList Scanned(const std::string& root)
 // The tree that the export of a Favorites folder writes.
 bookmarks::Folder FavoritesTreeOf(const std::string& root)
 {
-    return bookmarks::FavoritesTree(Scanned(root), sjis::FromFileName(root).size());
+    return pages::FavoritesTree(Scanned(root), sjis::FromFileName(root).size());
 }
 
 std::string Export(const bookmarks::Folder& tree, std::size_t* linksOut = nullptr)

@@ -3,7 +3,8 @@
 #pragma once
 
 #include "bookmarks/BookmarkFile.h"
-#include "bookmarks/BookmarkTree.h"
+#include "linktree/LinkTree.h"
+#include "pages/TreeList.h"
 #include "favorites/ScanList.h"
 #include "favorites/ShortcutEntry.h"
 #include "pages/Conversion.h"
@@ -72,7 +73,7 @@ inline Pages TreePages(const bookmarks::Folder& tree, int layout,
     const pages::Request r = testing_support::DefaultRequest(layout, dir / "out");
     favorites::ScanList list(order);
     const AnsiString root = "bookmarks.html";
-    bookmarks::AddToList(tree, root, list);
+    pages::AddToList(tree, root, list);
     pages::RunObserver quiet;
     return Read(dir, pages::ConvertList(r, list, root.size(), quiet).kind);
 }
@@ -104,7 +105,7 @@ inline std::vector<std::string> Lines(const favorites::ScanList& list, std::size
 inline std::vector<std::string> Lines(const bookmarks::Folder& tree)
 {
     favorites::ScanList list(favorites::ScanList::Order::AsAdded);
-    bookmarks::AddToList(tree, "R", list);
+    pages::AddToList(tree, "R", list);
     return Lines(list, 1);
 }
 
@@ -137,13 +138,13 @@ inline std::vector<std::string> TreeLines(const bookmarks::Folder& tree)
                 lines.push_back(indent + "----");
             } else if (item.kind == bookmarks::Folder::Item::Kind::Link) {
                 const bookmarks::Link& link = folder.links()[item.index];
-                lines.push_back(indent + link.utf8Title + " <" + link.utf8Url + "> " + TimeText(link.added) + "/"
+                lines.push_back(indent + link.title + " <" + link.url + "> " + TimeText(link.added) + "/"
                                 + TimeText(link.modified));
                 if (!link.description.empty())
                     lines.push_back(indent + "= " + link.description);
             } else {
                 const bookmarks::Folder& sub = *folder.folders()[item.index];
-                lines.push_back(indent + "[" + sub.utf8Name() + "]" + RoleText(sub.role()) + " "
+                lines.push_back(indent + "[" + sub.name() + "]" + RoleText(sub.role()) + " "
                                 + TimeText(sub.added()) + "/" + TimeText(sub.modified()));
                 if (!sub.description().empty())
                     lines.push_back(indent + "= " + sub.description());

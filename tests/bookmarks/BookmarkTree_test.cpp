@@ -1,6 +1,7 @@
-// A bookmark tree as scan list entries: each link where the shortcut file of
+// A link tree as scan list entries: each link where the shortcut file of
 // its title would stand, its title and URL carried exactly.
-#include "bookmarks/BookmarkTree.h"
+#include "linktree/LinkTree.h"
+#include "pages/TreeList.h"
 
 #include "bookmarks/BookmarkTesting.h"
 #include "favorites/FavoritesTesting.h"
@@ -11,7 +12,7 @@
 
 namespace {
 
-using bookmarks::Folder;
+using linktree::Folder;
 using favorites::ScanList;
 using testing_support::Sjis;
 
@@ -26,7 +27,7 @@ TEST(BookmarkTree, EntriesStandWhereTheShortcutFilesWouldStand)
     root.AddLink({.title = "a", .url = "https://a.example/"});
 
     ScanList asAdded(ScanList::Order::AsAdded);
-    bookmarks::AddToList(root, "R", asAdded);
+    pages::AddToList(root, "R", asAdded);
     EXPECT_EQ(favorites_testing::Texts(asAdded),
               (std::vector<std::string>{"R/ b.url", "R/ a b.url", "R/ a.url", "R/Tools/ x.url",
                                         "R/Tools/Web/ y.url"}));
@@ -39,7 +40,7 @@ TEST(BookmarkTree, EntriesStandWhereTheShortcutFilesWouldStand)
 
     // In the list order of a Favorites folder "a b.url" sorts before "a.url".
     ScanList sorted;
-    bookmarks::AddToList(root, "R", sorted);
+    pages::AddToList(root, "R", sorted);
     EXPECT_EQ(favorites_testing::Texts(sorted),
               (std::vector<std::string>{"R/ a b.url", "R/ a.url", "R/ b.url", "R/Tools/ x.url",
                                         "R/Tools/Web/ y.url"}));
@@ -56,7 +57,7 @@ TEST(BookmarkTree, TitlesAreCarriedExactlyAndAFolderNameNeverMakesALevel)
     root.AddLink({.title = "/ odd", .url = "https://odd.example/"});
 
     ScanList list(ScanList::Order::AsAdded);
-    bookmarks::AddToList(root, "R", list);
+    pages::AddToList(root, "R", list);
     EXPECT_EQ(favorites_testing::Texts(list),
               (std::vector<std::string>{Sjis("R/ ／ odd.url"), Sjis("R/Sale 1／2／3/ 1／2 price ／ today.url"),
                                         Sjis("R/Sale 1／2／3/ notes.url.txt.url")}));
@@ -83,7 +84,7 @@ TEST(BookmarkTree, ALongTitleIsCutAt255BytesAsAFileNameWouldBe)
     Folder root;
     root.AddLink({.title = title, .url = "https://long.example/"});
     ScanList list;
-    bookmarks::AddToList(root, "R", list);
+    pages::AddToList(root, "R", list);
     const favorites::TShortcutEntry entry = favorites::DecodeEntry(list.At(0), 1);
     ASSERT_TRUE(list.At(0).given);
     EXPECT_EQ(list.At(0).given->title, Sjis(title));
@@ -103,8 +104,8 @@ TEST(BookmarkTree, FoldersOfOneNameStayApartButShareOneHeadingAndNoLinkWithoutAU
     root.AddLink({.title = "QUERY", .url = "PLACE:sort=1"});
     root.AddLink({.title = "placeholder", .url = "https://place.example/"});
     ASSERT_EQ(root.folders().size(), 4u);
-    EXPECT_EQ(root.folders()[2]->utf8Name(), "a/b");
-    EXPECT_EQ(root.folders()[2]->name(), Sjis("a／b"));
+    EXPECT_EQ(root.folders()[2]->name(), "a/b");
+    EXPECT_EQ(pages::PageFolderName(root.folders()[2]->name()), Sjis("a／b"));
     ASSERT_EQ(root.links().size(), 1u);
     EXPECT_EQ(root.links()[0].title, "placeholder");
     EXPECT_EQ(root.LinkCount(), 5u);
@@ -113,12 +114,12 @@ TEST(BookmarkTree, FoldersOfOneNameStayApartButShareOneHeadingAndNoLinkWithoutAU
 
     // The pages know a folder by its path, as on disk: one heading each.
     ScanList list;
-    bookmarks::AddToList(root, "R", list);
+    pages::AddToList(root, "R", list);
     EXPECT_EQ(bookmarks_testing::Lines(list, 1),
               (std::vector<std::string>{"|placeholder|https://place.example/", "a／b|four|u4", "a／b|three|u3",
                                         "F|one|u1", "F|two|u2"}));
     ScanList asAdded(ScanList::Order::AsAdded);
-    bookmarks::AddToList(root, "R", asAdded);
+    pages::AddToList(root, "R", asAdded);
     EXPECT_EQ(bookmarks_testing::Lines(asAdded, 1),
               (std::vector<std::string>{"|placeholder|https://place.example/", "F|one|u1", "F|two|u2",
                                         "a／b|three|u3", "a／b|four|u4"}));
@@ -130,10 +131,10 @@ TEST(BookmarkTree, ABookmarkWithoutATitleIsShownByItsUrl)
     root.AddLink({.title = "", .url = "https://notitle.example/ä"});
     root.AddLink({.title = "  ", .url = "https://blank.example/"});
     ASSERT_EQ(root.links().size(), 2u);
-    EXPECT_EQ(root.links()[0].title, "https://notitle.example/&#228;");
-    EXPECT_EQ(root.links()[0].utf8Title, "");
-    EXPECT_EQ(root.links()[1].title, "https://blank.example/");
-    EXPECT_EQ(root.links()[1].utf8Title, "  ");
+    EXPECT_EQ(pages::PageTitle(root.links()[0]), "https://notitle.example/&#228;");
+    EXPECT_EQ(root.links()[0].title, "");
+    EXPECT_EQ(pages::PageTitle(root.links()[1]), "https://blank.example/");
+    EXPECT_EQ(root.links()[1].title, "  ");
 }
 
 TEST(BookmarkTree, FileOrderKeepsTheFileOrderWithinEachFolder)
@@ -145,11 +146,11 @@ TEST(BookmarkTree, FileOrderKeepsTheFileOrderWithinEachFolder)
         "<DT><A HREF=\"uz\">Zeta</A><DT><H3>Sub</H3><DL><p><DT><A HREF=\"us\">Sub link</A></DL>"
         "<DT><A HREF=\"ua\">Alpha</A></DL>");
     ScanList asAdded(ScanList::Order::AsAdded);
-    bookmarks::AddToList(tree, "R", asAdded);
+    pages::AddToList(tree, "R", asAdded);
     EXPECT_EQ(bookmarks_testing::Lines(asAdded, 1),
               (std::vector<std::string>{"|Zeta|uz", "|Alpha|ua", "Sub|Sub link|us"}));
     ScanList sorted;
-    bookmarks::AddToList(tree, "R", sorted);
+    pages::AddToList(tree, "R", sorted);
     EXPECT_EQ(bookmarks_testing::Lines(sorted, 1),
               (std::vector<std::string>{"|Alpha|ua", "|Zeta|uz", "Sub|Sub link|us"}));
 
@@ -180,7 +181,7 @@ TEST(BookmarkTree, TheToolbarLeadsTheFirstLevelFoldersInEitherOrder)
 
     // After the root's own links, before the other folders.
     ScanList asAdded(ScanList::Order::AsAdded);
-    bookmarks::AddToList(root, "R", asAdded);
+    pages::AddToList(root, "R", asAdded);
     EXPECT_EQ(favorites_testing::Texts(asAdded),
               (std::vector<std::string>{"R/ top.url", "R/Zbar/ b.url", "R/Zbar/Inner/ i.url",
                                         "R/ Space/ s.url", "R/Archive/ a.url", "R/Zoo/Keep/ k.url",
@@ -188,13 +189,13 @@ TEST(BookmarkTree, TheToolbarLeadsTheFirstLevelFoldersInEitherOrder)
     // A folder whose name begins with a space stands among the root's links,
     // as in a Favorites folder; the toolbar follows them.
     ScanList sorted;
-    bookmarks::AddToList(root, "R", sorted);
+    pages::AddToList(root, "R", sorted);
     EXPECT_EQ(favorites_testing::Texts(sorted),
               (std::vector<std::string>{"R/ Space/ s.url", "R/ top.url", "R/Zbar/ b.url", "R/Zbar/Inner/ i.url",
                                         "R/Archive/ a.url", "R/Zoo/Deep/ d.url", "R/Zoo/Keep/ k.url"}));
     // The same with a root whose text holds folders of its own.
     ScanList longRoot;
-    bookmarks::AddToList(root, "/home/u/bookmarks.html", longRoot);
+    pages::AddToList(root, "/home/u/bookmarks.html", longRoot);
     EXPECT_EQ(favorites_testing::Texts(longRoot)[2], "/home/u/bookmarks.html/Zbar/ b.url");
 }
 

@@ -1,14 +1,14 @@
-// The bookmark tree of a Favorites folder, for the export: made from its
+// The link tree of a Favorites folder, for the export: made from its
 // scan list in the pages' order, with the names, titles and times the file
 // system gives.
 #pragma once
 
-#include "bookmarks/BookmarkTree.h"
 #include "favorites/ScanList.h"
+#include "linktree/LinkTree.h"
 
 #include <cstddef>
 
-namespace bookmarks {
+namespace pages {
 
 // The tree of the scan list of a Favorites folder scanned with its folders
 // (ScanFolder's `withFolders`), in list order: every folder, empty ones too,
@@ -19,6 +19,6 @@ namespace bookmarks {
 // the top-level folders "Links" and "Favorites Bar" (in any letter case, in
 // that order), where Internet Explorer and Edge keep their toolbar's links,
 // is the toolbar. `rootLength` as for the pages.
-Folder FavoritesTree(const favorites::ScanList& list, std::size_t rootLength);
+linktree::Folder FavoritesTree(const favorites::ScanList& list, std::size_t rootLength);
 
-} // namespace bookmarks
+} // namespace pages

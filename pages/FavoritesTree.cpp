@@ -1,4 +1,4 @@
-#include "bookmarks/FavoritesTree.h"
+#include "pages/FavoritesTree.h"
 
 #include "favorites/ShortcutEntry.h"
 #include "platform/ShiftJis.h"
@@ -12,7 +12,11 @@
 #include <utility>
 #include <vector>
 
-namespace bookmarks {
+namespace pages {
+
+using linktree::Folder;
+using linktree::Role;
+using linktree::Time;
 namespace {
 
 Time ModificationTime(const std::string& path)
@@ -119,4 +123,4 @@ Folder FavoritesTree(const favorites::ScanList& list, std::size_t rootLength)
     return root;
 }
 
-} // namespace bookmarks
+} // namespace pages

@@ -1,4 +1,4 @@
-#include "bookmarks/BookmarkTree.h"
+#include "pages/TreeList.h"
 
 #include "platform/ShiftJis.h"
 #include "platform/UrlText.h"
@@ -8,7 +8,11 @@
 #include <algorithm>
 #include <unordered_map>
 
-namespace bookmarks {
+namespace pages {
+
+using linktree::Folder;
+using linktree::Link;
+using linktree::Role;
 namespace {
 
 // "／" (U+FF0F) in Shift-JIS. No second byte of a double-byte character is
@@ -36,15 +40,31 @@ std::string_view TrimBlanks(std::string_view s)
     return s;
 }
 
-bool IsPlaceQuery(std::string_view url)
+void AddLinks(const Folder& folder, AnsiString& path, std::size_t leadingFolder, favorites::ScanList& list)
 {
-    constexpr std::string_view kPlace = "place:";
-    return url.size() >= kPlace.size()
-           && std::equal(kPlace.begin(), kPlace.end(), url.begin(),
-                         [](char a, char b) { return a == (b >= 'A' && b <= 'Z' ? b + 32 : b); });
+    const std::size_t pathLength = path.size();
+    for (const Link& link : folder.links()) {
+        path += "/ ";
+        const AnsiString title = PageTitle(link);
+        path += WithoutSlash(title);
+        path += ".url";
+        list.Add(favorites::ScanEntry{
+            .text = path,
+            .given = std::make_shared<const favorites::GivenLink>(
+                favorites::GivenLink{PageUrl(link.url), title, link.added, link.title}),
+            .leadingFolder = leadingFolder});
+        path.resize(pathLength);
+    }
 }
 
-AnsiString UrlFromUtf8(std::string_view utf8)
+} // namespace
+
+AnsiString PageTitle(const linktree::Link& link)
+{
+    return sjis::FromUtf8(TrimBlanks(link.title).empty() ? std::string_view(link.url) : std::string_view(link.title));
+}
+
+AnsiString PageUrl(std::string_view utf8)
 {
     if (sjis::IsPlainAscii(utf8))
         return AnsiString(utf8);
@@ -53,82 +73,9 @@ AnsiString UrlFromUtf8(std::string_view utf8)
     return urltext::FromUnicode(std::u16string_view(text.getBuffer(), static_cast<std::size_t>(text.length())));
 }
 
-void AddLinks(const Folder& folder, AnsiString& path, std::size_t leadingFolder, favorites::ScanList& list)
+AnsiString PageFolderName(std::string_view utf8)
 {
-    const std::size_t pathLength = path.size();
-    for (const Link& link : folder.links()) {
-        path += "/ ";
-        path += WithoutSlash(link.title);
-        path += ".url";
-        list.Add(favorites::ScanEntry{
-            .text = path,
-            .given = std::make_shared<const favorites::GivenLink>(
-                favorites::GivenLink{link.url, link.title, link.added, link.utf8Title}),
-            .leadingFolder = leadingFolder});
-        path.resize(pathLength);
-    }
-}
-
-} // namespace
-
-Folder::Folder(const NewFolder& folder)
-    : m_name(WithoutSlash(sjis::FromUtf8(folder.name))),
-      m_utf8Name(folder.name),
-      m_role(folder.role),
-      m_added(folder.added),
-      m_modified(folder.modified),
-      m_description(folder.description)
-{
-}
-
-Folder& Folder::AddFolder(const NewFolder& folder)
-{
-    m_items.push_back({Item::Kind::Folder, m_folders.size()});
-    m_folders.push_back(std::make_unique<Folder>(folder));
-    return *m_folders.back();
-}
-
-void Folder::AddLink(const NewLink& link)
-{
-    const std::string_view url = TrimBlanks(link.url);
-    if (url.empty() || IsPlaceQuery(url))
-        return;
-    const bool untitled = TrimBlanks(link.title).empty();
-    m_items.push_back({Item::Kind::Link, m_links.size()});
-    m_links.push_back(Link{sjis::FromUtf8(untitled ? url : link.title), UrlFromUtf8(url),
-                           std::string(link.title), std::string(url), link.added, link.modified,
-                           std::string(link.description)});
-}
-
-void Folder::AddSeparator()
-{
-    m_items.push_back({Item::Kind::Separator, 0});
-}
-
-Folder::~Folder()
-{
-    std::vector<std::unique_ptr<Folder>> pending = std::move(m_folders);
-    while (!pending.empty()) {
-        const std::unique_ptr<Folder> folder = std::move(pending.back());
-        pending.pop_back();
-        for (std::unique_ptr<Folder>& sub : folder->m_folders)
-            pending.push_back(std::move(sub));
-        folder->m_folders.clear();
-    }
-}
-
-std::size_t Folder::LinkCount() const
-{
-    std::size_t count = 0;
-    std::vector<const Folder*> pending{this};
-    while (!pending.empty()) {
-        const Folder* folder = pending.back();
-        pending.pop_back();
-        count += folder->m_links.size();
-        for (const std::unique_ptr<Folder>& sub : folder->m_folders)
-            pending.push_back(sub.get());
-    }
-    return count;
+    return WithoutSlash(sjis::FromUtf8(utf8));
 }
 
 void AddToList(const Folder& root, const AnsiString& rootText, favorites::ScanList& list)
@@ -149,7 +96,7 @@ void AddToList(const Folder& root, const AnsiString& rootText, favorites::ScanLi
         std::unordered_map<AnsiString, std::size_t> byName;
         for (const Folder* folder : place)
             for (const std::unique_ptr<Folder>& sub : folder->folders()) {
-                const auto [it, added] = byName.emplace(sub->name(), subs.size());
+                const auto [it, added] = byName.emplace(PageFolderName(sub->name()), subs.size());
                 if (added)
                     subs.emplace_back();
                 subs[it->second].push_back(sub.get());
@@ -179,11 +126,11 @@ void AddToList(const Folder& root, const AnsiString& rootText, favorites::ScanLi
             leadingFolder = step.pathLength + 1;
         path.resize(step.pathLength);
         path += '/';
-        path += place.front()->name();
+        path += PageFolderName(place.front()->name());
         for (const Folder* folder : place)
             AddLinks(*folder, path, leadingFolder, list);
         way.push_back({subPlaces(place), 0, path.size(), leadingFolder});
     }
 }
 
-} // namespace bookmarks
+} // namespace pages
