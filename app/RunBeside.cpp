@@ -13,7 +13,7 @@
 // longer waits for still has it.
 struct RunBeside::Job {
     pages::Request request;
-    favorites::ScanList list;
+    pages::ScanList list;
     std::atomic<bool> stop{false};
     errors::Error error;
     AnsiString failure;
@@ -114,7 +114,7 @@ const std::vector<errors::Error>& RunBeside::warnings() const
     return m_job->warnings;
 }
 
-favorites::ScanList RunBeside::TakeList()
+pages::ScanList RunBeside::TakeList()
 {
     return std::move(m_job->list);
 }

@@ -26,7 +26,7 @@ class TFolderDialog;
 class TForm2;
 class TForm3;
 
-namespace favorites {
+namespace pages {
 class ScanList;
 }
 
@@ -115,7 +115,7 @@ public:
     QAction* mnuVER;
 
     // The hidden scan list and the folder picker.
-    favorites::ScanList* lstPATH;
+    pages::ScanList* lstPATH;
     TFolderDialog* fdlg1;
 
     // Settings.

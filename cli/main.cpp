@@ -6,8 +6,8 @@
 
 #include "bookmarks/BookmarkFile.h"
 #include "bookmarks/BrowserProfiles.h"
-#include "favorites/Collation.h"
-#include "favorites/ScanList.h"
+#include "pages/Collation.h"
+#include "pages/ScanList.h"
 #include "pages/Conversion.h"
 #include "pages/Texts.h"
 #include "platform/Error.h"
@@ -392,7 +392,7 @@ int Run(const Options& options)
             return Reported(e, request);
     }
 
-    favorites::ScanList list;
+    pages::ScanList list;
     Observer observer(options.quiet);
     const errors::Error error = pages::Run(request, list, observer);
     observer.Finish();
@@ -410,7 +410,7 @@ int Run(const Options& options)
         Error(SayAnsi(ZELK_TRANSLATE_NOOP("zelk-convert",
                                           "警告: ロケール \"%1\" の照合順序を開けないため、"
                                           "標準の照合順序で並べました"),
-                      {sjis::FromUtf8(favorites::CollationLocale())}));
+                      {sjis::FromUtf8(pages::CollationLocale())}));
     }
     if (error)
         return Reported(error, request);

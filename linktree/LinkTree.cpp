@@ -10,15 +10,6 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
 }
 
-std::string_view TrimBlanks(std::string_view s)
-{
-    while (!s.empty() && IsBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
-
 bool IsPlaceQuery(std::string_view url)
 {
     constexpr std::string_view kPlace = "place:";
@@ -29,12 +20,23 @@ bool IsPlaceQuery(std::string_view url)
 
 } // namespace
 
+std::string_view TrimBlanks(std::string_view s)
+{
+    while (!s.empty() && IsBlank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
 Folder::Folder(const NewFolder& folder)
     : m_name(folder.name),
       m_role(folder.role),
       m_added(folder.added),
       m_modified(folder.modified),
-      m_description(folder.description)
+      m_description(folder.description),
+      m_fileName(folder.fileName),
+      m_path(folder.path)
 {
 }
 
@@ -48,12 +50,13 @@ Folder& Folder::AddFolder(const NewFolder& folder)
 void Folder::AddLink(const NewLink& link)
 {
     const std::string_view url = TrimBlanks(link.url);
-    if (url.empty() || IsPlaceQuery(url))
+    if ((url.empty() && link.fileName.empty()) || IsPlaceQuery(url))
         return;
     m_items.push_back({Item::Kind::Link, m_links.size()});
     m_links.push_back(Link{std::string(link.title), std::string(url), link.added, link.modified,
                            std::string(link.description), std::string(link.tags),
-                           std::string(link.keyword), std::string(link.icon), std::string(link.charset)});
+                           std::string(link.keyword), std::string(link.icon), std::string(link.charset),
+                           std::string(link.fileName), link.listedRegularFile});
 }
 
 void Folder::AddSeparator()

@@ -35,6 +35,11 @@ struct NewLink {
     std::string_view keyword{}; // the short word that opens the link from the address bar
     std::string_view icon{};    // the icon's address or data URL
     std::string_view charset{}; // the page's character set a browser remembered
+    // A Favorites shortcut: its file name as the file system gives it, in
+    // its folder's path. Its URL (none yet) is read from the file when the
+    // pages are built; the pages show the name's own bytes.
+    std::string_view fileName{};
+    bool listedRegularFile = false; // the listing reported a regular file there
 };
 
 // A folder as a source finds it, all texts UTF-8.
@@ -44,6 +49,10 @@ struct NewFolder {
     Time added{};
     Time modified{};
     std::string_view description{};
+    // A folder of a Favorites tree: its name as the file system gives it,
+    // which the pages show, and its path.
+    std::string_view fileName{};
+    std::string_view path{};
 };
 
 struct Link {
@@ -56,7 +65,13 @@ struct Link {
     std::string keyword;
     std::string icon;
     std::string charset;
+    std::string fileName; // see NewLink
+    bool listedRegularFile = false;
 };
+
+// `text` without the blanks at its ends (space, tab, CR, LF, form feed), as
+// browsers take a URL; a title that is blanks only is none.
+std::string_view TrimBlanks(std::string_view text);
 
 class Folder {
 public:
@@ -80,6 +95,10 @@ public:
     const Time& added() const { return m_added; }
     const Time& modified() const { return m_modified; }
     const std::string& description() const { return m_description; }
+    // A Favorites folder's name and path as the file system gives them;
+    // empty for a bookmark folder.
+    const std::string& fileName() const { return m_fileName; }
+    const std::string& path() const { return m_path; }
 
     const std::vector<Link>& links() const { return m_links; }
     const std::vector<std::unique_ptr<Folder>>& folders() const { return m_folders; }
@@ -89,8 +108,9 @@ public:
     // may have the same name, as in a browser.
     Folder& AddFolder(const NewFolder& folder);
 
-    // Adds a link. One without a URL (after blanks at its ends are removed)
-    // and Firefox's "place:" queries are no links and are left out.
+    // Adds a link. One without a URL (after blanks at its ends are removed),
+    // unless its URL is still to be read from a shortcut file, and Firefox's
+    // "place:" queries are no links and are left out.
     void AddLink(const NewLink& link);
 
     void AddSeparator();
@@ -104,6 +124,8 @@ private:
     Time m_added;
     Time m_modified;
     std::string m_description;
+    std::string m_fileName;
+    std::string m_path;
     std::vector<Link> m_links;
     std::vector<std::unique_ptr<Folder>> m_folders;
     std::vector<Item> m_items;

@@ -346,10 +346,10 @@ TEST(BookmarkFile, DeepFoldersAreReadToTheLimitAndNoDeeper)
         bookmarks::Folder tree;
         ASSERT_FALSE(bookmarks::Parse(file(bookmarks::kMaxDepth), tree));
         EXPECT_EQ(tree.LinkCount(), 1u);
-        favorites::ScanList list(favorites::ScanList::Order::AsAdded);
-        pages::AddToList(tree, "R", list);
+        favorites_testing::OrderedList list(pages::ScanList::Order::AsAdded);
+        bookmarks_testing::Listed(tree, list);
         ASSERT_EQ(list.Count(), 1u);
-        const favorites::TShortcutEntry entry = favorites::DecodeEntry(list.At(0), 1);
+        const pages::TShortcutEntry entry = pages::DecodeEntry(list.At(0));
         EXPECT_EQ(entry.nDEPTH, static_cast<int>(bookmarks::kMaxDepth));
         // A NUL escaped in a JSON name is dropped, not a cut.
         EXPECT_EQ(entry.strTITLE, isJson ? "ab" : "x");
