@@ -70,7 +70,7 @@ void AppendLink(std::string& out, std::size_t depth, const Link& link)
     out += '>';
     AppendEscaped(out, link.title);
     out += "</A>\n";
-    AppendDescription(out, depth, link.description);
+    AppendDescription(out, depth, link.description());
 }
 
 void OpenFolder(std::string& out, std::size_t depth, const Folder& folder)

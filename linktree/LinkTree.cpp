@@ -29,6 +29,12 @@ std::string_view TrimBlanks(std::string_view s)
     return s;
 }
 
+const std::string& Link::Detail(std::string LinkDetails::*field) const
+{
+    static const std::string none;
+    return details ? (*details).*field : none;
+}
+
 Folder::Folder(const NewFolder& folder)
     : m_name(folder.name),
       m_role(folder.role),
@@ -52,11 +58,26 @@ void Folder::AddLink(const NewLink& link)
     const std::string_view url = TrimBlanks(link.url);
     if ((url.empty() && link.fileName.empty()) || IsPlaceQuery(url))
         return;
-    m_items.push_back({Item::Kind::Link, m_links.size()});
-    m_links.push_back(Link{std::string(link.title), std::string(url), link.added, link.modified,
-                           std::string(link.description), std::string(link.tags),
-                           std::string(link.keyword), std::string(link.icon), std::string(link.charset),
-                           std::string(link.fileName), link.listedRegularFile});
+    // Made whole before it is added: a link that memory ran out for is none.
+    Link added;
+    added.title = link.title;
+    added.url = url;
+    added.added = link.added;
+    added.modified = link.modified;
+    added.fileName = link.fileName;
+    added.listedRegularFile = link.listedRegularFile;
+    if (!link.description.empty() || !link.tags.empty() || !link.keyword.empty() || !link.icon.empty()
+        || !link.charset.empty())
+        added.details = std::make_unique<const LinkDetails>(
+            LinkDetails{std::string(link.description), std::string(link.tags), std::string(link.keyword),
+                        std::string(link.icon), std::string(link.charset)});
+    m_links.push_back(std::move(added));
+    try {
+        m_items.push_back({Item::Kind::Link, m_links.size() - 1});
+    } catch (...) {
+        m_links.pop_back();
+        throw;
+    }
 }
 
 void Folder::AddSeparator()

@@ -55,18 +55,33 @@ struct NewFolder {
     std::string_view path{};
 };
 
-struct Link {
-    std::string title; // exactly as the source gives it; may be empty
-    std::string url;   // without the blanks at its ends
-    Time added;
-    Time modified;
+// What browsers keep of a link beside its title and URL, which most links
+// lack: held apart, so that a link without any costs one pointer.
+struct LinkDetails {
     std::string description;
     std::string tags;
     std::string keyword;
     std::string icon;
     std::string charset;
+};
+
+struct Link {
+    std::string title; // exactly as the source gives it; may be empty
+    std::string url;   // without the blanks at its ends
+    Time added;
+    Time modified;
     std::string fileName; // see NewLink
     bool listedRegularFile = false;
+    std::unique_ptr<const LinkDetails> details; // none when the source gave none of them
+
+    const std::string& description() const { return Detail(&LinkDetails::description); }
+    const std::string& tags() const { return Detail(&LinkDetails::tags); }
+    const std::string& keyword() const { return Detail(&LinkDetails::keyword); }
+    const std::string& icon() const { return Detail(&LinkDetails::icon); }
+    const std::string& charset() const { return Detail(&LinkDetails::charset); }
+
+private:
+    const std::string& Detail(std::string LinkDetails::*field) const;
 };
 
 // `text` without the blanks at its ends (space, tab, CR, LF, form feed), as

@@ -78,8 +78,8 @@ inline linktree::Folder Copy(const linktree::Folder& tree, std::string_view root
             } else if (item.kind == linktree::Folder::Item::Kind::Link) {
                 const linktree::Link& l = from.links()[item.index];
                 to.AddLink({.title = l.title, .url = l.url, .added = l.added, .modified = l.modified,
-                            .description = l.description, .tags = l.tags, .keyword = l.keyword,
-                            .icon = l.icon, .charset = l.charset, .fileName = l.fileName,
+                            .description = l.description(), .tags = l.tags(), .keyword = l.keyword(),
+                            .icon = l.icon(), .charset = l.charset(), .fileName = l.fileName,
                             .listedRegularFile = l.listedRegularFile});
             } else {
                 const linktree::Folder& f = *from.folders()[item.index];
@@ -178,8 +178,8 @@ inline std::vector<std::string> TreeLines(const bookmarks::Folder& tree)
                 const bookmarks::Link& link = folder.links()[item.index];
                 lines.push_back(indent + link.title + " <" + link.url + "> " + TimeText(link.added) + "/"
                                 + TimeText(link.modified));
-                if (!link.description.empty())
-                    lines.push_back(indent + "= " + link.description);
+                if (!link.description().empty())
+                    lines.push_back(indent + "= " + link.description());
             } else {
                 const bookmarks::Folder& sub = *folder.folders()[item.index];
                 lines.push_back(indent + "[" + sub.name() + "]" + RoleText(sub.role()) + " "
