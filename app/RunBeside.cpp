@@ -14,7 +14,7 @@
 // longer waits for still has it.
 struct RunBeside::Job {
     pages::Request request;
-    favorites::ScanList list;
+    pages::ScanList list;
     std::atomic<bool> stop{false};
     errors::Error error;
     AnsiString failure;
@@ -124,7 +124,7 @@ const pages::Request& RunBeside::request() const
     return m_job->request;
 }
 
-favorites::ScanList RunBeside::TakeList()
+pages::ScanList RunBeside::TakeList()
 {
     return std::move(m_job->list);
 }

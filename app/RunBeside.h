@@ -5,7 +5,7 @@
 // window need not wait for it.
 #pragma once
 
-#include "favorites/ScanList.h"
+#include "pages/ScanList.h"
 #include "pages/Request.h"
 #include "platform/AnsiString.h"
 #include "platform/Error.h"
@@ -46,7 +46,7 @@ public:
     // What the last run was asked to do.
     const pages::Request& request() const;
     // The scan list of the last run, taken over by the caller.
-    favorites::ScanList TakeList();
+    pages::ScanList TakeList();
 
 signals:
     void stageEntered(int stage); // a pages::RunStage

@@ -1,7 +1,7 @@
 #include "app/TForm1.h"
 
 #include "app/BrowserMenu.h"
-#include "favorites/ScanList.h"
+#include "pages/ScanList.h"
 #include "folderpicker/FolderCommand.h"
 #include "folderpicker/FolderDialog.h"
 #include "pictures/Pictures.h"
@@ -64,7 +64,7 @@ TForm1::TForm1(std::optional<std::string> settingsFile, QWidget* parent) : QMain
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     msgbox::SetMainWindow(this);
-    lstPATH = new favorites::ScanList;
+    lstPATH = new pages::ScanList;
     fdlg1 = new TFolderDialog(this);
     m_run = new RunBeside(this);
     ConnectRun();

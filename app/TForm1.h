@@ -27,7 +27,7 @@ class TFolderDialog;
 class TForm2;
 class TForm3;
 
-namespace favorites {
+namespace pages {
 class ScanList;
 }
 namespace pages {
@@ -123,7 +123,7 @@ public:
     QAction* mnuVER;
 
     // The hidden scan list and the folder picker.
-    favorites::ScanList* lstPATH;
+    pages::ScanList* lstPATH;
     TFolderDialog* fdlg1;
 
     // Settings.

@@ -5,7 +5,7 @@
 #include "app/TForm1.h"
 
 #include "app/RunBeside.h"
-#include "favorites/ScanList.h"
+#include "pages/ScanList.h"
 #include "pages/Conversion.h"
 #include "pages/Request.h"
 #include "pages/RunMessages.h"
@@ -53,7 +53,7 @@ void TForm1::cmdEXECClick()
     cmdEXEC->setEnabled(false);
     mnuEXEC->setEnabled(false);
     m_running = true;
-    lstPATH->Clear();
+    *lstPATH = pages::ScanList();
     m_run->Start(request);
 }
 

@@ -3,8 +3,9 @@
 //
 //   zelk_bench_scan make DIR COUNT   a tree of COUNT shortcut files below DIR
 //   zelk_bench_scan run DIR          prints "<seconds> <entries> <links>"
-#include "favorites/ScanList.h"
-#include "favorites/ShortcutEntry.h"
+#include "favorites/ScanFolder.h"
+#include "pages/DecodeEntry.h"
+#include "pages/ScanList.h"
 #include "platform/ShiftJis.h"
 
 #include <sys/stat.h>
@@ -70,23 +71,20 @@ int Make(const std::string& root, long count)
 
 int Run(const std::string& root)
 {
-    // The entries' texts begin with the root's text, not its bytes.
-    const std::size_t rootLength = sjis::FromFileName(root).size();
     const auto start = std::chrono::steady_clock::now();
-    favorites::ScanList list;
-    favorites::ScanFolder(root, list);
+    pages::ScanList list;
+    favorites::ScanFolder(root, list.tree());
     const auto scanned = std::chrono::steady_clock::now();
-    if (list.Count())
-        list.At(0);
+    pages::ListOrder(list, pages::ScanList::Order::Sorted, false, false);
     const auto sorted = std::chrono::steady_clock::now();
     std::size_t links = 0;
     std::size_t groups = 0;
-    favorites::FolderPath previous;
-    favorites::TShortcutEntry entry; // as the conversion run decodes: into one entry
+    pages::FolderPath previous;
+    pages::TShortcutEntry entry; // as the conversion run decodes: into one entry
     for (std::size_t i = 0; i < list.Count(); ++i) {
-        favorites::DecodeEntry(list.At(i), rootLength, entry);
-        if (favorites::FolderChanged(entry, previous))
-            groups += !favorites::HeadingName(previous).empty();
+        pages::DecodeEntry(list.At(i), entry);
+        if (pages::FolderChanged(entry, previous))
+            groups += !pages::HeadingName(previous).empty();
         links += !entry.strURL.empty();
     }
     const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;

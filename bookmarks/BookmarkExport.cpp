@@ -66,14 +66,14 @@ void AppendLink(std::string& out, std::size_t depth, const Link& link)
 {
     Indent(out, depth);
     out += "<DT><A HREF=\"";
-    AppendEscaped(out, link.utf8Url);
+    AppendEscaped(out, link.url);
     out += '"';
     AppendTime(out, "ADD_DATE", link.added);
     AppendTime(out, "LAST_MODIFIED", link.modified);
     out += '>';
-    AppendEscaped(out, link.utf8Title);
+    AppendEscaped(out, link.title);
     out += "</A>\n";
-    AppendDescription(out, depth, link.description);
+    AppendDescription(out, depth, link.description());
 }
 
 void OpenFolder(std::string& out, std::size_t depth, const Folder& folder)
@@ -87,7 +87,7 @@ void OpenFolder(std::string& out, std::size_t depth, const Folder& folder)
     else if (folder.role() == Role::Unfiled)
         out += " UNFILED_BOOKMARKS_FOLDER=\"true\"";
     out += '>';
-    AppendEscaped(out, folder.utf8Name());
+    AppendEscaped(out, folder.name());
     out += "</H3>\n";
     AppendDescription(out, depth, folder.description());
     Indent(out, depth);

@@ -1,9 +1,9 @@
-// A bookmark tree written as a Netscape bookmark file, the format that every
+// A link tree written as a Netscape bookmark file, the format that every
 // browser imports: a Favorites folder (or a bookmark file) moves into any
 // browser in one step, and back again without loss.
 #pragma once
 
-#include "bookmarks/BookmarkTree.h"
+#include "bookmarks/TreeNames.h"
 #include "platform/Error.h"
 
 #include <cstddef>
@@ -15,7 +15,7 @@ namespace bookmarks {
 // every folder (empty ones too) as <DT><H3>name</H3> with its <DL><p>, each
 // link as <DT><A HREF="…">title</A>, each separator as <HR>, all in the
 // order of the tree's items. Names, titles and URLs are written exactly as
-// the tree holds them (utf8Name, utf8Title, utf8Url), whole, escaped for HTML
+// the tree holds them (name, title, url), whole, escaped for HTML
 // ("&", "<", ">", '"'); a description follows its folder's <H3> or its link
 // as <DD>. ADD_DATE and LAST_MODIFIED where known (a time before 1970 as 0,
 // which browsers read as none). The toolbar's <H3> carries

@@ -4,7 +4,7 @@
 // told apart by their content.
 #pragma once
 
-#include "bookmarks/BookmarkTree.h"
+#include "bookmarks/TreeNames.h"
 #include "platform/Error.h"
 
 #include <string>

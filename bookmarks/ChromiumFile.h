@@ -6,7 +6,7 @@
 // microseconds since 1601 as decimal texts.
 #pragma once
 
-#include "bookmarks/BookmarkTree.h"
+#include "bookmarks/TreeNames.h"
 #include "bookmarks/JsonText.h"
 
 #include "platform/Error.h"

@@ -5,7 +5,7 @@
 // ".jsonlz4", that JSON compressed as one LZ4 block behind Mozilla's header.
 #pragma once
 
-#include "bookmarks/BookmarkTree.h"
+#include "bookmarks/TreeNames.h"
 #include "bookmarks/JsonText.h"
 
 #include "platform/Error.h"

@@ -4,7 +4,7 @@
 // of a link in moz_places (its fk), the roots known by their GUIDs.
 #pragma once
 
-#include "bookmarks/BookmarkTree.h"
+#include "bookmarks/TreeNames.h"
 
 #include "platform/Error.h"
 

@@ -5,7 +5,7 @@
 // bookmarks and the tags left out.
 #pragma once
 
-#include "bookmarks/BookmarkTree.h"
+#include "bookmarks/TreeNames.h"
 
 #include <string_view>
 

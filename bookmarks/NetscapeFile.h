@@ -8,7 +8,7 @@
 // other bookmarks.
 #pragma once
 
-#include "bookmarks/BookmarkTree.h"
+#include "bookmarks/TreeNames.h"
 
 #include "platform/Error.h"
 

@@ -367,14 +367,14 @@ std::string XbelText(const Folder& tree, std::size_t& links)
             const Link& link = top.folder->links()[item.index];
             out.append(2 * depth, ' ');
             out += "<bookmark href=\"";
-            AppendEscaped(out, link.utf8Url);
+            AppendEscaped(out, link.url);
             out += '"';
             AppendDate(out, "added", link.added);
             AppendDate(out, "modified", link.modified);
             out += ">\n";
-            AppendElement(out, depth + 1, "title", link.utf8Title);
-            if (!link.description.empty())
-                AppendElement(out, depth + 1, "desc", link.description);
+            AppendElement(out, depth + 1, "title", link.title);
+            if (!link.description().empty())
+                AppendElement(out, depth + 1, "desc", link.description());
             out.append(2 * depth, ' ');
             out += "</bookmark>\n";
             ++links;
@@ -397,7 +397,7 @@ std::string XbelText(const Folder& tree, std::size_t& links)
             else if (sub.role() == Role::Mobile)
                 out += " mobile=\"yes\"";
             out += ">\n";
-            AppendElement(out, depth + 1, "title", sub.utf8Name());
+            AppendElement(out, depth + 1, "title", sub.name());
             if (!sub.description().empty())
                 AppendElement(out, depth + 1, "desc", sub.description());
             open.push_back({&sub, 0});

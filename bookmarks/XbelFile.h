@@ -3,7 +3,7 @@
 // written as an export.
 #pragma once
 
-#include "bookmarks/BookmarkTree.h"
+#include "bookmarks/TreeNames.h"
 #include "platform/Error.h"
 
 #include <cstddef>

@@ -1,7 +1,7 @@
 #include "cli/WatchCommand.h"
 
 #include "cli/Terminal.h"
-#include "favorites/ScanList.h"
+#include "pages/ScanList.h"
 #include "pages/Conversion.h"
 #include "pages/RunMessages.h"
 #include "platform/Language.h"
@@ -123,7 +123,7 @@ public:
         std::vector<Stamp> before;
         for (const std::string& page : pagePaths)
             before.push_back(StampOf(page));
-        favorites::ScanList list;
+        pages::ScanList list;
         RunObserver observer(m_request);
         const errors::Error error = pages::Run(m_request, list, observer);
         if (error.kind == errors::Kind::Stopped)

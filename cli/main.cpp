@@ -8,8 +8,8 @@
 #include "bookmarks/BookmarkExport.h"
 #include "bookmarks/BookmarkFile.h"
 #include "bookmarks/BrowserProfiles.h"
-#include "favorites/Collation.h"
-#include "favorites/ScanList.h"
+#include "pages/Collation.h"
+#include "pages/ScanList.h"
 #include "pages/Conversion.h"
 #include "pages/Request.h"
 #include "pages/RunMessages.h"
@@ -424,7 +424,7 @@ int Run(const Options& options)
 
     MakeDefaultOutputFolder(request);
 
-    favorites::ScanList list;
+    pages::ScanList list;
     Observer observer(options.quiet, request);
     const errors::Error error = pages::Run(request, list, observer);
     observer.Finish();
@@ -442,7 +442,7 @@ int Run(const Options& options)
         Error(SayAnsi(ZELK_TRANSLATE_NOOP("zelk-convert",
                                           "警告: ロケール \"%1\" の照合順序を開けないため、"
                                           "標準の照合順序で並べました"),
-                      {sjis::FromUtf8(favorites::CollationLocale())}));
+                      {sjis::FromUtf8(pages::CollationLocale())}));
     }
     if (error)
         return Reported(error, request);

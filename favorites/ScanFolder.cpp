@@ -1,7 +1,7 @@
 // The walk of the Favorites tree: every folder listed in turn, depth first,
 // on the calling thread. It lists names and reads attributes; it opens no
 // file and reads no file's content.
-#include "favorites/ScanList.h"
+#include "favorites/ScanFolder.h"
 
 #include "platform/DirectoryListing.h"
 #include "platform/FileAttributes.h"
@@ -28,21 +28,22 @@ using fileattr::kSystem;
 
 class Walk {
 public:
-    Walk(ScanList& list, const std::function<bool()>& stopping,
-         const std::function<void(const errors::Error&)>& passedOver, bool withFolders)
-        : m_list(list), m_stopping(stopping), m_passedOver(passedOver), m_withFolders(withFolders)
+    Walk(const std::function<bool()>& stopping, const std::function<void(const errors::Error&)>& passedOver)
+        : m_stopping(stopping), m_passedOver(passedOver)
     {
     }
 
-    // Lists the folder at `path` (file-system bytes), whose text in the
-    // entries is `text`, then walks its sub-folders in the order of their
-    // names, so that which folder a link reaches first never depends on the
-    // order the file system lists them in. `throughLink`: the folder was
-    // reached through a symbolic link.
-    void Folder(const std::string& path, const AnsiString& text, bool throughLink)
+    // Lists the folder at `path` (file-system bytes) into the tree's folder
+    // that `node` makes (called once the folder is known to be walked), then
+    // walks its sub-folders in the order of their names, so that which
+    // folder a link reaches first never depends on the order the file system
+    // lists them in. `throughLink`: the folder was reached through a
+    // symbolic link.
+    void Folder(const std::string& path, const std::function<linktree::Folder&()>& node, bool throughLink)
     {
         std::vector<SubFolder> subFolders;
-        const FolderId id = List(path, text, throughLink, subFolders);
+        linktree::Folder* folder = nullptr;
+        const FolderId id = List(path, node, folder, throughLink, subFolders);
         if (m_error || subFolders.empty()) {
             m_onTheWay.erase(id);
             return;
@@ -52,9 +53,14 @@ public:
         for (const SubFolder& sub : subFolders) {
             if (m_error)
                 break;
-            AnsiString subText = text + '/';
-            sjis::AppendFileName(sub.name, subText);
-            Folder(path + '/' + sub.name, subText, sub.link);
+            const std::string subPath = path + '/' + sub.name;
+            Folder(subPath,
+                   [&]() -> linktree::Folder& {
+                       return folder->AddFolder({.name = sjis::FileNameToUtf8(sub.name),
+                                                 .fileName = sub.name,
+                                                 .path = subPath});
+                   },
+                   sub.link);
         }
         m_onTheWay.erase(id);
     }
@@ -73,8 +79,8 @@ private:
     // the way down to it (a loop), or one that a link reaches after an
     // earlier link has reached it. Its listing is closed on return. Gives
     // the folder's identity, which is on the way down when it was listed.
-    FolderId List(const std::string& path, const AnsiString& text, bool throughLink,
-                  std::vector<SubFolder>& subFolders)
+    FolderId List(const std::string& path, const std::function<linktree::Folder&()>& node,
+                  linktree::Folder*& folder, bool throughLink, std::vector<SubFolder>& subFolders)
     {
         if (Stopped())
             return {};
@@ -90,9 +96,7 @@ private:
         if (m_onTheWay.count(id) || (throughLink && !m_reachedByLink.insert(id).second))
             return {};
         m_onTheWay.insert(id);
-        // The root is the export's top list, no folder of its own.
-        if (m_withFolders && m_onTheWay.size() > 1)
-            m_list.Add(ScanEntry{.text = text + '/', .fsPath = path, .folder = true});
+        folder = &node();
 
         const fileattr::FolderAttributes attributes(listing.fd(), listing.device());
         std::string_view name;
@@ -104,13 +108,13 @@ private:
             const std::uint32_t attrs = attributes.Of(name.data(), entryPath, regularFile);
             if (attrs == fileattr::kInvalid) {
                 // Attributes that cannot be read: a file like any other.
-                Add(text, name, entryPath, regularFile);
+                Add(*folder, name, regularFile);
             } else if (attrs == (kDirectory | kSystem)) {
                 // Exactly directory plus system is skipped with all below it.
             } else if (attrs & kDirectory) {
                 subFolders.push_back({std::string(name), IsLink(listing, name.data())});
             } else if (!(attrs & (kHidden | kSystem))) {
-                Add(text, name, entryPath, regularFile);
+                Add(*folder, name, regularFile);
             }
         }
         if (!m_error && listing.error())
@@ -128,15 +132,14 @@ private:
         return ::fstatat(listing.fd(), name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
     }
 
-    void Add(const AnsiString& folderText, std::string_view name, const std::string& path,
-             bool regularFile)
+    // A shortcut, whose URL is read when the pages are built: its title is
+    // its name less the first ".url".
+    static void Add(linktree::Folder& folder, std::string_view name, bool regularFile)
     {
-        ScanEntry entry;
-        entry.text = folderText + "/ ";
-        sjis::AppendFileName(name, entry.text);
-        entry.fsPath = path;
-        entry.listedRegularFile = regularFile;
-        m_list.Add(std::move(entry));
+        std::string title = sjis::FileNameToUtf8(name);
+        if (const std::size_t ext = title.find(".url"); ext != std::string::npos)
+            title.erase(ext, 4);
+        folder.AddLink({.title = title, .fileName = name, .listedRegularFile = regularFile});
     }
 
     bool Stopped()
@@ -160,29 +163,27 @@ private:
             m_error = errors::Fail(errors::Kind::ReadFailed, error, path);
     }
 
-    ScanList& m_list;
     const std::function<bool()>& m_stopping;
     const std::function<void(const errors::Error&)>& m_passedOver;
     std::set<FolderId> m_onTheWay;      // the folders on the way down to the one listed
     std::set<FolderId> m_reachedByLink; // the folders a link has led to
-    const bool m_withFolders;
     errors::Error m_error;
 };
 
 } // namespace
 
-errors::Error ScanFolder(const std::string& root, ScanList& list,
+errors::Error ScanFolder(const std::string& root, linktree::Folder& tree,
                          const std::function<bool()>& stopping,
-                         const std::function<void(const errors::Error&)>& passedOver,
-                         bool withFolders)
+                         const std::function<void(const errors::Error&)>& passedOver)
 {
     try {
-        Walk walk(list, stopping, passedOver, withFolders);
-        walk.Folder(root, sjis::FromFileName(root), false);
+        tree = linktree::Folder({.path = root});
+        Walk walk(stopping, passedOver);
+        walk.Folder(root, [&tree]() -> linktree::Folder& { return tree; }, false);
         return walk.error();
     } catch (const std::bad_alloc&) {
-        // Whatever ran out of memory (the list, a text, the set of folders),
-        // the entries added so far stay in the list.
+        // Whatever ran out of memory (the tree, a text, the set of folders),
+        // the folders and links added so far stay in the tree.
         return errors::Fail(errors::Kind::ListFull);
     }
 }

@@ -7,6 +7,7 @@
 #include "bookmarks/BookmarkExport.h"
 #include "bookmarks/BookmarkFile.h"
 #include "bookmarks/XbelFile.h"
+#include "pages/ScanList.h"
 #include "platform/ShiftJis.h"
 
 #include <cstddef>
@@ -16,12 +17,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    bookmarks::Folder tree;
+    pages::ScanList list;
     errors::Error warning;
-    if (bookmarks::Parse(bytes, tree, &warning))
+    if (bookmarks::Parse(bytes, list.tree(), &warning))
         return 0;
-    favorites::ScanList list(favorites::ScanList::Order::AsAdded);
-    bookmarks::AddToList(tree, "R", list);
+    const bookmarks::Folder& tree = list.tree();
+    pages::ListOrder(list, pages::ScanList::Order::AsAdded, true, false);
     FUZZ_CHECK(list.Count() == tree.LinkCount());
     std::size_t links = 0;
     const std::string exported = bookmarks::ExportText(tree, links);

@@ -3,12 +3,15 @@
 // of whole characters.
 #include "FuzzCheck.h"
 #include "favorites/ShortcutEntry.h"
+#include "pages/DecodeEntry.h"
+#include "platform/ShiftJis.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -46,7 +49,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     FuzzedDataProvider input(data, size);
     const std::string text = input.ConsumeRandomLengthString(400);
-    const std::size_t rootLength = input.ConsumeIntegralInRange<std::size_t>(0, text.size() + 2);
     const std::string bytes = input.ConsumeRemainingBytesAsString();
 
     const int fd = ::open(ShortcutPath().c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
@@ -54,28 +56,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()));
     ::close(fd);
 
-    favorites::ScanEntry scanned;
-    scanned.text = text;
-    scanned.fsPath = ShortcutPath();
-    const favorites::TShortcutEntry entry = favorites::DecodeEntry(scanned, rootLength);
-
-    // The title: the file name (after the last "/ ", or else the last "/")
-    // less its first ".url", cut whole at 255 bytes.
-    const std::size_t separator = ansi::RFindChar(text, "/ ");
-    std::string name;
-    if (separator != std::string::npos) {
-        name = text.substr(separator + 2);
-    } else {
-        const std::size_t slash = ansi::RFindChar(text, "/");
-        name = slash == std::string::npos ? text : text.substr(slash + 1);
+    // The shortcut file in its folder, and a file of the made-up name (no
+    // "/", as a listing gives it) in a made-up folder below it, never read.
+    const std::size_t slash = ShortcutPath().rfind('/');
+    std::string name = text;
+    std::replace(name.begin(), name.end(), '/', '_');
+    pages::ScanList list;
+    list.tree() = linktree::Folder({.path = std::string_view(ShortcutPath()).substr(0, slash)});
+    list.tree().AddLink({.fileName = std::string_view(ShortcutPath()).substr(slash + 1)});
+    list.tree().AddFolder({.name = "F", .fileName = "F", .path = "/nonexistent/F"}).AddLink({.fileName = name});
+    pages::ListOrder(list, pages::ScanList::Order::AsAdded, false, false);
+    FUZZ_CHECK(list.Count() == (name.empty() ? 1u : 2u));
+    if (list.Count() == 2) {
+        const pages::TShortcutEntry named = pages::DecodeEntry(list.At(1));
+        // The title: the file name less its first ".url", cut whole at 255 bytes.
+        AnsiString title = sjis::FromFileName(name);
+        if (const std::size_t ext = title.find(".url"); ext != std::string::npos)
+            title.erase(ext, 4);
+        FUZZ_CHECK(named.strTITLE.size() <= 255);
+        FUZZ_CHECK(named.strTITLE == ansi::CutWhole(title, 255));
+        FUZZ_CHECK(named.folder.levels == std::vector<AnsiString>{"F"});
+        FUZZ_CHECK(named.strURL.empty());
     }
-    if (const std::size_t ext = name.find(".url"); ext != std::string::npos)
-        name.erase(ext, 4);
-    FUZZ_CHECK(entry.strTITLE.size() <= 255);
-    FUZZ_CHECK(entry.strTITLE == ansi::CutWhole(name, 255));
-    FUZZ_CHECK(entry.nDEPTH == entry.folder.depth());
-    for (const AnsiString& level : entry.folder.levels)
-        FUZZ_CHECK(entry.strPATH.find(level) != std::string::npos);
+    const pages::TShortcutEntry entry = pages::DecodeEntry(list.At(0));
+    FUZZ_CHECK(entry.nDEPTH == 0 && entry.fsPath == ShortcutPath());
     FUZZ_CHECK(entry.strURL.find_first_of(std::string_view("\r\n\0", 3)) == std::string::npos);
     FUZZ_CHECK(!fuzzing::EndsInLoneLeadByte(entry.strURL));
     FUZZ_CHECK(entry.strURL == favorites::ShortcutUrl(bytes, false));

@@ -2,9 +2,9 @@
 
 #include "bookmarks/BookmarkExport.h"
 #include "bookmarks/BookmarkFile.h"
-#include "bookmarks/FavoritesTree.h"
-#include "favorites/ScanList.h"
-#include "favorites/ShortcutEntry.h"
+#include "favorites/ScanFolder.h"
+#include "pages/DecodeEntry.h"
+#include "pages/FavoritesTree.h"
 #include "pages/Fragments.h"
 #include "pages/Maker.h"
 #include "pages/PageFiles.h"
@@ -35,9 +35,9 @@ public:
 
     // One decoded entry: a heading (and index entry) when it opens a folder
     // group, a link line when it has a URL.
-    void Add(const favorites::TShortcutEntry& entry)
+    void Add(const TShortcutEntry& entry)
     {
-        if (favorites::FolderChanged(entry, m_previous))
+        if (FolderChanged(entry, m_previous))
             OpenGroup(entry.folder);
         if (!entry.strURL.empty()) {
             m_list += MakeLinkLine(m_s, entry.strTITLE, entry.strURL);
@@ -69,19 +69,19 @@ public:
     atomicfile::Pieces indexText() const { return m_index.Pieces(); }
 
 private:
-    void OpenGroup(const favorites::FolderPath& folder)
+    void OpenGroup(const FolderPath& folder)
     {
-        const AnsiString name = favorites::HeadingName(folder);
+        const AnsiString name = HeadingName(folder);
         m_list += MakeHeading(m_s, name);
         if (m_layout == 1) {
             // The index names a top-level folder in full once, and the groups
             // below it that follow, by the rest of their path after a dot.
             const AnsiString top = folder.levels.empty() ? AnsiString() : folder.levels.front();
             if (top == m_lastTop) {
-                favorites::FolderPath below;
+                FolderPath below;
                 if (!folder.levels.empty())
                     below.levels.assign(folder.levels.begin() + 1, folder.levels.end());
-                m_index += MakeSideIndexEntry(m_s, favorites::HeadingName(below), name, kMiddleDot);
+                m_index += MakeSideIndexEntry(m_s, HeadingName(below), name, kMiddleDot);
             } else {
                 m_index += MakeSideIndexEntry(m_s, name, name, "");
                 m_lastTop = top;
@@ -95,7 +95,7 @@ private:
     const int m_layout;
     PageText m_list;
     PageText m_index;
-    favorites::FolderPath m_previous;
+    FolderPath m_previous;
     AnsiString m_lastTop;
     bool m_hasLinks = false;
 };
@@ -135,40 +135,38 @@ errors::Error CheckSource(const Request& request, SourceKind& kind)
     return errors::Fail(Kind::FavoritesFolderInvalid, 0, request.source);
 }
 
-// Reads the source into `list`; `rootLength` learns the bytes of its text,
-// with which every entry begins. A bookmark file's tree stays in `tree`, for
-// the export; a Favorites folder that is to be exported is scanned with its
-// folders.
-errors::Error ReadSource(const Request& request, SourceKind kind, favorites::ScanList& list,
-                         std::size_t& rootLength, bookmarks::Folder& tree, RunObserver& observer)
+// Reads the source into the tree of `list` and puts its entries in the
+// list's order: a Favorites folder walked, with a folder entry for each of
+// its folders when it is exported; a bookmark file read, its toolbar leading
+// the first-level folders.
+errors::Error ReadSource(const Request& request, SourceKind kind, ScanList& list, RunObserver& observer)
 {
-    const AnsiString rootText = sjis::FromFileName(request.source);
-    rootLength = rootText.size();
-    if (kind == SourceKind::FavoritesFolder)
-        return favorites::ScanFolder(
-            request.source, list, [&observer] { return observer.Stopping(); },
-            [&observer](const errors::Error& denied) { observer.Warning(denied); },
-            !request.exportBookmarks.empty());
+    const ScanList::Order order = request.fileOrder ? ScanList::Order::AsAdded : ScanList::Order::Sorted;
+    if (kind == SourceKind::FavoritesFolder) {
+        const errors::Error e = favorites::ScanFolder(
+            request.source, list.tree(), [&observer] { return observer.Stopping(); },
+            [&observer](const errors::Error& denied) { observer.Warning(denied); });
+        if (e)
+            return e;
+        ListOrder(list, order, false, !request.exportBookmarks.empty());
+        return {};
+    }
     errors::Error warning;
-    if (errors::Error e = bookmarks::ReadFile(request.source, tree, &warning))
+    if (errors::Error e = bookmarks::ReadFile(request.source, list.tree(), &warning))
         return e;
     if (warning)
         observer.Warning(warning);
-    bookmarks::AddToList(tree, rootText, list);
-    // The list holds what the pages need; the tree is kept only for the export.
-    if (request.exportBookmarks.empty())
-        tree = bookmarks::Folder();
+    ListOrder(list, order, true, false);
     return {};
 }
 
 } // namespace
 
-errors::Error Run(const Request& request, favorites::ScanList& list, RunObserver& observer)
+errors::Error Run(const Request& request, ScanList& list, RunObserver& observer)
 {
     // Made before the walk: when memory runs out, its report needs no more.
     Tell(errors::Fail(Kind::ListFull), request);
-    list = favorites::ScanList(request.fileOrder ? favorites::ScanList::Order::AsAdded
-                                                 : favorites::ScanList::Order::Sorted);
+    list = ScanList();
     SourceKind kind;
     if (errors::Error e = CheckSource(request, kind))
         return e;
@@ -178,22 +176,20 @@ errors::Error Run(const Request& request, favorites::ScanList& list, RunObserver
         return e;
 
     observer.EnterStage(RunStage::Scanning);
-    std::size_t rootLength = 0;
-    bookmarks::Folder tree;
-    if (errors::Error e = ReadSource(request, kind, list, rootLength, tree, observer))
+    if (errors::Error e = ReadSource(request, kind, list, observer))
         return e;
     if (observer.Stopping())
         return errors::Fail(Kind::Stopped);
 
     if (request.makePages)
-        if (errors::Error e = ConvertList(request, list, rootLength, observer))
+        if (errors::Error e = ConvertList(request, list, observer))
             return e;
     if (!request.exportBookmarks.empty()) {
         if (observer.Stopping())
             return errors::Fail(Kind::Stopped);
         if (kind == SourceKind::FavoritesFolder)
-            tree = bookmarks::FavoritesTree(list, rootLength);
-        return bookmarks::Export(tree, request.exportBookmarks, request.exportFormat);
+            return bookmarks::Export(FavoritesTree(list), request.exportBookmarks, request.exportFormat);
+        return bookmarks::Export(list.tree(), request.exportBookmarks, request.exportFormat);
     }
     return {};
 }
@@ -213,8 +209,7 @@ errors::Error CheckExportPath(const Request& request)
     return {};
 }
 
-errors::Error ConvertList(const Request& request, const favorites::ScanList& list,
-                          std::size_t rootLength, RunObserver& observer)
+errors::Error ConvertList(const Request& request, const ScanList& list, RunObserver& observer)
 {
     // The clock that stamps files, so that a file changed from now on is
     // never older than the run.
@@ -223,12 +218,11 @@ errors::Error ConvertList(const Request& request, const favorites::ScanList& lis
     const PageSettings settings = PageSettingsOf(request);
     PageBuilder pages(settings);
     observer.EnterStage(RunStage::Converting);
-    // The count is read anew for every entry, as the list holds it at that moment.
-    favorites::TShortcutEntry entry;
+    TShortcutEntry entry;
     for (std::size_t i = 0; i < list.Count(); ++i) {
         // A folder listed for the export is no part of the pages.
-        if (const favorites::ScanEntry& scanned = list.At(i); !scanned.folder) {
-            favorites::DecodeEntry(scanned, rootLength, entry);
+        if (const ScanEntry& scanned = list.At(i); scanned.link) {
+            DecodeEntry(scanned, entry);
             // A shortcut that could not be read (an I/O error): the pages
             // would lack its link, so nothing is written. One that may not
             // be read is passed over, as Windows passes it over.

@@ -9,13 +9,10 @@
 #pragma once
 
 #include "pages/Request.h"
+#include "pages/ScanList.h"
 #include "platform/Error.h"
 
 #include <cstddef>
-
-namespace favorites {
-class ScanList;
-}
 
 namespace pages {
 
@@ -52,18 +49,20 @@ int ProgressPercent(std::size_t k, std::size_t n);
 //   where a bookmark file may be taken; then, when pages are made, the output
 //   folder is one (OutputFolderInvalid), and the export is none of the
 //   pages (SameFile, the export's path: see CheckExportPath);
-// - the source read into `list` (emptied first): the Favorites folder walked
-//   (ReadFailed, ListFull), with its folders when it is exported, or the
-//   bookmark file read (SourceUnreadable, NotBookmarks);
+// - the source read into the link tree of `list` (emptied first): the
+//   Favorites folder walked (ReadFailed, ListFull) or the bookmark file read
+//   (SourceUnreadable, NotBookmarks); then its entries put in the list's
+//   order (ListOrder), with the Favorites folder's folders when it is
+//   exported;
 // - the pages built entry by entry (ReadFailed for a shortcut that cannot be
 //   read, NoLinks when no entry has a URL) and written under the output
 //   folder's lock (CreateFailed, WriteFailed);
 // - the export, when asked for (NoLinks, CreateFailed, WriteFailed): of the
 //   bookmark file's tree as read, or of the Favorites folder's tree in the
-//   list's order (bookmarks::FavoritesTree).
+//   list's order (FavoritesTree).
 // Stopped when the observer asks the run to stop; nothing is written then.
 // What ends the run is returned; `list` keeps what was read.
-errors::Error Run(const Request& request, favorites::ScanList& list, RunObserver& observer);
+errors::Error Run(const Request& request, ScanList& list, RunObserver& observer);
 
 // Whether the request's export may be written: SameFile with the export's
 // path when it leads to the same file as one of the pages the request makes
@@ -71,10 +70,9 @@ errors::Error Run(const Request& request, favorites::ScanList& list, RunObserver
 // no export or no page is asked for.
 errors::Error CheckExportPath(const Request& request);
 
-// Builds the pages from the entries of `list` in order, each shortcut read
-// and decoded in turn (a folder entry passed over), and writes them. `rootLength`: the bytes of the
-// source's text with which every entry begins.
-errors::Error ConvertList(const Request& request, const favorites::ScanList& list,
-                          std::size_t rootLength, RunObserver& observer);
+// Builds the pages from the entries of `list` in order, each decoded in turn
+// (a Favorites shortcut read then; a folder entry passed over), and writes
+// them.
+errors::Error ConvertList(const Request& request, const ScanList& list, RunObserver& observer);
 
 } // namespace pages

@@ -75,7 +75,7 @@ void AppendEscaped(std::string& out, std::string_view text)
 }
 
 // Links in a folder and every folder below it, for each folder's summary.
-std::size_t CountLinks(const bookmarks::Folder& folder)
+std::size_t CountLinks(const linktree::Folder& folder)
 {
     return folder.LinkCount();
 }
@@ -84,11 +84,11 @@ class Writer {
 public:
     Writer(std::string& out, const ModernPageSettings& settings) : m_out(out), m_settings(settings) {}
 
-    void Link(const bookmarks::Link& link)
+    void Link(const linktree::Link& link)
     {
         m_out += "<li class=\"l\"";
         m_out += "><a href=\"";
-        AppendEscaped(m_out, link.utf8Url);
+        AppendEscaped(m_out, link.url);
         m_out += '"';
         if (!m_settings.target.empty()) {
             m_out += " target=\"";
@@ -96,7 +96,7 @@ public:
             m_out += '"';
         }
         m_out += '>';
-        const std::string icon = m_settings.icon ? m_settings.icon(link.utf8Url) : std::string();
+        const std::string icon = m_settings.icon ? m_settings.icon(link.url) : std::string();
         if (icon.empty()) {
             m_out += "<span class=\"i0\"></span>";
         } else {
@@ -105,11 +105,11 @@ public:
             m_out += "\">";
         }
         // A bookmark without a title is shown by its address, as browsers show it.
-        AppendEscaped(m_out, link.utf8Title.empty() ? link.utf8Url : link.utf8Title);
+        AppendEscaped(m_out, link.title.empty() ? link.url : link.title);
         m_out += "</a>";
-        if (!link.description.empty()) {
+        if (!link.description().empty()) {
             m_out += "<p class=\"d\">";
-            AppendEscaped(m_out, link.description);
+            AppendEscaped(m_out, link.description());
             m_out += "</p>";
         }
         m_out += "</li>\n";
@@ -117,10 +117,10 @@ public:
 
     void Separator() { m_out += "<li class=\"s\" role=\"separator\"><hr></li>\n"; }
 
-    void OpenFolder(const bookmarks::Folder& folder, bool open)
+    void OpenFolder(const linktree::Folder& folder, bool open)
     {
         m_out += open ? "<li><details open><summary>" : "<li><details><summary>";
-        AppendEscaped(m_out, folder.utf8Name());
+        AppendEscaped(m_out, folder.name());
         m_out += "<span class=\"n\">";
         m_out += std::to_string(CountLinks(folder));
         m_out += "</span></summary>";
@@ -149,7 +149,7 @@ std::string EscapeText(std::string_view utf8)
     return out;
 }
 
-std::string MakeModernPage(const bookmarks::Folder& root, const ModernPageSettings& settings)
+std::string MakeModernPage(const linktree::Folder& root, const ModernPageSettings& settings)
 {
     std::string page;
     page.reserve(4096 + root.LinkCount() * 160);
@@ -177,7 +177,7 @@ std::string MakeModernPage(const bookmarks::Folder& root, const ModernPageSettin
     // bookmark file lets them.
     Writer writer(page, settings);
     struct Level {
-        const bookmarks::Folder* folder;
+        const linktree::Folder* folder;
         std::size_t next;
     };
     std::vector<Level> stack{{&root, 0}};
@@ -190,16 +190,16 @@ std::string MakeModernPage(const bookmarks::Folder& root, const ModernPageSettin
                 writer.CloseFolder();
             continue;
         }
-        const bookmarks::Folder::Item item = items[level.next++];
+        const linktree::Folder::Item item = items[level.next++];
         switch (item.kind) {
-        case bookmarks::Folder::Item::Kind::Link:
+        case linktree::Folder::Item::Kind::Link:
             writer.Link(level.folder->links()[item.index]);
             break;
-        case bookmarks::Folder::Item::Kind::Separator:
+        case linktree::Folder::Item::Kind::Separator:
             writer.Separator();
             break;
-        case bookmarks::Folder::Item::Kind::Folder: {
-            const bookmarks::Folder& folder = *level.folder->folders()[item.index];
+        case linktree::Folder::Item::Kind::Folder: {
+            const linktree::Folder& folder = *level.folder->folders()[item.index];
             // The first level opens at once; deeper folders open on demand.
             writer.OpenFolder(folder, stack.size() == 1);
             stack.push_back({&folder, 0});

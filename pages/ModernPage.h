@@ -9,7 +9,7 @@
 // page loads nothing from anywhere.
 #pragma once
 
-#include "bookmarks/BookmarkTree.h"
+#include "linktree/LinkTree.h"
 
 #include <functional>
 #include <string>
@@ -27,7 +27,7 @@ struct ModernPageSettings {
 
 // The page of `root`: its own links and folders at the top, each folder a
 // section of its own below.
-std::string MakeModernPage(const bookmarks::Folder& root, const ModernPageSettings& settings);
+std::string MakeModernPage(const linktree::Folder& root, const ModernPageSettings& settings);
 
 // Text as HTML text or an attribute's value: "&", "<", ">", "\"" and "'"
 // escaped, the C0 controls other than tab, CR and LF (which HTML cannot

@@ -4,7 +4,7 @@
 // and the detailed settings dialog.
 #include "app/TForm1.h"
 
-#include "favorites/ScanList.h"
+#include "pages/ScanList.h"
 #include "folderpicker/FolderDialog.h"
 #include "platform/Launcher.h"
 #include "platform/Places.h"

@@ -2,10 +2,10 @@
 // Favorites folder or a bookmark file.
 #include "bookmarks/BookmarkExport.h"
 #include "bookmarks/BookmarkFile.h"
-#include "bookmarks/FavoritesTree.h"
+#include "pages/FavoritesTree.h"
 
 #include "bookmarks/BookmarkTesting.h"
-#include "favorites/ScanList.h"
+#include "favorites/FavoritesTesting.h"
 #include "support/ErrorPrinting.h"
 #include "support/ShiftJisText.h"
 
@@ -21,7 +21,7 @@
 
 namespace {
 
-using favorites::ScanList;
+using ScanList = favorites_testing::OrderedList;
 using testing_support::ReadFile;
 using testing_support::ShortcutFile;
 using testing_support::TempDir;
@@ -37,14 +37,14 @@ void Touch(const std::string& path, std::time_t when)
 ScanList Scanned(const std::string& root)
 {
     ScanList list;
-    EXPECT_EQ(favorites::ScanFolder(root, list, {}, {}, true), errors::Error{});
+    EXPECT_EQ(favorites_testing::ScanFolder(root, list, {}, {}, true), errors::Error{});
     return list;
 }
 
 // The tree that the export of a Favorites folder writes.
 bookmarks::Folder FavoritesTreeOf(const std::string& root)
 {
-    return bookmarks::FavoritesTree(Scanned(root), sjis::FromFileName(root).size());
+    return pages::FavoritesTree(Scanned(root));
 }
 
 std::string Export(const bookmarks::Folder& tree, std::size_t* linksOut = nullptr)

@@ -76,13 +76,18 @@ TEST(BookmarkFile, EachExportReadInTheOrderOfTheFile)
                   "お気に入りバー/仕事|It's the wiki|https://intra.example/wiki?page=Main&action=view",
                   "お気に入りバー/仕事|Hi|javascript:alert('hi')",
               }));
-    // Characters outside Shift-JIS: in titles as references, in URLs
-    // percent-encoded as UTF-8.
+    // The tree holds the texts as the file means them; characters outside
+    // Shift-JIS become references in the pages' titles, percent-encoded
+    // UTF-8 in their URLs.
     const bookmarks::Folder chromium = Parsed(testing_support::kChromiumBookmarks);
     ASSERT_EQ(chromium.folders().size(), 2u);
     ASSERT_EQ(chromium.folders()[0]->links().size(), 1u);
-    EXPECT_EQ(chromium.folders()[0]->links()[0].title, "Caf&#233; Men&#252;");
-    EXPECT_EQ(chromium.folders()[0]->links()[0].url, "https://xn--caf-dma.example/men%C3%BC?a=1&b=2");
+    EXPECT_EQ(chromium.folders()[0]->links()[0].title, "Café Menü");
+    EXPECT_EQ(pages::PageTitle(chromium.folders()[0]->links()[0]), "Caf&#233; Men&#252;");
+    EXPECT_EQ(chromium.folders()[0]->links()[0].url, "https://xn--caf-dma.example/menü?a=1&b=2");
+    EXPECT_EQ(pages::PageUrl(chromium.folders()[0]->links()[0].url),
+              "https://xn--caf-dma.example/men%C3%BC?a=1&b=2");
+    EXPECT_EQ(pages::PageUrl("https://example.jp/天気/☃"), "https://example.jp/\x93\x56\x8b\x43/%E2%98%83");
     EXPECT_EQ(Lines(Parsed(testing_support::kChromiumBookmarks)),
               (std::vector<std::string>{
                   "|Ελληνικά|https://greek.example/",
@@ -341,10 +346,10 @@ TEST(BookmarkFile, DeepFoldersAreReadToTheLimitAndNoDeeper)
         bookmarks::Folder tree;
         ASSERT_FALSE(bookmarks::Parse(file(bookmarks::kMaxDepth), tree));
         EXPECT_EQ(tree.LinkCount(), 1u);
-        favorites::ScanList list(favorites::ScanList::Order::AsAdded);
-        bookmarks::AddToList(tree, "R", list);
+        favorites_testing::OrderedList list(pages::ScanList::Order::AsAdded);
+        bookmarks_testing::Listed(tree, list);
         ASSERT_EQ(list.Count(), 1u);
-        const favorites::TShortcutEntry entry = favorites::DecodeEntry(list.At(0), 1);
+        const pages::TShortcutEntry entry = pages::DecodeEntry(list.At(0));
         EXPECT_EQ(entry.nDEPTH, static_cast<int>(bookmarks::kMaxDepth));
         // A NUL escaped in a JSON name is dropped, not a cut.
         EXPECT_EQ(entry.strTITLE, isJson ? "ab" : "x");

@@ -3,9 +3,11 @@
 #pragma once
 
 #include "bookmarks/BookmarkFile.h"
-#include "bookmarks/BookmarkTree.h"
-#include "favorites/ScanList.h"
-#include "favorites/ShortcutEntry.h"
+#include "linktree/LinkTree.h"
+#include "favorites/FavoritesTesting.h"
+#include "pages/DecodeEntry.h"
+#include "pages/PageNames.h"
+#include "pages/ScanList.h"
 #include "pages/Conversion.h"
 #include "platform/ShiftJis.h"
 #include "support/BookmarkFixtures.h"
@@ -58,23 +60,60 @@ inline Pages FavoritesPages(const testing_support::ShortcutTree& tree, int layou
     WriteFavorites(tree, dir.makeDir("fav"));
     dir.makeDir("out");
     const pages::Request r = testing_support::DefaultRequest(layout, dir / "out", dir / "fav");
-    favorites::ScanList list;
+    pages::ScanList list;
     pages::RunObserver quiet;
     return Read(dir, pages::Run(r, list, quiet).kind);
 }
 
+// A copy of a link tree, its root's path `rootPath`.
+inline linktree::Folder Copy(const linktree::Folder& tree, std::string_view rootPath = "")
+{
+    linktree::Folder copy({.name = tree.name(), .role = tree.role(), .added = tree.added(),
+                           .modified = tree.modified(), .description = tree.description(),
+                           .fileName = tree.fileName(), .path = rootPath});
+    const auto walk = [](const auto& self, const linktree::Folder& from, linktree::Folder& to) -> void {
+        for (const linktree::Folder::Item& item : from.items()) {
+            if (item.kind == linktree::Folder::Item::Kind::Separator) {
+                to.AddSeparator();
+            } else if (item.kind == linktree::Folder::Item::Kind::Link) {
+                const linktree::Link& l = from.links()[item.index];
+                to.AddLink({.title = l.title, .url = l.url, .added = l.added, .modified = l.modified,
+                            .description = l.description(), .tags = l.tags(), .keyword = l.keyword(),
+                            .icon = l.icon(), .charset = l.charset(), .fileName = l.fileName,
+                            .listedRegularFile = l.listedRegularFile});
+            } else {
+                const linktree::Folder& f = *from.folders()[item.index];
+                self(self, f,
+                     to.AddFolder({.name = f.name(), .role = f.role(), .added = f.added(),
+                                   .modified = f.modified(), .description = f.description(),
+                                   .fileName = f.fileName(), .path = f.path()}));
+            }
+        }
+    };
+    walk(walk, tree, copy);
+    return copy;
+}
+
+// The scan list of a copy of a bookmark tree whose root's text is
+// `rootText`, in the list's order, its toolbar leading as a run has it.
+inline void Listed(const linktree::Folder& tree, favorites_testing::OrderedList& list,
+                   std::string_view rootText = "R")
+{
+    list.tree() = Copy(tree, rootText);
+    pages::ListOrder(list, list.order, true, false);
+}
+
 // The pages of the scan list that a bookmark tree gives.
 inline Pages TreePages(const bookmarks::Folder& tree, int layout,
-                       favorites::ScanList::Order order = favorites::ScanList::Order::Sorted)
+                       pages::ScanList::Order order = pages::ScanList::Order::Sorted)
 {
     testing_support::TempDir dir;
     dir.makeDir("out");
     const pages::Request r = testing_support::DefaultRequest(layout, dir / "out");
-    favorites::ScanList list(order);
-    const AnsiString root = "bookmarks.html";
-    bookmarks::AddToList(tree, root, list);
+    favorites_testing::OrderedList list(order);
+    Listed(tree, list, "bookmarks.html");
     pages::RunObserver quiet;
-    return Read(dir, pages::ConvertList(r, list, root.size(), quiet).kind);
+    return Read(dir, pages::ConvertList(r, list, quiet).kind);
 }
 
 // The tree of bookmark file bytes, which must be one.
@@ -87,11 +126,11 @@ inline bookmarks::Folder Parsed(std::string_view bytes)
 
 // The entries of a scan list as "folder/sub|title|url" lines in UTF-8, in
 // list order: what the pages show of each.
-inline std::vector<std::string> Lines(const favorites::ScanList& list, std::size_t rootLength)
+inline std::vector<std::string> Lines(const pages::ScanList& list)
 {
     std::vector<std::string> lines;
     for (std::size_t i = 0; i < list.Count(); ++i) {
-        const favorites::TShortcutEntry e = favorites::DecodeEntry(list.At(i), rootLength);
+        const pages::TShortcutEntry e = pages::DecodeEntry(list.At(i));
         std::string folder;
         for (const AnsiString& level : e.folder.levels)
             folder += (folder.empty() ? "" : "/") + sjis::ToUtf8(level);
@@ -103,9 +142,9 @@ inline std::vector<std::string> Lines(const favorites::ScanList& list, std::size
 // The lines of a bookmark tree in the order of the file.
 inline std::vector<std::string> Lines(const bookmarks::Folder& tree)
 {
-    favorites::ScanList list(favorites::ScanList::Order::AsAdded);
-    bookmarks::AddToList(tree, "R", list);
-    return Lines(list, 1);
+    favorites_testing::OrderedList list(pages::ScanList::Order::AsAdded);
+    Listed(tree, list);
+    return Lines(list);
 }
 
 inline std::string TimeText(const bookmarks::Time& time)
@@ -137,13 +176,13 @@ inline std::vector<std::string> TreeLines(const bookmarks::Folder& tree)
                 lines.push_back(indent + "----");
             } else if (item.kind == bookmarks::Folder::Item::Kind::Link) {
                 const bookmarks::Link& link = folder.links()[item.index];
-                lines.push_back(indent + link.utf8Title + " <" + link.utf8Url + "> " + TimeText(link.added) + "/"
+                lines.push_back(indent + link.title + " <" + link.url + "> " + TimeText(link.added) + "/"
                                 + TimeText(link.modified));
-                if (!link.description.empty())
-                    lines.push_back(indent + "= " + link.description);
+                if (!link.description().empty())
+                    lines.push_back(indent + "= " + link.description());
             } else {
                 const bookmarks::Folder& sub = *folder.folders()[item.index];
-                lines.push_back(indent + "[" + sub.utf8Name() + "]" + RoleText(sub.role()) + " "
+                lines.push_back(indent + "[" + sub.name() + "]" + RoleText(sub.role()) + " "
                                 + TimeText(sub.added()) + "/" + TimeText(sub.modified()));
                 if (!sub.description().empty())
                     lines.push_back(indent + "= " + sub.description());

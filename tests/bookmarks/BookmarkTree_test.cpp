@@ -1,18 +1,19 @@
-// A bookmark tree as scan list entries: each link where the shortcut file of
+// A link tree as scan list entries: each link where the shortcut file of
 // its title would stand, its title and URL carried exactly.
-#include "bookmarks/BookmarkTree.h"
+#include "linktree/LinkTree.h"
+#include "pages/DecodeEntry.h"
+#include "pages/PageNames.h"
 
 #include "bookmarks/BookmarkTesting.h"
 #include "favorites/FavoritesTesting.h"
-#include "favorites/ShortcutEntry.h"
 #include "support/ShiftJisText.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using bookmarks::Folder;
-using favorites::ScanList;
+using linktree::Folder;
+using ScanList = favorites_testing::OrderedList;
 using testing_support::Sjis;
 
 TEST(BookmarkTree, EntriesStandWhereTheShortcutFilesWouldStand)
@@ -26,20 +27,20 @@ TEST(BookmarkTree, EntriesStandWhereTheShortcutFilesWouldStand)
     root.AddLink({.title = "a", .url = "https://a.example/"});
 
     ScanList asAdded(ScanList::Order::AsAdded);
-    bookmarks::AddToList(root, "R", asAdded);
+    bookmarks_testing::Listed(root, asAdded, "R");
     EXPECT_EQ(favorites_testing::Texts(asAdded),
               (std::vector<std::string>{"R/ b.url", "R/ a b.url", "R/ a.url", "R/Tools/ x.url",
                                         "R/Tools/Web/ y.url"}));
-    const favorites::ScanEntry& first = asAdded.At(1);
-    ASSERT_TRUE(first.given);
-    EXPECT_EQ(first.given->title, "a b");
-    EXPECT_EQ(first.given->url, "https://ab.example/");
-    EXPECT_EQ(first.given->added, 1700000000);
-    EXPECT_TRUE(first.fsPath.empty());
+    const pages::ScanEntry& first = asAdded.At(1);
+    ASSERT_TRUE(first.link);
+    EXPECT_EQ(first.link->title, "a b");
+    EXPECT_EQ(first.link->url, "https://ab.example/");
+    EXPECT_EQ(first.link->added, 1700000000);
+    EXPECT_TRUE(pages::DecodeEntry(first).fsPath.empty());
 
     // In the list order of a Favorites folder "a b.url" sorts before "a.url".
     ScanList sorted;
-    bookmarks::AddToList(root, "R", sorted);
+    bookmarks_testing::Listed(root, sorted, "R");
     EXPECT_EQ(favorites_testing::Texts(sorted),
               (std::vector<std::string>{"R/ a b.url", "R/ a.url", "R/ b.url", "R/Tools/ x.url",
                                         "R/Tools/Web/ y.url"}));
@@ -56,20 +57,20 @@ TEST(BookmarkTree, TitlesAreCarriedExactlyAndAFolderNameNeverMakesALevel)
     root.AddLink({.title = "/ odd", .url = "https://odd.example/"});
 
     ScanList list(ScanList::Order::AsAdded);
-    bookmarks::AddToList(root, "R", list);
+    bookmarks_testing::Listed(root, list, "R");
     EXPECT_EQ(favorites_testing::Texts(list),
               (std::vector<std::string>{Sjis("R/ ／ odd.url"), Sjis("R/Sale 1／2／3/ 1／2 price ／ today.url"),
                                         Sjis("R/Sale 1／2／3/ notes.url.txt.url")}));
 
-    const favorites::TShortcutEntry odd = favorites::DecodeEntry(list.At(0), 1);
+    const pages::TShortcutEntry odd = pages::DecodeEntry(list.At(0));
     EXPECT_EQ(odd.strTITLE, "/ odd");
     EXPECT_EQ(odd.nDEPTH, 0);
-    const favorites::TShortcutEntry price = favorites::DecodeEntry(list.At(1), 1);
+    const pages::TShortcutEntry price = pages::DecodeEntry(list.At(1));
     EXPECT_EQ(price.strTITLE, "1/2 price / today");
     EXPECT_EQ(price.strURL, "https://sale.example/");
     ASSERT_EQ(price.nDEPTH, 1);
-    EXPECT_EQ(favorites::HeadingName(price.folder), Sjis("Sale 1／2／3"));
-    EXPECT_EQ(favorites::DecodeEntry(list.At(2), 1).strTITLE, "notes.url.txt");
+    EXPECT_EQ(pages::HeadingName(price.folder), Sjis("Sale 1／2／3"));
+    EXPECT_EQ(pages::DecodeEntry(list.At(2)).strTITLE, "notes.url.txt");
 }
 
 TEST(BookmarkTree, ALongTitleIsCutAt255BytesAsAFileNameWouldBe)
@@ -83,10 +84,10 @@ TEST(BookmarkTree, ALongTitleIsCutAt255BytesAsAFileNameWouldBe)
     Folder root;
     root.AddLink({.title = title, .url = "https://long.example/"});
     ScanList list;
-    bookmarks::AddToList(root, "R", list);
-    const favorites::TShortcutEntry entry = favorites::DecodeEntry(list.At(0), 1);
-    ASSERT_TRUE(list.At(0).given);
-    EXPECT_EQ(list.At(0).given->title, Sjis(title));
+    bookmarks_testing::Listed(root, list, "R");
+    const pages::TShortcutEntry entry = pages::DecodeEntry(list.At(0));
+    ASSERT_TRUE(list.At(0).link);
+    EXPECT_EQ(pages::PageTitle(*list.At(0).link), Sjis(title));
     EXPECT_EQ(entry.strTITLE, Sjis(kana));
 }
 
@@ -103,8 +104,8 @@ TEST(BookmarkTree, FoldersOfOneNameStayApartButShareOneHeadingAndNoLinkWithoutAU
     root.AddLink({.title = "QUERY", .url = "PLACE:sort=1"});
     root.AddLink({.title = "placeholder", .url = "https://place.example/"});
     ASSERT_EQ(root.folders().size(), 4u);
-    EXPECT_EQ(root.folders()[2]->utf8Name(), "a/b");
-    EXPECT_EQ(root.folders()[2]->name(), Sjis("a／b"));
+    EXPECT_EQ(root.folders()[2]->name(), "a/b");
+    EXPECT_EQ(pages::PageFolderName(*root.folders()[2]), Sjis("a／b"));
     ASSERT_EQ(root.links().size(), 1u);
     EXPECT_EQ(root.links()[0].title, "placeholder");
     EXPECT_EQ(root.LinkCount(), 5u);
@@ -113,13 +114,13 @@ TEST(BookmarkTree, FoldersOfOneNameStayApartButShareOneHeadingAndNoLinkWithoutAU
 
     // The pages know a folder by its path, as on disk: one heading each.
     ScanList list;
-    bookmarks::AddToList(root, "R", list);
-    EXPECT_EQ(bookmarks_testing::Lines(list, 1),
+    bookmarks_testing::Listed(root, list, "R");
+    EXPECT_EQ(bookmarks_testing::Lines(list),
               (std::vector<std::string>{"|placeholder|https://place.example/", "a／b|four|u4", "a／b|three|u3",
                                         "F|one|u1", "F|two|u2"}));
     ScanList asAdded(ScanList::Order::AsAdded);
-    bookmarks::AddToList(root, "R", asAdded);
-    EXPECT_EQ(bookmarks_testing::Lines(asAdded, 1),
+    bookmarks_testing::Listed(root, asAdded, "R");
+    EXPECT_EQ(bookmarks_testing::Lines(asAdded),
               (std::vector<std::string>{"|placeholder|https://place.example/", "F|one|u1", "F|two|u2",
                                         "a／b|three|u3", "a／b|four|u4"}));
 }
@@ -130,10 +131,10 @@ TEST(BookmarkTree, ABookmarkWithoutATitleIsShownByItsUrl)
     root.AddLink({.title = "", .url = "https://notitle.example/ä"});
     root.AddLink({.title = "  ", .url = "https://blank.example/"});
     ASSERT_EQ(root.links().size(), 2u);
-    EXPECT_EQ(root.links()[0].title, "https://notitle.example/&#228;");
-    EXPECT_EQ(root.links()[0].utf8Title, "");
-    EXPECT_EQ(root.links()[1].title, "https://blank.example/");
-    EXPECT_EQ(root.links()[1].utf8Title, "  ");
+    EXPECT_EQ(pages::PageTitle(root.links()[0]), "https://notitle.example/&#228;");
+    EXPECT_EQ(root.links()[0].title, "");
+    EXPECT_EQ(pages::PageTitle(root.links()[1]), "https://blank.example/");
+    EXPECT_EQ(root.links()[1].title, "  ");
 }
 
 TEST(BookmarkTree, FileOrderKeepsTheFileOrderWithinEachFolder)
@@ -145,12 +146,12 @@ TEST(BookmarkTree, FileOrderKeepsTheFileOrderWithinEachFolder)
         "<DT><A HREF=\"uz\">Zeta</A><DT><H3>Sub</H3><DL><p><DT><A HREF=\"us\">Sub link</A></DL>"
         "<DT><A HREF=\"ua\">Alpha</A></DL>");
     ScanList asAdded(ScanList::Order::AsAdded);
-    bookmarks::AddToList(tree, "R", asAdded);
-    EXPECT_EQ(bookmarks_testing::Lines(asAdded, 1),
+    bookmarks_testing::Listed(tree, asAdded, "R");
+    EXPECT_EQ(bookmarks_testing::Lines(asAdded),
               (std::vector<std::string>{"|Zeta|uz", "|Alpha|ua", "Sub|Sub link|us"}));
     ScanList sorted;
-    bookmarks::AddToList(tree, "R", sorted);
-    EXPECT_EQ(bookmarks_testing::Lines(sorted, 1),
+    bookmarks_testing::Listed(tree, sorted, "R");
+    EXPECT_EQ(bookmarks_testing::Lines(sorted),
               (std::vector<std::string>{"|Alpha|ua", "|Zeta|uz", "Sub|Sub link|us"}));
 
     const bookmarks_testing::Pages inFileOrder = bookmarks_testing::TreePages(tree, 0, ScanList::Order::AsAdded);
@@ -180,7 +181,7 @@ TEST(BookmarkTree, TheToolbarLeadsTheFirstLevelFoldersInEitherOrder)
 
     // After the root's own links, before the other folders.
     ScanList asAdded(ScanList::Order::AsAdded);
-    bookmarks::AddToList(root, "R", asAdded);
+    bookmarks_testing::Listed(root, asAdded, "R");
     EXPECT_EQ(favorites_testing::Texts(asAdded),
               (std::vector<std::string>{"R/ top.url", "R/Zbar/ b.url", "R/Zbar/Inner/ i.url",
                                         "R/ Space/ s.url", "R/Archive/ a.url", "R/Zoo/Keep/ k.url",
@@ -188,13 +189,13 @@ TEST(BookmarkTree, TheToolbarLeadsTheFirstLevelFoldersInEitherOrder)
     // A folder whose name begins with a space stands among the root's links,
     // as in a Favorites folder; the toolbar follows them.
     ScanList sorted;
-    bookmarks::AddToList(root, "R", sorted);
+    bookmarks_testing::Listed(root, sorted, "R");
     EXPECT_EQ(favorites_testing::Texts(sorted),
               (std::vector<std::string>{"R/ Space/ s.url", "R/ top.url", "R/Zbar/ b.url", "R/Zbar/Inner/ i.url",
                                         "R/Archive/ a.url", "R/Zoo/Deep/ d.url", "R/Zoo/Keep/ k.url"}));
     // The same with a root whose text holds folders of its own.
     ScanList longRoot;
-    bookmarks::AddToList(root, "/home/u/bookmarks.html", longRoot);
+    bookmarks_testing::Listed(root, longRoot, "/home/u/bookmarks.html");
     EXPECT_EQ(favorites_testing::Texts(longRoot)[2], "/home/u/bookmarks.html/Zbar/ b.url");
 }
 

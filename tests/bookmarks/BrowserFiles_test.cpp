@@ -37,7 +37,7 @@ bookmarks::Folder Read(const std::string& path)
 const bookmarks::Folder* FolderNamed(const bookmarks::Folder& in, std::string_view name)
 {
     for (const auto& folder : in.folders())
-        if (folder->utf8Name() == name)
+        if (folder->name() == name)
             return folder.get();
     return nullptr;
 }
@@ -103,7 +103,7 @@ TEST(BrowserFiles, FirefoxRootsAsFirefoxExportsThem)
     std::vector<const bookmarks::Folder*> folders{&tree};
     for (std::size_t i = 0; i < folders.size(); ++i) {
         for (const bookmarks::Link& link : folders[i]->links())
-            texts.push_back(link.utf8Title + "|" + link.utf8Url);
+            texts.push_back(link.title + "|" + link.url);
         for (const auto& sub : folders[i]->folders())
             folders.push_back(sub.get());
     }
@@ -179,10 +179,10 @@ TEST(BrowserFiles, ChromiumRootsByTheNamesChromiumShowsInTheUsersLanguage)
         // The bar a first-level folder, the other bookmarks' contents at the
         // top (the empty mobile bookmarks no folder).
         ASSERT_EQ(tree.folders().size(), 3u);
-        EXPECT_EQ(tree.folders()[0]->utf8Name(), c.bar);
+        EXPECT_EQ(tree.folders()[0]->name(), c.bar);
         EXPECT_EQ(tree.folders()[0]->role(), bookmarks::Role::Toolbar);
-        EXPECT_EQ(tree.folders()[1]->utf8Name(), "その他フォルダ");
-        EXPECT_EQ(tree.folders()[2]->utf8Name(), "日本語フォルダ");
+        EXPECT_EQ(tree.folders()[1]->name(), "その他フォルダ");
+        EXPECT_EQ(tree.folders()[2]->name(), "日本語フォルダ");
         // Every link of the file is there.
         const std::string json = testing_support::ReadFile(BrowserFile(c.file));
         std::size_t urls = 0;

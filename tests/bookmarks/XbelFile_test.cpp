@@ -123,8 +123,8 @@ TEST(Xbel, ABrokenOrHostileDocumentReadsNothingFromOutside)
         ASSERT_FALSE(e) << c.name << ": " << e.detail;
         ASSERT_EQ(tree.links().size(), 1u) << c.name;
         // Nothing of the file outside came in, and no entity grew the title.
-        EXPECT_EQ(tree.links()[0].utf8Title.find("SECRET"), std::string::npos) << c.name;
-        EXPECT_LT(tree.links()[0].utf8Title.size(), 1000u) << c.name;
+        EXPECT_EQ(tree.links()[0].title.find("SECRET"), std::string::npos) << c.name;
+        EXPECT_LT(tree.links()[0].title.size(), 1000u) << c.name;
     }
 }
 

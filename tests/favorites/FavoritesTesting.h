@@ -1,12 +1,17 @@
-// Helpers shared by the tests of the Favorites scan and the entry decoding.
+// Helpers shared by the tests of the Favorites scan, the list order and the
+// entry decoding.
 #pragma once
 
-#include "favorites/ScanList.h"
+#include "favorites/ScanFolder.h"
+#include "pages/PageNames.h"
+#include "pages/ScanList.h"
+#include "platform/ShiftJis.h"
 #include "platform/FileAttributes.h"
 #include "support/Environment.h"
 
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -20,13 +25,85 @@ inline std::string Shortcut(const std::string& url)
     return "[InternetShortcut]\r\nURL=" + url + "\r\n";
 }
 
-// The texts of a scan list, in list order.
-inline std::vector<std::string> Texts(const favorites::ScanList& list)
+// A scan list with the order it is made in.
+struct OrderedList : pages::ScanList {
+    explicit OrderedList(Order o = Order::Sorted) : order(o) {}
+    Order order;
+};
+
+// Walks `root` into the tree of `list` and puts its entries in its order,
+// as a run does.
+inline errors::Error ScanFolder(const std::string& root, OrderedList& list,
+                                const std::function<bool()>& stopping = {},
+                                const std::function<void(const errors::Error&)>& passedOver = {},
+                                bool withFolders = false)
 {
+    static_cast<pages::ScanList&>(list) = pages::ScanList();
+    const errors::Error e = favorites::ScanFolder(root, list.tree(), stopping, passedOver);
+    pages::ListOrder(list, list.order, false, withFolders);
+    return e;
+}
+
+// The texts of a scan list's entries, in list order, as the shortcut files
+// of its tree have them or would have them: "folder path/ file name" after
+// the text of the tree's path (`rootText`, when given, instead), a folder as
+// "folder path/".
+inline std::vector<std::string> Texts(const pages::ScanList& list,
+                                      const std::optional<std::string>& rootText = std::nullopt)
+{
+    const std::string root = rootText ? *rootText : sjis::FromFileName(list.tree().path());
     std::vector<std::string> texts;
-    for (std::size_t i = 0; i < list.Count(); ++i)
-        texts.push_back(list.At(i).text);
+    for (std::size_t i = 0; i < list.Count(); ++i) {
+        const pages::ScanEntry& entry = list.At(i);
+        std::string text = root;
+        pages::FolderPath path;
+        pages::LevelsOf(entry.folder, path);
+        for (const AnsiString& level : path.levels)
+            text += "/" + level;
+        text += entry.link ? "/ " + pages::PageFileName(*entry.link) : "/";
+        texts.push_back(text);
+    }
     return texts;
+}
+
+// The path of an entry's file, or of a folder entry's folder.
+inline std::string FsPath(const pages::ScanEntry& entry)
+{
+    return entry.link ? entry.owner->path() + "/" + entry.link->fileName : entry.owner->path();
+}
+
+// A list of shortcut files given by their texts ("R/Tools/ a.url": the
+// folder path of Shift-JIS names below the root "R", "/ " and the file
+// name), each folder made when its first file comes, in order.
+// `root`, when given, is the text the root's path is, which may hold "/".
+inline void ListOf(OrderedList& list, const std::vector<std::string>& texts, const std::string& root = "")
+{
+    static_cast<pages::ScanList&>(list) = pages::ScanList();
+    for (const std::string& text : texts) {
+        const std::size_t separator = ansi::RFindChar(text, "/ ");
+        std::string_view folders = std::string_view(text).substr(0, separator);
+        const std::size_t rootEnd = !root.empty() ? (folders.size() > root.size() ? root.size() : std::string_view::npos)
+                                                  : ansi::FindChar(folders, "/");
+        if (list.tree().path().empty())
+            list.tree() = linktree::Folder({.path = folders.substr(0, std::min(rootEnd, folders.size()))});
+        linktree::Folder* folder = &list.tree();
+        folders.remove_prefix(rootEnd == std::string_view::npos ? folders.size() : rootEnd + 1);
+        while (!folders.empty()) {
+            const std::size_t slash = ansi::FindChar(folders, "/");
+            const std::string_view name = folders.substr(0, slash);
+            linktree::Folder* next = nullptr;
+            for (const auto& sub : folder->folders())
+                if (sub->fileName() == name)
+                    next = sub.get();
+            folder = next ? next
+                          : &folder->AddFolder({.name = sjis::ToUtf8(name),
+                                                .fileName = name,
+                                                .path = folder->path() + "/" + std::string(name)});
+            folders.remove_prefix(slash == std::string_view::npos ? folders.size() : slash + 1);
+        }
+        folder->AddLink({.title = text, .fileName = std::string_view(text).substr(separator + 2)});
+    }
+    pages::ListOrder(list, list.order, false, false);
 }
 
 using testing_support::ScopedEnv;

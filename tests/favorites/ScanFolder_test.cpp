@@ -1,4 +1,6 @@
-#include "favorites/ScanList.h"
+#include "pages/DecodeEntry.h"
+
+#include <deque>
 #include "favorites/ShortcutEntry.h"
 #include "platform/FileAttributes.h"
 #include "platform/ShiftJis.h"
@@ -24,8 +26,9 @@
 #include <fstream>
 #include <set>
 
-using favorites::ScanFolder;
-using favorites::ScanList;
+using favorites_testing::FsPath;
+using favorites_testing::ScanFolder;
+using ScanList = favorites_testing::OrderedList;
 using favorites_testing::ScopedAttributes;
 using favorites_testing::Shortcut;
 using favorites_testing::ScopedCollation;
@@ -62,8 +65,8 @@ TEST_F(ScanFolderTest, ListsTheFoldersFilesFirstThenEachSubFolderWithItsSubtree)
 
     ASSERT_EQ(Texts(list), (std::vector<std::string>{root + "/ a.url", root + "/ b.url",
                                                      root + "/Tools/ x.url", root + "/Tools/Web/ y.url"}));
-    EXPECT_EQ(list.At(0).fsPath, root + "/a.url");
-    EXPECT_EQ(list.At(3).fsPath, root + "/Tools/Web/y.url");
+    EXPECT_EQ(FsPath(list.At(0)), root + "/a.url");
+    EXPECT_EQ(FsPath(list.At(3)), root + "/Tools/Web/y.url");
 }
 
 // However the file system lists a big tree, the list is one depth-first
@@ -89,9 +92,9 @@ TEST_F(ScanFolderTest, ManyFoldersGiveOneDepthFirstOrderEveryTime)
         ScanList list;
         ScanFolder(root, list);
         ASSERT_EQ(Texts(list), expected) << "run " << run;
-        const favorites::ScanEntry& last = list.At(list.Count() - 1);
-        EXPECT_EQ(last.fsPath, root + "/F23/G2/y.url");
-        EXPECT_FALSE(last.given);
+        const pages::ScanEntry& last = list.At(list.Count() - 1);
+        EXPECT_EQ(FsPath(last), root + "/F23/G2/y.url");
+        EXPECT_TRUE(last.link->url.empty()); // read when the pages are built
     }
 }
 
@@ -268,9 +271,9 @@ TEST_F(ScanFolderTest, WithItsFoldersEachFolderStandsBeforeEverythingInIt)
         ASSERT_EQ(ScanFolder(root, list, {}, {}, true), errors::Error{});
         std::vector<std::string> folders;
         for (std::size_t i = 0; i < list.Count(); ++i)
-            if (list.At(i).folder) {
-                folders.push_back(list.At(i).text);
-                EXPECT_EQ(sjis::FromFileName(list.At(i).fsPath) + "/", list.At(i).text);
+            if (!list.At(i).link) {
+                folders.push_back(Texts(list)[i]);
+                EXPECT_EQ(sjis::FromFileName(FsPath(list.At(i))) + "/", Texts(list)[i]);
             }
         std::sort(folders.begin(), folders.end());
         // Every folder below the root, empty ones too; the root is none.
@@ -293,7 +296,7 @@ TEST_F(ScanFolderTest, RootTypedWithATrailingSlashKeepsItAsTyped)
     ScanList list;
     ScanFolder(root + "/", list);
     ASSERT_EQ(Texts(list), (std::vector<std::string>{root + "// a.url", root + "//Tools/ x.url"}));
-    EXPECT_EQ(favorites::DecodeEntry(list.At(1), root.size() + 1).strURL, "http://x/");
+    EXPECT_EQ(pages::DecodeEntry(list.At(1)).strURL, "http://x/");
 }
 
 TEST_F(ScanFolderTest, NamesBecomeShiftJisWhileFilesAreReadThroughTheirOwnPaths)
@@ -320,10 +323,10 @@ TEST_F(ScanFolderTest, NamesBecomeShiftJisWhileFilesAreReadThroughTheirOwnPaths)
         ScanList list;
         ScanFolder(root, list);
         ASSERT_EQ(Texts(list), (std::vector<std::string>{root + "/" + c.folderText + "/ " + c.nameText}));
-        EXPECT_EQ(list.At(0).fsPath, root + "/" + c.folder + "/" + c.name);
+        EXPECT_EQ(FsPath(list.At(0)), root + "/" + c.folder + "/" + c.name);
         EXPECT_EQ(sjis::ToFileName(c.nameText) == c.name, c.convertsBack);
 
-        const favorites::TShortcutEntry entry = favorites::DecodeEntry(list.At(0), root.size());
+        const pages::TShortcutEntry entry = pages::DecodeEntry(list.At(0));
         EXPECT_EQ(entry.strTITLE, c.title);
         EXPECT_EQ(entry.folder.levels, (std::vector<AnsiString>{c.folderText}));
         EXPECT_EQ(entry.strURL, std::string("http://") + c.what);
@@ -334,8 +337,8 @@ TEST_F(ScanFolderTest, NamesBecomeShiftJisWhileFilesAreReadThroughTheirOwnPaths)
         ScanList below;
         EXPECT_EQ(ScanFolder(folderRoot, below), errors::Error{});
         ASSERT_EQ(Texts(below), (std::vector<std::string>{rootText + "/ " + c.nameText}));
-        EXPECT_EQ(below.At(0).fsPath, folderRoot + "/" + c.name);
-        const favorites::TShortcutEntry top = favorites::DecodeEntry(below.At(0), rootText.size());
+        EXPECT_EQ(FsPath(below.At(0)), folderRoot + "/" + c.name);
+        const pages::TShortcutEntry top = pages::DecodeEntry(below.At(0));
         EXPECT_EQ(top.strTITLE, c.title);
         EXPECT_EQ(top.nDEPTH, 0);
         EXPECT_EQ(top.strURL, std::string("http://") + c.what);
@@ -428,7 +431,7 @@ TEST_F(ScanFolderTest, FifoIsListedButNeverOpened)
                                                      root + "/ pipe.url"}));
     std::vector<std::string> urls;
     for (std::size_t i = 0; i < list.Count(); ++i)
-        urls.push_back(favorites::DecodeEntry(list.At(i), root.size()).strURL);
+        urls.push_back(pages::DecodeEntry(list.At(i)).strURL);
     EXPECT_EQ(urls, (std::vector<std::string>{"http://a/", "", ""}));
     EXPECT_EQ(pipeOpens.Count(), 0);
     EXPECT_GT(fileOpens.Count(), 0);
@@ -449,11 +452,11 @@ TEST_F(ScanFolderTest, ScanOpensNoFileAndDecodingReadsEachShortcut)
     }
     ASSERT_EQ(list.Count(), 2u);
     FileEvents opens(file, IN_OPEN);
-    const favorites::TShortcutEntry entry = favorites::DecodeEntry(list.At(0), root.size());
+    const pages::TShortcutEntry entry = pages::DecodeEntry(list.At(0));
     EXPECT_EQ(entry.strURL, "http://a/");
     EXPECT_EQ(entry.fsPath, file);
     EXPECT_GT(opens.Count(), 0);
-    EXPECT_EQ(favorites::DecodeEntry(list.At(1), root.size()).strURL, "");
+    EXPECT_EQ(pages::DecodeEntry(list.At(1)).strURL, "");
 }
 
 TEST_F(ScanFolderTest, HiddenFileIsLeftOutAndUnreadableFileListed)
@@ -466,7 +469,7 @@ TEST_F(ScanFolderTest, HiddenFileIsLeftOutAndUnreadableFileListed)
     ScanList list;
     ScanFolder(root, list);
     ASSERT_EQ(Texts(list), (std::vector<std::string>{root + "/ locked.url"}));
-    const favorites::TShortcutEntry entry = favorites::DecodeEntry(list.At(0), root.size());
+    const pages::TShortcutEntry entry = pages::DecodeEntry(list.At(0));
     // Unreadable for a user; the superuser reads it anyway.
     EXPECT_EQ(entry.strURL, ::geteuid() == 0 ? "http://l/" : "");
     ::chmod(locked.c_str(), 0644);
@@ -492,9 +495,9 @@ TEST_F(ScanFolderTest, EachFolderIsWalkedOnceHoweverManyLinksLeadToIt)
     ASSERT_EQ(list.Count(), static_cast<std::size_t>(kLevels));
     std::set<std::string> paths;
     for (std::size_t i = 0; i < list.Count(); ++i) {
-        const std::string& text = list.At(i).text;
+        const std::string text = Texts(list)[i];
         EXPECT_EQ(text.substr(text.size() - 7), "/ x.url");
-        paths.insert(list.At(i).fsPath);
+        paths.insert(FsPath(list.At(i)));
     }
     EXPECT_EQ(paths.size(), static_cast<std::size_t>(kLevels));
 }
@@ -556,11 +559,11 @@ TEST_F(ScanFolderTest, TwentyFiveFolderLevelsAreKeptWhole)
     ScanFolder(root, list);
     ASSERT_EQ(Texts(list), (std::vector<std::string>{text + "/ deep.url"}));
 
-    const favorites::TShortcutEntry entry = favorites::DecodeEntry(list.At(0), root.size());
+    const pages::TShortcutEntry entry = pages::DecodeEntry(list.At(0));
     EXPECT_EQ(entry.nDEPTH, 25);
     EXPECT_EQ(entry.folder.levels, levels);
     EXPECT_EQ(entry.strURL, "http://deep/");
-    EXPECT_EQ(favorites::HeadingName(entry.folder).substr(0, 12), "L01 L02 L03 ");
+    EXPECT_EQ(pages::HeadingName(entry.folder).substr(0, 12), "L01 L02 L03 ");
 }
 
 // The list grows until memory runs out: the scan stops with ListFull, throws
@@ -577,11 +580,12 @@ TEST(ScanFolderDeathTest, MemoryRunningOutStopsTheScanAndKeepsTheEntriesSoFar)
     for (int i = 0; i < 40; ++i) {
         const std::string name = "shortcut number " + std::to_string(i) + std::string(150, 'x') + ".url";
         dir.writeFile(name, Shortcut("http://x/"));
-        names.insert(root + "/ " + name);
+        names.insert(name);
     }
     EXPECT_EXIT(
         {
-            ScanList list;
+            // Every scan into a tree of its own, all kept, until memory runs out.
+            std::deque<linktree::Folder> trees;
             long pages = 0;
             std::ifstream("/proc/self/statm") >> pages;
             struct rlimit limit {};
@@ -591,18 +595,19 @@ TEST(ScanFolderDeathTest, MemoryRunningOutStopsTheScanAndKeepsTheEntriesSoFar)
             ::setrlimit(RLIMIT_AS, &limit);
             errors::Error error;
             std::size_t scans = 0;
-            for (std::size_t before = 0; !error && scans < 100000; ++scans) {
-                error = ScanFolder(root, list);
-                if (!error && list.Count() != before + names.size())
+            for (; !error && scans < 100000; ++scans) {
+                trees.emplace_back();
+                error = favorites::ScanFolder(root, trees.back());
+                if (!error && trees.back().LinkCount() != names.size())
                     break;
-                before = list.Count();
             }
             limit.rlim_cur = unlimited;
             ::setrlimit(RLIMIT_AS, &limit);
-            bool kept = list.Count() >= (scans - 1) * names.size();
-            for (std::size_t i = 0; kept && i < list.Count(); ++i)
-                kept = names.count(list.At(i).text) == 1;
-            std::fprintf(stderr, "scans %zu entries %zu failure %s kept %d\n", scans, list.Count(),
+            // The links of the scan that ran out are those it had added.
+            bool kept = trees.back().LinkCount() <= names.size();
+            for (const linktree::Link& link : trees.back().links())
+                kept = kept && names.count(link.fileName) == 1;
+            std::fprintf(stderr, "scans %zu links %zu failure %s kept %d\n", scans, trees.back().LinkCount(),
                          errors::KindName(error.kind), kept);
             std::exit(error == errors::Fail(errors::Kind::ListFull) && kept ? 0 : 1);
         },

@@ -1,5 +1,5 @@
-#include "favorites/Collation.h"
-#include "favorites/ScanList.h"
+#include "pages/Collation.h"
+#include "pages/ScanList.h"
 #include "platform/ShiftJis.h"
 
 #include "favorites/FavoritesTesting.h"
@@ -12,8 +12,8 @@
 #include <random>
 #include <set>
 
-using favorites::ScanEntry;
-using favorites::ScanList;
+using ScanList = favorites_testing::OrderedList;
+using favorites_testing::FsPath;
 using favorites_testing::ScopedCollation;
 using favorites_testing::ScopedEnv;
 using favorites_testing::Texts;
@@ -22,8 +22,7 @@ namespace {
 
 void AddAll(ScanList& list, const std::vector<std::string>& texts)
 {
-    for (const std::string& text : texts)
-        list.Add(ScanEntry{text, "/fs" + text});
+    favorites_testing::ListOf(list, texts);
 }
 
 TEST(ScanList, KeepsEveryEntryInOrderWhateverOrderTheyCameIn)
@@ -42,59 +41,23 @@ TEST(ScanList, KeepsEveryEntryInOrderWhateverOrderTheyCameIn)
         AddAll(list, shuffled);
         EXPECT_EQ(list.Count(), sorted.size());
         EXPECT_EQ(Texts(list), sorted);
-        EXPECT_EQ(list.At(2).fsPath, "/fsR/ Sub/ x.url");
+        EXPECT_EQ(FsPath(list.At(2)), "R/ Sub/x.url");
     }
-}
-
-TEST(ScanList, EntryAddedAfterALookTakesItsPlace)
-{
-    ScopedCollation collation("C");
-    ScanList list;
-    AddAll(list, {"R/ c.url", "R/ a.url"});
-    EXPECT_EQ(list.At(0).text, "R/ a.url");
-    AddAll(list, {"R/ b.url", "R/A/ x.url"});
-    EXPECT_EQ(Texts(list), (std::vector<std::string>{"R/ a.url", "R/ b.url", "R/ c.url", "R/A/ x.url"}));
-}
-
-TEST(ScanList, ClearEmptiesTheList)
-{
-    ScopedCollation collation("C");
-    ScanList list;
-    AddAll(list, {"R/ a.url", "R/B/ b.url"});
-    list.At(0);
-    list.Clear();
-    EXPECT_EQ(list.Count(), 0u);
-    EXPECT_THROW(list.At(0), std::out_of_range);
-    AddAll(list, {"Q/ z.url", "Q/ y.url"});
-    EXPECT_EQ(Texts(list), (std::vector<std::string>{"Q/ y.url", "Q/ z.url"}));
-}
-
-TEST(ScanList, CopyKeepsItsOwnOrder)
-{
-    ScopedCollation collation("C");
-    ScanList list;
-    AddAll(list, {"R/B/ b.url", "R/ a.url"});
-    list.At(0);
-    ScanList copy = list;
-    AddAll(list, {"R/A/ x.url"});
-    AddAll(copy, {"R/B/ a.url", "R/C/ c.url"});
-    EXPECT_EQ(Texts(list), (std::vector<std::string>{"R/ a.url", "R/A/ x.url", "R/B/ b.url"}));
-    EXPECT_EQ(Texts(copy), (std::vector<std::string>{"R/ a.url", "R/B/ a.url", "R/B/ b.url", "R/C/ c.url"}));
-    ScanList moved = std::move(copy);
-    EXPECT_EQ(moved.At(3).text, "R/C/ c.url");
 }
 
 TEST(ScanList, EqualTextsBothStayInTheOrderTheyCame)
 {
     ScopedCollation collation("C");
     ScanList list;
-    list.Add(ScanEntry{"R/ a.url", "first"});
-    list.Add(ScanEntry{"R/ a.url", "second"});
-    list.Add(ScanEntry{"R/ A.url", "third"});
+    list.tree() = linktree::Folder({.path = "R"});
+    list.tree().AddLink({.title = "first", .fileName = "a.url"});
+    list.tree().AddLink({.title = "second", .fileName = "a.url"});
+    list.tree().AddLink({.title = "third", .fileName = "A.url"});
+    pages::ListOrder(list, list.order, false, false);
     ASSERT_EQ(list.Count(), 3u);
-    EXPECT_EQ(list.At(0).fsPath, "third");
-    EXPECT_EQ(list.At(1).fsPath, "first");
-    EXPECT_EQ(list.At(2).fsPath, "second");
+    EXPECT_EQ(list.At(0).link->title, "third");
+    EXPECT_EQ(list.At(1).link->title, "first");
+    EXPECT_EQ(list.At(2).link->title, "second");
 }
 
 TEST(ScanList, OrderFollowsTheUsersCollation)
@@ -197,10 +160,12 @@ TEST(ScanList, OrderIsTheOrderOfTheCollationsSortKeys)
                     pieces.push_back(piece);
             }
             ScanList list;
+            std::vector<std::string> texts;
             for (const std::string& piece : pieces)
-                list.Add(ScanEntry{"R/" + piece, ""});
+                texts.push_back("R/" + piece);
+            AddAll(list, texts);
             std::vector<std::string> expected;
-            for (const std::string& piece : SortedBySortKeys(pieces, favorites::CollationLocale()))
+            for (const std::string& piece : SortedBySortKeys(pieces, pages::CollationLocale()))
                 expected.push_back("R/" + piece);
             ASSERT_EQ(Texts(list), expected);
         }
@@ -226,7 +191,7 @@ TEST(CollationLocale, IsTheUsersWithJapaneseForCAndPosix)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.locale);
         ScopedEnv all("LC_ALL", c.all), collate("LC_COLLATE", c.collate), lang("LANG", c.lang);
-        EXPECT_EQ(favorites::CollationLocale(), c.locale);
+        EXPECT_EQ(pages::CollationLocale(), c.locale);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "favorites/ShortcutEntry.h"
+#include "pages/DecodeEntry.h"
 #include "pages/Conversion.h"
 #include "support/ShiftJisText.h"
 #include "platform/ShiftJis.h"
@@ -23,23 +24,33 @@
 #include <cstdio>
 #include <iterator>
 
-using favorites::DecodeEntry;
-using favorites::FolderChanged;
-using favorites::FolderPath;
-using favorites::HeadingName;
-using favorites::ScanEntry;
-using favorites::TShortcutEntry;
+using pages::DecodeEntry;
+using pages::FolderChanged;
+using pages::FolderPath;
+using pages::HeadingName;
+using pages::TShortcutEntry;
 using favorites_testing::Shortcut;
 using testing_support::FileEvents;
 using testing_support::TempDir;
 
 namespace {
 
-// The scan list entry of a file below `root`: its folders, "/ ", its name.
-ScanEntry EntryOf(const std::string& root, const std::string& folders, const std::string& name)
+// The scan list of one file below `root` (its text and path), in its
+// folders ("A/B"; "" for none), named `name`: its entry, text and path.
+struct Entry {
+    std::shared_ptr<favorites_testing::OrderedList> list;
+    std::string text, fsPath;
+    operator const pages::ScanEntry&() const { return list->At(0); }
+};
+
+Entry EntryOf(const std::string& root, const std::string& folders, const std::string& name)
 {
+    Entry e{std::make_shared<favorites_testing::OrderedList>(), {}, {}};
     const std::string folder = folders.empty() ? root : root + "/" + folders;
-    return ScanEntry{folder + "/ " + name, folder + "/" + name};
+    e.text = folder + "/ " + name;
+    e.fsPath = folder + "/" + name;
+    favorites_testing::ListOf(*e.list, {e.text}, root);
+    return e;
 }
 
 TEST(DecodeEntry, SplitsPathTitleAndFolders)
@@ -64,9 +75,9 @@ TEST(DecodeEntry, SplitsPathTitleAndFolders)
     const std::string R = "/home/u/Fav";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const ScanEntry scanned = EntryOf(R, c.folders, c.name);
-        const TShortcutEntry entry = DecodeEntry(scanned, R.size());
-        EXPECT_EQ(entry.strPATH, scanned.fsPath);
+        const Entry scanned = EntryOf(R, c.folders, c.name);
+        const TShortcutEntry entry = DecodeEntry(scanned);
+        EXPECT_EQ(entry.fsPath, scanned.fsPath);
         EXPECT_EQ(entry.strTITLE, c.title);
         EXPECT_EQ(entry.folder.levels, c.levels);
         EXPECT_EQ(entry.nDEPTH, static_cast<int>(c.levels.size()));
@@ -77,17 +88,16 @@ TEST(DecodeEntry, SplitsPathTitleAndFolders)
 TEST(DecodeEntry, OneEntryDecodedIntoAgainAndAgainEqualsEachDecodedAlone)
 {
     const std::string R = "/home/u/Fav";
-    const ScanEntry entries[] = {
+    const Entry entries[] = {
         EntryOf(R, "Tools/Web/Old", "deep.url"), EntryOf(R, "", "Top.url"),
         EntryOf(R, "A B/C", "y.url"),            EntryOf(R, "Links", std::string(300, 'n') + ".url"),
         EntryOf(R, "Tools/Web", "x.url"),
     };
     TShortcutEntry reused;
-    for (const ScanEntry& scanned : entries) {
+    for (const Entry& scanned : entries) {
         SCOPED_TRACE(scanned.text);
-        DecodeEntry(scanned, R.size(), reused);
-        const TShortcutEntry alone = DecodeEntry(scanned, R.size());
-        EXPECT_EQ(reused.strPATH, alone.strPATH);
+        DecodeEntry(scanned, reused);
+        const TShortcutEntry alone = DecodeEntry(scanned);
         EXPECT_EQ(reused.strTITLE, alone.strTITLE);
         EXPECT_EQ(reused.strURL, alone.strURL);
         EXPECT_EQ(reused.nDEPTH, alone.nDEPTH);
@@ -96,27 +106,24 @@ TEST(DecodeEntry, OneEntryDecodedIntoAgainAndAgainEqualsEachDecodedAlone)
     }
 }
 
-TEST(DecodeEntry, ALinkGivenByABookmarkIsTakenAsItStands)
+TEST(DecodeEntry, ABookmarksLinkIsTakenAsItStands)
 {
-    // No shortcut file is read for a bookmark: its URL and whole title are given.
-    ScanEntry scanned = EntryOf("/nonexistent/Fav", "Tools", "a.url");
-    scanned.given = std::make_shared<const favorites::GivenLink>(
-        favorites::GivenLink{"http://given/", "a/b.url c", std::nullopt, "a/b.url c"});
-    TShortcutEntry entry = DecodeEntry(scanned, 16);
-    EXPECT_EQ(entry.strURL, "http://given/");
-    EXPECT_EQ(entry.strTITLE, "a/b.url c");
-    scanned.given = std::make_shared<const favorites::GivenLink>();
-    EXPECT_EQ(DecodeEntry(scanned, 16).strURL, "");
-    scanned.given.reset();
-    entry = DecodeEntry(scanned, 16);
-    EXPECT_EQ(entry.strURL, "");
-    EXPECT_EQ(entry.strTITLE, "a");
+    // No shortcut file is read for a bookmark: its URL and whole title are
+    // given, in the pages' Shift-JIS.
+    favorites_testing::OrderedList list;
+    list.tree().AddFolder({.name = "Tools"}).AddLink({.title = "a/b.url c \xC3\xA9", .url = "http://given/\xC3\xA9"});
+    pages::ListOrder(list, list.order, false, false);
+    const TShortcutEntry entry = DecodeEntry(list.At(0));
+    EXPECT_EQ(entry.strURL, "http://given/%C3%A9");
+    EXPECT_EQ(entry.strTITLE, "a/b.url c &#233;");
+    EXPECT_EQ(entry.folder.levels, (std::vector<AnsiString>{"Tools"}));
+    EXPECT_EQ(entry.fsPath, "");
 }
 
 TEST(DecodeEntry, SeparatorIsTheLastSlashSpace)
 {
-    const TShortcutEntry entry = DecodeEntry(ScanEntry{"/Fav/ Sub/ x.url", "/Fav/ Sub/x.url"}, 4);
-    EXPECT_EQ(entry.strPATH, "/Fav/ Sub/x.url");
+    const TShortcutEntry entry = DecodeEntry(EntryOf("/Fav", " Sub", "x.url"));
+    EXPECT_EQ(entry.fsPath, "/Fav/ Sub/x.url");
     EXPECT_EQ(entry.strTITLE, "x");
     EXPECT_EQ(entry.folder.levels, (std::vector<AnsiString>{" Sub"}));
     EXPECT_EQ(HeadingName(entry.folder), "Sub");
@@ -125,12 +132,12 @@ TEST(DecodeEntry, SeparatorIsTheLastSlashSpace)
 TEST(DecodeEntry, RootWithATrailingSlashKeepsItsDoubledSlash)
 {
     const AnsiString root = "/mnt/fav/";
-    const TShortcutEntry own = DecodeEntry(ScanEntry{"/mnt/fav// a.url", "/mnt/fav//a.url"}, root.size());
-    EXPECT_EQ(own.strPATH, "/mnt/fav//a.url");
+    const TShortcutEntry own = DecodeEntry(EntryOf("/mnt/fav/", "", "a.url"));
+    EXPECT_EQ(own.fsPath, "/mnt/fav//a.url");
     EXPECT_EQ(own.nDEPTH, 0);
     const TShortcutEntry sub =
-        DecodeEntry(ScanEntry{"/mnt/fav//Tools/ x.url", "/mnt/fav//Tools/x.url"}, root.size());
-    EXPECT_EQ(sub.strPATH, "/mnt/fav//Tools/x.url");
+        DecodeEntry(EntryOf("/mnt/fav/", "Tools", "x.url"));
+    EXPECT_EQ(sub.fsPath, "/mnt/fav//Tools/x.url");
     EXPECT_EQ(sub.folder.levels, (std::vector<AnsiString>{"Tools"}));
 }
 
@@ -158,9 +165,9 @@ TEST(DecodeEntry, TitleIsCutAt255BytesWithoutLeavingPartOfACharacter)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name.size());
-        const TShortcutEntry entry = DecodeEntry(EntryOf("/Fav", "", c.name), 4);
+        const TShortcutEntry entry = DecodeEntry(EntryOf("/Fav", "", c.name));
         EXPECT_EQ(entry.strTITLE, c.title);
-        EXPECT_EQ(entry.strPATH, "/Fav/" + c.name);
+        EXPECT_EQ(entry.fsPath, "/Fav/" + c.name);
     }
 }
 
@@ -172,10 +179,10 @@ TEST(DecodeEntry, TitleOfANameLongOnlyAfterConversionIsCutToo)
     for (int i = 0; i < 60; ++i)
         name += "\xC3\xA9"; // é
     dir.writeFile(name + ".url", Shortcut("http://e/"));
-    favorites::ScanList list;
-    favorites::ScanFolder(dir.path(), list);
+    favorites_testing::OrderedList list;
+    favorites_testing::ScanFolder(dir.path(), list);
     ASSERT_EQ(list.Count(), 1u);
-    const TShortcutEntry entry = DecodeEntry(list.At(0), dir.path().size());
+    const TShortcutEntry entry = DecodeEntry(list.At(0));
     EXPECT_EQ(entry.strTITLE.size(), 252u);
     EXPECT_EQ(entry.strTITLE.substr(246), "&#233;");
     EXPECT_EQ(entry.strURL, "http://e/");
@@ -202,13 +209,13 @@ TEST(DecodeEntry, UrlIsTheInternetShortcutsUrlKeyReadWhole)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         dir.writeFile("s.url", c.content);
-        const TShortcutEntry entry = DecodeEntry(EntryOf(dir.path(), "", "s.url"), dir.path().size());
+        const TShortcutEntry entry = DecodeEntry(EntryOf(dir.path(), "", "s.url"));
         EXPECT_EQ(entry.strURL, c.url);
         // The scan reads the same URL while it has the file open.
-        favorites::ScanList list;
-        favorites::ScanFolder(dir.path(), list);
+        favorites_testing::OrderedList list;
+        favorites_testing::ScanFolder(dir.path(), list);
         ASSERT_EQ(list.Count(), 1u);
-        EXPECT_EQ(DecodeEntry(list.At(0), dir.path().size()).strURL, c.url);
+        EXPECT_EQ(DecodeEntry(list.At(0)).strURL, c.url);
     }
     EXPECT_EQ(longUrl.size(), 2000u);
 }
@@ -219,8 +226,8 @@ TEST(DecodeEntry, FileThatCannotBeReadGivesAnEmptyUrl)
     dir.makeDir("folder.url");
     for (const char* name : {"missing.url", "folder.url"}) {
         SCOPED_TRACE(name);
-        ScanEntry scanned = EntryOf(dir.path(), "", name);
-        const TShortcutEntry entry = DecodeEntry(scanned, dir.path().size());
+        Entry scanned = EntryOf(dir.path(), "", name);
+        const TShortcutEntry entry = DecodeEntry(scanned);
         EXPECT_EQ(entry.strURL, "");
         EXPECT_EQ(entry.strTITLE, std::string(name).substr(0, std::string(name).size() - 4));
         // Gone or no file: nothing that stops a run.
@@ -234,12 +241,12 @@ TEST(DecodeEntry, ShortcutThatCannotBeOpenedForAnotherReasonIsAReadFailure)
 {
     TempDir dir;
     const std::string file = dir.writeFile("s.url", Shortcut("http://s/"));
-    const ScanEntry scanned = EntryOf(dir.path(), "", "s.url");
+    const Entry scanned = EntryOf(dir.path(), "", "s.url");
     // No descriptor left.
     testing_support::DescriptorLimit none(0);
     ASSERT_TRUE(none.set());
     TShortcutEntry entry;
-    DecodeEntry(scanned, dir.path().size(), entry);
+    DecodeEntry(scanned, entry);
     errors::Error direct;
     const AnsiString url = favorites::ReadShortcutUrl(file, &direct);
     none.Lift();
@@ -249,7 +256,7 @@ TEST(DecodeEntry, ShortcutThatCannotBeOpenedForAnotherReasonIsAReadFailure)
     EXPECT_EQ(direct, expected);
     EXPECT_EQ(url, "");
 
-    DecodeEntry(scanned, dir.path().size(), entry);
+    DecodeEntry(scanned, entry);
     EXPECT_EQ(entry.readError, errors::Error{});
     EXPECT_EQ(entry.strURL, "http://s/");
 }
@@ -270,7 +277,7 @@ std::string ConvertedListPage(const TempDir& dir)
 {
     dir.makeDir("out");
     const pages::Request r = testing_support::DefaultRequest(0, dir / "out", dir / "fav");
-    favorites::ScanList list;
+    pages::ScanList list;
     pages::RunObserver observer;
     EXPECT_FALSE(pages::Run(r, list, observer));
     return testing_support::ReadFile(dir / "out/link.html");
@@ -351,7 +358,7 @@ TEST(ShortcutUrl, Variants)
         SCOPED_TRACE(c.what);
         EXPECT_EQ(favorites::ShortcutUrl(c.bytes, false), c.url);
         dir.writeFile("s.url", c.bytes);
-        EXPECT_EQ(DecodeEntry(EntryOf(dir.path(), "", "s.url"), dir.path().size()).strURL, c.url);
+        EXPECT_EQ(DecodeEntry(EntryOf(dir.path(), "", "s.url")).strURL, c.url);
     }
     // And in the page, each as the link of its own shortcut.
     TempDir pages;
@@ -399,7 +406,7 @@ TEST(ShortcutUrl, LimitNeverGivesACutUrl)
         SCOPED_TRACE(c.what);
         ASSERT_GT(c.bytes.size(), kLimit);
         dir.writeFile("big.url", c.bytes);
-        EXPECT_EQ(DecodeEntry(EntryOf(dir.path(), "", "big.url"), dir.path().size()).strURL, c.url);
+        EXPECT_EQ(DecodeEntry(EntryOf(dir.path(), "", "big.url")).strURL, c.url);
     }
 }
 
@@ -416,7 +423,7 @@ TEST(ShortcutUrl, NothingButARegularFileIsEverOpened)
     FileEvents opens(fifo, IN_OPEN);
     for (const char* name : {"pipe.url", "link.url", "device.url", "folder.url", "gone.url"}) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(DecodeEntry(EntryOf(dir.path(), "", name), dir.path().size()).strURL, "");
+        EXPECT_EQ(DecodeEntry(EntryOf(dir.path(), "", name)).strURL, "");
     }
     EXPECT_EQ(opens.Count(), 0);
     ::alarm(0);
@@ -436,11 +443,11 @@ TEST(ShortcutUrl, LinkToAShortcutIsReadLikeTheFileItNames)
     ASSERT_EQ(::symlink((dir / "elsewhere/out.url").c_str(), (dir / "fav/outside.url").c_str()), 0);
     ASSERT_EQ(::symlink((dir / "pipe").c_str(), (dir / "fav/pipe.url").c_str()), 0);
     ASSERT_EQ(::symlink("/dev/zero", (dir / "fav/device.url").c_str()), 0);
-    favorites::ScanList list(favorites::ScanList::Order::AsAdded);
-    ASSERT_FALSE(favorites::ScanFolder(dir / "fav", list));
+    favorites_testing::OrderedList list(pages::ScanList::Order::AsAdded);
+    ASSERT_FALSE(favorites_testing::ScanFolder(dir / "fav", list));
     std::map<std::string, std::string> urls;
     for (std::size_t i = 0; i < list.Count(); ++i) {
-        const TShortcutEntry e = DecodeEntry(list.At(i), (dir / "fav").size());
+        const TShortcutEntry e = DecodeEntry(list.At(i));
         urls[e.strTITLE] = e.strURL;
         EXPECT_FALSE(e.readError) << e.strTITLE;
     }
@@ -480,7 +487,7 @@ TEST(FolderChanged, AnswersWhetherTheFolderPathDiffersAndThenTakesIt)
     FolderPath previous;
     for (const auto& step : steps) {
         SCOPED_TRACE(step.folders);
-        const TShortcutEntry entry = DecodeEntry(EntryOf(R, step.folders, "a.url"), R.size());
+        const TShortcutEntry entry = DecodeEntry(EntryOf(R, step.folders, "a.url"));
         EXPECT_EQ(FolderChanged(entry, previous), step.changed);
         EXPECT_EQ(previous, entry.folder);
     }
@@ -503,9 +510,9 @@ TEST(FolderChanged, FolderPathsThatDifferOpenTwoGroupsWhateverTheirHeadingNames)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.first);
         FolderPath previous;
-        EXPECT_TRUE(FolderChanged(DecodeEntry(EntryOf(R, c.first, "x.url"), R.size()), previous));
+        EXPECT_TRUE(FolderChanged(DecodeEntry(EntryOf(R, c.first, "x.url")), previous));
         EXPECT_EQ(HeadingName(previous), c.firstHeading);
-        EXPECT_TRUE(FolderChanged(DecodeEntry(EntryOf(R, c.second, "y.url"), R.size()), previous));
+        EXPECT_TRUE(FolderChanged(DecodeEntry(EntryOf(R, c.second, "y.url")), previous));
         EXPECT_EQ(HeadingName(previous), c.secondHeading);
     }
 }

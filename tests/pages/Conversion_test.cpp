@@ -1,6 +1,6 @@
 #include "pages/Conversion.h"
 
-#include "favorites/ScanList.h"
+#include "pages/ScanList.h"
 #include "pages/Fragments.h"
 #include "pages/PageFiles.h"
 #include "platform/ShiftJis.h"
@@ -56,7 +56,7 @@ struct ConversionRun {
     TempDir dir;
     Request r;
     pages::PageSettings s;
-    favorites::ScanList list;
+    pages::ScanList list;
     Recorder observer;
 
     explicit ConversionRun(int layout = 0)
@@ -138,7 +138,7 @@ TEST(Run, ChecksTheSourceThenTheOutputFolderAsTyped)
     for (const Case& c : cases) {
         Request r = testing_support::DefaultRequest(0, c.output, c.source);
         r.sourceKind = c.kind;
-        favorites::ScanList list;
+        pages::ScanList list;
         Recorder observer;
         const errors::Error e = pages::Run(r, list, observer);
         EXPECT_EQ(e.kind, c.expected) << c.source << " | " << c.output;
@@ -165,7 +165,7 @@ TEST(Run, ABookmarkFileInTheWindowsFieldGivesTheSamePagesAsAsABookmarkFile)
         const std::string out = dir / ("out" + std::to_string(i + 1));
         Request r = testing_support::DefaultRequest(1, out, file);
         r.sourceKind = kind;
-        favorites::ScanList list;
+        pages::ScanList list;
         Recorder observer;
         ASSERT_FALSE(pages::Run(r, list, observer));
         pagesOf[i++] = ReadFile(out + "/link.html") + ReadFile(out + "/linkidx.html");

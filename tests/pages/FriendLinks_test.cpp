@@ -1,6 +1,6 @@
 // The friend-link section that ends every link list page (and its index
 // entry) can be left out through the detailed settings; kept by default.
-#include "favorites/ScanList.h"
+#include "pages/ScanList.h"
 #include "pages/Conversion.h"
 #include "pages/PageFiles.h"
 #include "pages/Texts.h"
@@ -27,7 +27,7 @@ TEST(FriendLinks, LeftOutOfTheListAndTheIndexOnlyWhenAskedInEveryLayout)
             pages::Request request = testing_support::DefaultRequest(layout, out, dir / "fav");
             EXPECT_TRUE(request.detail.friendLinks);
             request.detail.friendLinks = friends;
-            favorites::ScanList list;
+            pages::ScanList list;
             pages::RunObserver observer;
             ASSERT_FALSE(pages::Run(request, list, observer)) << layout;
             const std::string page = ReadFile(out + "/link.html");

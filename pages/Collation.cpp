@@ -1,4 +1,4 @@
-#include "favorites/Collation.h"
+#include "pages/Collation.h"
 
 #include <unicode/ucol.h>
 
@@ -7,7 +7,7 @@
 #include <new>
 #include <stdexcept>
 
-namespace favorites {
+namespace pages {
 namespace {
 
 const char* Setting(const char* name)
@@ -87,4 +87,4 @@ void Collator::AppendSortKey(std::u16string_view text, std::string& key) const
     }
 }
 
-} // namespace favorites
+} // namespace pages

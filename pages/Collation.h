@@ -7,7 +7,7 @@
 
 struct UCollator;
 
-namespace favorites {
+namespace pages {
 
 // The locale of the user's collation: LC_ALL, else LC_COLLATE, else LANG,
 // without its encoding and modifier; Japanese when that is C, POSIX or unset.
@@ -37,4 +37,4 @@ private:
     UCollator* m_collator = nullptr;
 };
 
-} // namespace favorites
+} // namespace pages

@@ -1,0 +1,63 @@
+#include "pages/DecodeEntry.h"
+
+#include "favorites/ShortcutEntry.h"
+#include "pages/PageNames.h"
+
+namespace pages {
+namespace {
+
+constexpr std::size_t kTitleBytes = 255;
+
+} // namespace
+
+void DecodeEntry(const ScanEntry& entry, TShortcutEntry& result)
+{
+    // The levels keep their storage from entry to entry.
+    LevelsOf(entry.folder, result.folder);
+    result.nDEPTH = result.folder.depth();
+
+    result.readError = {};
+    result.fsPath.clear();
+    if (!entry.link) {
+        result.strTITLE.clear();
+        result.strURL.clear();
+        return;
+    }
+    const linktree::Link& link = *entry.link;
+    result.strTITLE = PageTitle(link);
+    if (result.strTITLE.size() > kTitleBytes)
+        result.strTITLE = ansi::CutWhole(result.strTITLE, kTitleBytes);
+    if (link.fileName.empty()) {
+        result.strURL = PageUrl(link.url);
+        return;
+    }
+    result.fsPath.assign(entry.owner->path()).append(1, '/').append(link.fileName);
+    result.strURL = favorites::ReadShortcutUrl(result.fsPath, &result.readError, link.listedRegularFile);
+}
+
+TShortcutEntry DecodeEntry(const ScanEntry& entry)
+{
+    TShortcutEntry result;
+    DecodeEntry(entry, result);
+    return result;
+}
+
+bool FolderChanged(const TShortcutEntry& entry, FolderPath& previous)
+{
+    if (entry.folder == previous)
+        return false;
+    previous = entry.folder;
+    return true;
+}
+
+AnsiString HeadingName(const FolderPath& path)
+{
+    AnsiString name;
+    for (const AnsiString& level : path.levels) {
+        name += level;
+        name += ' ';
+    }
+    return ansi::Trim(name);
+}
+
+} // namespace pages
