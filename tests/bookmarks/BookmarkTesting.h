@@ -71,26 +71,37 @@ inline linktree::Folder Copy(const linktree::Folder& tree, std::string_view root
     linktree::Folder copy({.name = tree.name(), .role = tree.role(), .added = tree.added(),
                            .modified = tree.modified(), .description = tree.description(),
                            .fileName = tree.fileName(), .path = rootPath});
-    const auto walk = [](const auto& self, const linktree::Folder& from, linktree::Folder& to) -> void {
-        for (const linktree::Folder::Item& item : from.items()) {
-            if (item.kind == linktree::Folder::Item::Kind::Separator) {
-                to.AddSeparator();
-            } else if (item.kind == linktree::Folder::Item::Kind::Link) {
-                const linktree::Link& l = from.links()[item.index];
-                to.AddLink({.title = l.title, .url = l.url, .added = l.added, .modified = l.modified,
-                            .description = l.description(), .tags = l.tags(), .keyword = l.keyword(),
-                            .icon = l.icon(), .charset = l.charset(), .fileName = l.fileName,
-                            .listedRegularFile = l.listedRegularFile});
-            } else {
-                const linktree::Folder& f = *from.folders()[item.index];
-                self(self, f,
-                     to.AddFolder({.name = f.name(), .role = f.role(), .added = f.added(),
-                                   .modified = f.modified(), .description = f.description(),
-                                   .fileName = f.fileName(), .path = f.path()}));
-            }
-        }
+    // Depth first without recursion: a tree may be as deep as a bookmark
+    // file lets it be, deeper than a sanitizer build's stack goes.
+    struct Open {
+        const linktree::Folder* from;
+        linktree::Folder* to;
+        std::size_t next;
     };
-    walk(walk, tree, copy);
+    std::vector<Open> open{{&tree, &copy, 0}};
+    while (!open.empty()) {
+        Open& top = open.back();
+        if (top.next == top.from->items().size()) {
+            open.pop_back();
+            continue;
+        }
+        const linktree::Folder::Item item = top.from->items()[top.next++];
+        if (item.kind == linktree::Folder::Item::Kind::Separator) {
+            top.to->AddSeparator();
+        } else if (item.kind == linktree::Folder::Item::Kind::Link) {
+            const linktree::Link& l = top.from->links()[item.index];
+            top.to->AddLink({.title = l.title, .url = l.url, .added = l.added, .modified = l.modified,
+                             .description = l.description(), .tags = l.tags(), .keyword = l.keyword(),
+                             .icon = l.icon(), .charset = l.charset(), .fileName = l.fileName,
+                             .listedRegularFile = l.listedRegularFile});
+        } else {
+            const linktree::Folder& f = *top.from->folders()[item.index];
+            linktree::Folder& added = top.to->AddFolder({.name = f.name(), .role = f.role(), .added = f.added(),
+                                                         .modified = f.modified(), .description = f.description(),
+                                                         .fileName = f.fileName(), .path = f.path()});
+            open.push_back({&f, &added, 0});
+        }
+    }
     return copy;
 }
 
