@@ -120,7 +120,8 @@ std::string FirefoxFolder(const std::string& root, const std::string& path, bool
 
 // The profile folder of `root`'s profiles.ini: for an empty `wanted` the
 // default profile, else the profile of that name or folder.
-std::string FirefoxProfile(const std::string& root, std::string_view wanted, errors::Error* failure)
+std::string FirefoxProfile(const std::string& root, std::string_view wanted, errors::Error* failure,
+                           std::vector<errors::Error>* passedOver)
 {
     const std::optional<std::string> text = Small(Join(root, "profiles.ini"), kMaxProfilesIni, 64, failure);
     if (!text)
@@ -135,7 +136,11 @@ std::string FirefoxProfile(const std::string& root, std::string_view wanted, err
 
     const auto profileFolder = [&](const std::string& group) {
         const std::string relative = KeyValue(file.get(), group.c_str(), "IsRelative");
-        return FirefoxFolder(root, KeyValue(file.get(), group.c_str(), "Path"), relative != "0");
+        const std::string path = KeyValue(file.get(), group.c_str(), "Path");
+        std::string folder = FirefoxFolder(root, path, relative != "0");
+        if (folder.empty() && !path.empty() && passedOver)
+            passedOver->push_back(errors::Fail(errors::Kind::ProfilePassedOver, 0, Join(root, "profiles.ini"), path));
+        return folder;
     };
     if (!wanted.empty()) {
         for (const std::string& group : names) {
@@ -214,7 +219,7 @@ std::string ChromiumProfile(const std::string& root, std::string_view wanted, er
 // Each install of the browser `name` with the bookmark file of its profile
 // (`wanted`, or the default), in the order of their search.
 std::vector<FoundBrowser> Find(std::string_view name, std::string_view wanted, const HomePlaces& places,
-                               errors::Error* failure)
+                               errors::Error* failure, std::vector<errors::Error>* passedOver)
 {
     std::vector<FoundBrowser> found;
     const auto add = [&found](std::string browser, std::string shown, std::string profile) {
@@ -225,7 +230,7 @@ std::vector<FoundBrowser> Find(std::string_view name, std::string_view wanted, c
     };
     if (name == "firefox") {
         for (const Install& install : FirefoxInstalls(places))
-            add("firefox", std::string("Firefox") + install.suffix, FirefoxProfile(install.root, wanted, failure));
+            add("firefox", std::string("Firefox") + install.suffix, FirefoxProfile(install.root, wanted, failure, passedOver));
         return found;
     }
     for (const Chromium& browser : kChromiumFamily) {
@@ -259,13 +264,14 @@ const std::vector<std::string_view>& BrowserNames()
     return names;
 }
 
-std::vector<FoundBrowser> FindBrowsers(const HomePlaces& places, errors::Error* failure)
+std::vector<FoundBrowser> FindBrowsers(const HomePlaces& places, errors::Error* failure,
+                                       std::vector<errors::Error>* passedOver)
 {
     std::vector<FoundBrowser> all;
     if (places.home.empty())
         return all;
     for (const std::string_view name : BrowserNames()) {
-        std::vector<FoundBrowser> found = Find(name, {}, places, failure);
+        std::vector<FoundBrowser> found = Find(name, {}, places, failure, passedOver);
         // The same profile reached two ways (a link between the folders)
         // is one.
         for (FoundBrowser& f : found) {
@@ -288,7 +294,8 @@ bool IsBrowserName(std::string_view source)
     return false;
 }
 
-errors::Error FindBrowserFile(std::string_view source, const HomePlaces& places, std::string& file)
+errors::Error FindBrowserFile(std::string_view source, const HomePlaces& places, std::string& file,
+                              std::vector<errors::Error>* passedOver)
 {
     const std::size_t colon = source.find(':');
     const std::string_view name = source.substr(0, colon);
@@ -297,7 +304,7 @@ errors::Error FindBrowserFile(std::string_view source, const HomePlaces& places,
     if (!IsBrowserName(name) || places.home.empty() || (colon != std::string_view::npos && wanted.empty()))
         return none;
     errors::Error failure;
-    const std::vector<FoundBrowser> found = Find(name, wanted, places, &failure);
+    const std::vector<FoundBrowser> found = Find(name, wanted, places, &failure, passedOver);
     if (failure)
         return failure;
     if (found.empty())
@@ -306,14 +313,15 @@ errors::Error FindBrowserFile(std::string_view source, const HomePlaces& places,
     return {};
 }
 
-errors::Error ResolveBookmarkSource(const std::string& given, const HomePlaces& places, std::string& file)
+errors::Error ResolveBookmarkSource(const std::string& given, const HomePlaces& places, std::string& file,
+                                    std::vector<errors::Error>* passedOver)
 {
     struct stat st {};
     if (given == "-" || ::lstat(given.c_str(), &st) == 0 || !IsBrowserName(given)) {
         file = given;
         return {};
     }
-    return FindBrowserFile(given, places, file);
+    return FindBrowserFile(given, places, file, passedOver);
 }
 
 std::vector<BrowserFolder> BrowserFolders(const HomePlaces& places)

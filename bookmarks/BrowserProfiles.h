@@ -39,10 +39,12 @@ const std::vector<std::string_view>& BrowserNames();
 // of BrowserNames, each in its own folders first, then its snap's, then its
 // Flatpak's. Reads only small files (profiles.ini, Local State), never
 // blocks on one. A profile whose profiles.ini says IsRelative=0 but gives a
-// relative Path is passed over. A file that there is no memory to parse is
-// passed over too, and `failure` (when given) learns of it (OutOfMemory,
-// with its path).
-std::vector<FoundBrowser> FindBrowsers(const HomePlaces& places, errors::Error* failure = nullptr);
+// relative Path is passed over, and `passedOver` (when given) learns of it
+// (ProfilePassedOver, with profiles.ini's path and the Path as its detail).
+// A file that there is no memory to parse is passed over too, and `failure`
+// (when given) learns of it (OutOfMemory, with its path).
+std::vector<FoundBrowser> FindBrowsers(const HomePlaces& places, errors::Error* failure = nullptr,
+                                       std::vector<errors::Error>* passedOver = nullptr);
 
 // Whether `source` is a browser's name, alone or as "NAME:PROFILE".
 bool IsBrowserName(std::string_view source);
@@ -52,7 +54,8 @@ bool IsBrowserName(std::string_view source);
 // NoBrowser (with `source` as the path) when no such profile has its
 // bookmark file; OutOfMemory (with its path) when profiles.ini or Local
 // State could not be parsed for want of memory.
-errors::Error FindBrowserFile(std::string_view source, const HomePlaces& places, std::string& file);
+errors::Error FindBrowserFile(std::string_view source, const HomePlaces& places, std::string& file,
+                              std::vector<errors::Error>* passedOver = nullptr);
 
 // Where a browser keeps its profiles, for the hint after a file that is no
 // bookmark file.
@@ -72,6 +75,7 @@ std::vector<BrowserFolder> BrowserFolders(const HomePlaces& places);
 // folder called "firefox" is that file), else a browser's name as
 // FindBrowserFile finds it, else the path as it is (whose reading then says
 // what is wrong).
-errors::Error ResolveBookmarkSource(const std::string& given, const HomePlaces& places, std::string& file);
+errors::Error ResolveBookmarkSource(const std::string& given, const HomePlaces& places, std::string& file,
+                                    std::vector<errors::Error>* passedOver = nullptr);
 
 } // namespace bookmarks

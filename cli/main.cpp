@@ -282,6 +282,13 @@ AnsiString Refused(const errors::Error& error)
     return sjis::FromFileName(error.path) + ": " + syserr::MessageText(error.system);
 }
 
+// Tells of each browser profile passed over for a folder given wrongly.
+void TellPassedOver(const std::vector<errors::Error>& passedOver)
+{
+    for (const errors::Error& warning : passedOver)
+        Error(pages::Tell(warning, pages::Request()).terminalText);
+}
+
 // Tells how a run ended, in the words every front end takes from the run's
 // table of messages, and gives its exit code.
 int Reported(const errors::Error& error, const pages::Request& request)
@@ -405,8 +412,11 @@ int Run(const Options& options)
     if (options.bookmarks) {
         // A browser's name stands for its bookmark file; a path that exists
         // is read as it is.
-        if (const errors::Error e = bookmarks::ResolveBookmarkSource(*options.bookmarks,
-                                                                      bookmarks::HomePlacesHere(), request.source))
+        std::vector<errors::Error> passedOver;
+        const errors::Error e = bookmarks::ResolveBookmarkSource(*options.bookmarks, bookmarks::HomePlacesHere(),
+                                                                 request.source, &passedOver);
+        TellPassedOver(passedOver);
+        if (e)
             return Reported(e, request);
     }
     if (options.watch) {
@@ -467,7 +477,10 @@ int Run(const Options& options)
 int ListBrowsers()
 {
     errors::Error failure;
-    const std::vector<bookmarks::FoundBrowser> found = bookmarks::FindBrowsers(bookmarks::HomePlacesHere(), &failure);
+    std::vector<errors::Error> passedOver;
+    const std::vector<bookmarks::FoundBrowser> found =
+        bookmarks::FindBrowsers(bookmarks::HomePlacesHere(), &failure, &passedOver);
+    TellPassedOver(passedOver);
     if (found.empty() && !failure) {
         terminal::PrintLine(stderr, SayAnsi(ZELK_TRANSLATE_NOOP("zelk-convert", "ブックマークが見つかったブラウザはありません。")));
         return kWritten;

@@ -85,6 +85,9 @@ const Row kRows[] = {
      ZELK_TRANSLATE_NOOP("zelk-convert", "警告: %1: ファイルが途中で終わっています "
                                          "(タグかフォルダが閉じていません)。"
                                          "それまでのブックマークを変換します。")},
+    {Kind::ProfilePassedOver, Severity::Warning, kWritten, Shown::Nothing, Field::None, false, nullptr, nullptr,
+     ZELK_TRANSLATE_NOOP("zelk-convert", "警告: %1: IsRelative=0 のプロファイルのパス \"%2\" が絶対パスではないので、"
+                                         "このプロファイルは飛ばしました。")},
     {Kind::Denied, Severity::Notice, kWritten, Shown::Nothing, Field::None, false, nullptr, nullptr, nullptr},
     {Kind::ReadFailed, Severity::Error, kOtherFailure, Shown::SystemReport, Field::None, false,
      nullptr, kErrorCaption, nullptr},
@@ -172,7 +175,7 @@ Told Tell(const errors::Error& error, const Request& request)
     // The window's first line: its question is zelk-convert's --open.
     if (row.kind == Kind::None)
         terminal = window.substr(0, window.find("\r\n"));
-    if (!row.windowText && row.kind != Kind::Stopped && row.kind != Kind::Denied) {
+    if (!row.windowText && row.shown != Shown::Nothing) {
         window = error.kind == Kind::OutOfMemory ? errors::OutOfMemoryText() : syserr::MessageText(error.system);
         terminal = window;
     }
@@ -184,9 +187,9 @@ Told Tell(const errors::Error& error, const Request& request)
     if (row.kind == Kind::None || row.kind == Kind::NoLinks || row.kind == Kind::ListFull || path.empty()) {
         told.windowText = window;
         told.terminalText = terminal;
-    } else if (row.kind == Kind::Truncated) {
-        told.windowText = window + "\r\n\r\n" + path;
-        told.terminalText = i18n::Format(terminal, {path});
+    } else if (row.kind == Kind::Truncated || row.kind == Kind::ProfilePassedOver) {
+        told.windowText = window.empty() ? AnsiString() : window + "\r\n\r\n" + path;
+        told.terminalText = i18n::Format(terminal, {path, sjis::FromUtf8(error.detail)});
     } else {
         told.windowText = window + "\r\n\r\n" + path;
         told.terminalText = path + ": " + terminal;

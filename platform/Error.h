@@ -22,6 +22,7 @@ enum class Kind {
     TooLarge,               // a bookmark database that gives more rows than a bookmark store can hold
     Changing,               // a bookmark database that the browser wrote to each time it was read
     Truncated,              // a warning: the file ends inside a tag or with folders open
+    ProfilePassedOver,      // a warning: a browser's profile whose folder is given wrongly (`detail` says how)
     Denied,                 // a notice: a folder or shortcut passed over for want of permission
     ReadFailed,             // a folder or shortcut that cannot be listed or read (an I/O error)
     ListFull,               // the scan list cannot take another entry

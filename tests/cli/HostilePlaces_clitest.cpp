@@ -314,8 +314,16 @@ TEST(HostilePlaces, AnAbsoluteProfileNeedsAnAbsolutePath)
             ::_exit(126);
     });
     EXPECT_EQ(o.exitCode, 2) << o.err;
-    EXPECT_EQ(o.err.rfind("zelk-convert: firefox: ", 0), 0u) << o.err;
+    // The profile passed over is told first, naming profiles.ini and the path.
+    const std::string warning = "zelk-convert: 警告: " + (s.dir / "home/.mozilla/firefox/profiles.ini")
+                                + ": IsRelative=0 のプロファイルのパス \"p\" が絶対パスではないので、"
+                                  "このプロファイルは飛ばしました。\n";
+    EXPECT_EQ(o.err.rfind(warning + "zelk-convert: firefox: ", 0), 0u) << o.err;
     EXPECT_EQ(EntryCount(s.out), 0u);
+    // The list of browsers says so too.
+    const ConvertOutcome listed = s.Run({"--list-browsers"});
+    EXPECT_EQ(listed.exitCode, 0) << listed.err;
+    EXPECT_EQ(listed.err.rfind(warning, 0), 0u) << listed.err;
     // The same profile by its absolute path is read.
     s.dir.writeFile("home/.mozilla/firefox/profiles.ini",
                     "[Profile0]\nName=default\nIsRelative=0\nPath=" + cwd + "/p\nDefault=1\n");

@@ -42,6 +42,7 @@ TEST(RunMessages, EachKindHasItsExitCodeAndWayOfShowing)
         {Kind::TooLarge, 2, Shown::Box, Field::Source, true},
         {Kind::Changing, 2, Shown::Box, Field::Source, true},
         {Kind::Truncated, 0, Shown::Box, Field::None, false},
+        {Kind::ProfilePassedOver, 0, Shown::Nothing, Field::None, false},
         {Kind::Denied, 0, Shown::Nothing, Field::None, false},
         {Kind::ReadFailed, 70, Shown::SystemReport, Field::None, false},
         {Kind::ListFull, 70, Shown::DefaultReport, Field::None, false},
