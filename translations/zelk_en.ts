@@ -835,5 +835,9 @@ places.sqlite with its backups (.jsonlz4, .json in bookmarkbackups/ beside it).<
         <source>保存先フォルダ %1 は初期値です (--out か設定ファイルで変えられます)。</source>
         <translation>(the output folder %1 is the default; --out or the settings file sets another)</translation>
     </message>
+    <message>
+        <source>警告: %1: IsRelative=0 のプロファイルのパス &quot;%2&quot; が絶対パスではないので、このプロファイルは飛ばしました。</source>
+        <translation>warning: %1: the profile&apos;s path &quot;%2&quot; is not absolute though IsRelative=0; this profile is passed over.</translation>
+    </message>
 </context>
 </TS>
