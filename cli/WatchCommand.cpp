@@ -123,9 +123,8 @@ public:
         std::vector<Stamp> before;
         for (const std::string& page : pagePaths)
             before.push_back(StampOf(page));
-        pages::ScanList list;
         RunObserver observer(m_request);
-        const errors::Error error = pages::Run(m_request, list, observer);
+        const errors::Error error = pages::Rerun(m_request, m_kept, changed, observer);
         if (error.kind == errors::Kind::Stopped)
             return;
         const std::string time = Now();
@@ -177,6 +176,9 @@ public:
 private:
     const pages::Request& m_request;
     bool m_quiet;
+    // The Favorites folder's walk and its shortcuts' URLs, from one
+    // rewrite to the next: a change re-reads only what it touched.
+    pages::Kept m_kept;
 };
 
 // How often what could not be watched is looked at: 30 s, or what

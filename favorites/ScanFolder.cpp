@@ -15,7 +15,9 @@
 #include <cerrno>
 #include <functional>
 #include <new>
+#include <optional>
 #include <set>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -54,6 +56,7 @@ public:
             if (m_error)
                 break;
             const std::string subPath = path + '/' + sub.name;
+            m_throughLinks = m_throughLinks || sub.link;
             Folder(subPath,
                    [&]() -> linktree::Folder& {
                        return folder->AddFolder({.name = sjis::FileNameToUtf8(sub.name),
@@ -65,7 +68,52 @@ public:
         m_onTheWay.erase(id);
     }
 
+    // Lists the folder `old` (of an earlier walk) anew into `fresh`: its
+    // files as now, its sub-folders in the order of their names, each the
+    // earlier walk's unless it is new, is a symbolic link or its own path is
+    // among `changed`; those are walked whole, and their paths put in
+    // `walkedWhole`. False when the folder is gone (or not walked).
+    bool Relist(linktree::Folder& old, linktree::Folder& fresh, const std::set<std::string>& changed,
+                std::vector<std::string>& walkedWhole)
+    {
+        std::vector<SubFolder> subFolders;
+        linktree::Folder* folder = nullptr;
+        const FolderId id = List(old.path(), [&fresh]() -> linktree::Folder& { return fresh; }, folder, false,
+                                 subFolders);
+        if (!folder) {
+            m_onTheWay.erase(id);
+            return false;
+        }
+        std::sort(subFolders.begin(), subFolders.end(),
+                  [](const SubFolder& a, const SubFolder& b) { return a.name < b.name; });
+        for (const SubFolder& sub : subFolders) {
+            if (m_error)
+                break;
+            const std::string subPath = old.path() + '/' + sub.name;
+            m_throughLinks = m_throughLinks || sub.link;
+            linktree::Folder* before = nullptr;
+            for (const std::unique_ptr<linktree::Folder>& child : old.folders())
+                if (child->fileName() == sub.name)
+                    before = child.get();
+            if (before && !sub.link && !changed.count(subPath)) {
+                folder->AddFolder(std::move(*before));
+                continue;
+            }
+            walkedWhole.push_back(subPath);
+            Folder(subPath,
+                   [&]() -> linktree::Folder& {
+                       return folder->AddFolder({.name = sjis::FileNameToUtf8(sub.name),
+                                                 .fileName = sub.name,
+                                                 .path = subPath});
+                   },
+                   sub.link);
+        }
+        m_onTheWay.erase(id);
+        return true;
+    }
+
     const errors::Error& error() const { return m_error; }
+    bool throughLinks() const { return m_throughLinks; }
 
 private:
     using FolderId = std::pair<dev_t, ino_t>;
@@ -168,23 +216,122 @@ private:
     std::set<FolderId> m_onTheWay;      // the folders on the way down to the one listed
     std::set<FolderId> m_reachedByLink; // the folders a link has led to
     errors::Error m_error;
+    bool m_throughLinks = false; // a symbolic link to a folder was met
 };
+
+// The folders below `root` (not itself) on the way to `path`, by their
+// file names: empty when `path` is `root`; none when it is not below it.
+std::optional<std::vector<std::string_view>> NamesBelow(std::string_view root, std::string_view path)
+{
+    if (path.substr(0, root.size()) != root)
+        return std::nullopt;
+    path.remove_prefix(root.size());
+    if (!path.empty() && path.front() != '/' && root.back() != '/')
+        return std::nullopt;
+    std::vector<std::string_view> names;
+    while (!path.empty()) {
+        const std::size_t slash = path.find('/');
+        if (slash != 0)
+            names.push_back(path.substr(0, slash));
+        path.remove_prefix(slash == std::string_view::npos ? path.size() : slash + 1);
+    }
+    return names;
+}
+
+// The folder of `tree` that the names lead to, or the deepest one they
+// lead to before a name the tree lacks.
+linktree::Folder* Deepest(linktree::Folder& tree, const std::vector<std::string_view>& names)
+{
+    linktree::Folder* folder = &tree;
+    for (const std::string_view name : names) {
+        linktree::Folder* next = nullptr;
+        for (const std::unique_ptr<linktree::Folder>& child : folder->folders())
+            if (child->fileName() == name)
+                next = child.get();
+        if (!next)
+            break;
+        folder = next;
+    }
+    return folder;
+}
+
+// The folder that holds the entry at `path`.
+std::string_view Holder(std::string_view path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash);
+}
 
 } // namespace
 
 errors::Error ScanFolder(const std::string& root, linktree::Folder& tree,
                          const std::function<bool()>& stopping,
-                         const std::function<void(const errors::Error&)>& passedOver)
+                         const std::function<void(const errors::Error&)>& passedOver, bool* throughLinks)
 {
     try {
         tree = linktree::Folder({.path = root});
         Walk walk(stopping, passedOver);
         walk.Folder(root, [&tree]() -> linktree::Folder& { return tree; }, false);
+        if (throughLinks)
+            *throughLinks = walk.throughLinks();
         return walk.error();
     } catch (const std::bad_alloc&) {
         // Whatever ran out of memory (the tree, a text, the set of folders),
         // the folders and links added so far stay in the tree.
         return errors::Fail(errors::Kind::ListFull);
+    }
+}
+
+RewalkResult RescanFolders(linktree::Folder& tree, const std::set<std::string>& changed,
+                           const std::function<bool()>& stopping,
+                           const std::function<void(const errors::Error&)>& passedOver)
+{
+    RewalkResult result;
+    try {
+        // The folders that hold a changed entry, parents before what they
+        // hold (a shorter path sorts first among its own).
+        std::set<std::string> holders;
+        for (const std::string& path : changed) {
+            if (!NamesBelow(tree.path(), path) || NamesBelow(tree.path(), path)->empty()) {
+                result.whole = true;
+                return result;
+            }
+            holders.insert(std::string(Holder(path)));
+        }
+        Walk walk(stopping, passedOver);
+        std::vector<std::string> walkedWhole;
+        std::set<std::string> relisted;
+        for (const std::string& holder : holders) {
+            const bool below = std::any_of(walkedWhole.begin(), walkedWhole.end(), [&](const std::string& whole) {
+                const auto names = NamesBelow(whole, holder);
+                return names.has_value();
+            });
+            if (below)
+                continue;
+            linktree::Folder* old = Deepest(tree, *NamesBelow(tree.path(), holder));
+            if (relisted.count(old->path()))
+                continue;
+            linktree::Folder fresh({.name = old->name(), .fileName = old->fileName(), .path = old->path()});
+            if (!walk.Relist(*old, fresh, changed, walkedWhole)) {
+                // Gone: its own folder, listed again, drops it; the root
+                // gone is a walk of its own.
+                if (old == &tree) {
+                    result.whole = true;
+                    return result;
+                }
+                continue;
+            }
+            relisted.insert(old->path());
+            *old = std::move(fresh);
+            if (walk.error())
+                break;
+        }
+        result.throughLinks = walk.throughLinks();
+        result.error = walk.error();
+        return result;
+    } catch (const std::bad_alloc&) {
+        result.error = errors::Fail(errors::Kind::ListFull);
+        return result;
     }
 }
 

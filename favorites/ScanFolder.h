@@ -5,6 +5,7 @@
 #include "platform/Error.h"
 
 #include <functional>
+#include <set>
 #include <string>
 
 namespace favorites {
@@ -26,8 +27,30 @@ namespace favorites {
 // says so, with Stopped. Either way what was added so far is kept.
 // `passedOver` learns of each folder left out for want of permission
 // (Denied).
+// `throughLinks`, when given, learns whether the walk met a symbolic link to
+// a folder.
 errors::Error ScanFolder(const std::string& root, linktree::Folder& tree,
                          const std::function<bool()>& stopping = {},
-                         const std::function<void(const errors::Error&)>& passedOver = {});
+                         const std::function<void(const errors::Error&)>& passedOver = {},
+                         bool* throughLinks = nullptr);
+
+struct RewalkResult {
+    bool whole = false;        // only a whole walk will do (see RescanFolders)
+    bool throughLinks = false; // a symbolic link to a folder was met
+    errors::Error error;       // as ScanFolder's
+};
+
+// Brings `tree`, a walk of its path by ScanFolder that met no symbolic link
+// to a folder, up to date after the entries at the paths of `changed` (as
+// the kernel reports them: a folder's entry) changed. Each folder that holds
+// one of them is listed again as ScanFolder lists it; its sub-folders keep
+// what the earlier walk found, but for one that is new or is itself among
+// `changed`, which is walked whole. `whole` when a path is the root itself or
+// not below it, or the root is gone: `tree` is then as it was, and only a
+// whole walk brings it up to date. After an error (or a stop) the tree is
+// part old, part new: walk it whole next.
+RewalkResult RescanFolders(linktree::Folder& tree, const std::set<std::string>& changed,
+                           const std::function<bool()>& stopping = {},
+                           const std::function<void(const errors::Error&)>& passedOver = {});
 
 } // namespace favorites

@@ -53,6 +53,13 @@ Folder& Folder::AddFolder(const NewFolder& folder)
     return *m_folders.back();
 }
 
+Folder& Folder::AddFolder(Folder&& folder)
+{
+    m_items.push_back({Item::Kind::Folder, m_folders.size()});
+    m_folders.push_back(std::make_unique<Folder>(std::move(folder)));
+    return *m_folders.back();
+}
+
 void Folder::AddLink(const NewLink& link)
 {
     const std::string_view url = TrimBlanks(link.url);

@@ -122,6 +122,9 @@ public:
     // Adds a sub-folder after what the folder holds so far. Two sub-folders
     // may have the same name, as in a browser.
     Folder& AddFolder(const NewFolder& folder);
+    // Adds a folder made elsewhere (a walk kept from before), with all it
+    // holds, after what this folder holds so far.
+    Folder& AddFolder(Folder&& folder);
 
     // Adds a link. One without a URL (after blanks at its ends are removed),
     // unless its URL is still to be read from a shortcut file, and Firefox's

@@ -19,6 +19,7 @@
 
 #include <ctime>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pages {
@@ -135,18 +136,48 @@ errors::Error CheckSource(const Request& request, SourceKind& kind)
     return errors::Fail(Kind::FavoritesFolderInvalid, 0, request.source);
 }
 
+// A walk of the Favorites folder into the tree of `list`: whole, or with
+// `kept` and the paths that changed since its last walk, only what changed.
+// `walked`: the Favorites folder the list's tree was a walk of.
+errors::Error Walk(const Request& request, ScanList& list, RunObserver& observer, Kept* kept,
+                   const std::string& walked, const std::set<std::string>& changed)
+{
+    const auto stopping = [&observer] { return observer.Stopping(); };
+    const auto passedOver = [&observer](const errors::Error& denied) { observer.Warning(denied); };
+    if (kept && !changed.empty() && walked == request.source && !kept->throughLinks) {
+        const favorites::RewalkResult result = favorites::RescanFolders(list.tree(), changed, stopping, passedOver);
+        kept->throughLinks = result.throughLinks;
+        if (!result.whole) {
+            for (const std::string& path : changed)
+                kept->urls.Forget(path);
+            if (!result.error)
+                kept->walked = walked;
+            return result.error;
+        }
+    }
+    if (kept)
+        kept->urls.Clear();
+    bool throughLinks = false;
+    const errors::Error e = favorites::ScanFolder(request.source, list.tree(), stopping, passedOver, &throughLinks);
+    // A root written with a slash at its end is named two ways (the watch
+    // joins names with one slash, the walk adds one): it is walked whole.
+    if (kept && !e && !request.source.ends_with('/')) {
+        kept->walked = request.source;
+        kept->throughLinks = throughLinks;
+    }
+    return e;
+}
+
 // Reads the source into the tree of `list` and puts its entries in the
-// list's order: a Favorites folder walked, with a folder entry for each of
-// its folders when it is exported; a bookmark file read, its toolbar leading
-// the first-level folders.
-errors::Error ReadSource(const Request& request, SourceKind kind, ScanList& list, RunObserver& observer)
+// list's order: a Favorites folder walked (see Walk), with a folder entry
+// for each of its folders when it is exported; a bookmark file read, its
+// toolbar leading the first-level folders.
+errors::Error ReadSource(const Request& request, SourceKind kind, ScanList& list, RunObserver& observer, Kept* kept,
+                         const std::string& walked, const std::set<std::string>& changed)
 {
     const ScanList::Order order = request.fileOrder ? ScanList::Order::AsAdded : ScanList::Order::Sorted;
     if (kind == SourceKind::FavoritesFolder) {
-        const errors::Error e = favorites::ScanFolder(
-            request.source, list.tree(), [&observer] { return observer.Stopping(); },
-            [&observer](const errors::Error& denied) { observer.Warning(denied); });
-        if (e)
+        if (const errors::Error e = Walk(request, list, observer, kept, walked, changed))
             return e;
         ListOrder(list, order, false, !request.exportBookmarks.empty());
         return {};
@@ -160,29 +191,35 @@ errors::Error ReadSource(const Request& request, SourceKind kind, ScanList& list
     return {};
 }
 
-} // namespace
-
-errors::Error Run(const Request& request, ScanList& list, RunObserver& observer)
+// Run, and Rerun with `kept` (whose list is `list`).
+errors::Error RunKeeping(const Request& request, ScanList& list, RunObserver& observer, Kept* kept,
+                         const std::set<std::string>& changed)
 {
     // Made before the walk: when memory runs out, its report needs no more.
     Tell(errors::Fail(Kind::ListFull), request);
-    list = ScanList();
+    // The mark of the walk kept is taken away here and set again by a walk
+    // that succeeds, so that a run that fails on the way reads everything
+    // anew next time.
+    const std::string walked = kept ? std::exchange(kept->walked, {}) : std::string();
     SourceKind kind;
-    if (errors::Error e = CheckSource(request, kind))
-        return e;
+    const errors::Error checked = CheckSource(request, kind);
+    if (checked || kind != SourceKind::FavoritesFolder || walked != request.source)
+        list = ScanList();
+    if (checked)
+        return checked;
     if (request.makePages && !settings::FolderExistsAt(request.outputFolder))
         return errors::Fail(Kind::OutputFolderInvalid, 0, request.outputFolder);
     if (errors::Error e = CheckExportPath(request))
         return e;
 
     observer.EnterStage(RunStage::Scanning);
-    if (errors::Error e = ReadSource(request, kind, list, observer))
+    if (errors::Error e = ReadSource(request, kind, list, observer, kept, walked, changed))
         return e;
     if (observer.Stopping())
         return errors::Fail(Kind::Stopped);
 
     if (request.makePages)
-        if (errors::Error e = ConvertList(request, list, observer))
+        if (errors::Error e = ConvertList(request, list, observer, kept ? &kept->urls : nullptr))
             return e;
     if (!request.exportBookmarks.empty()) {
         if (observer.Stopping())
@@ -192,6 +229,18 @@ errors::Error Run(const Request& request, ScanList& list, RunObserver& observer)
         return bookmarks::Export(list.tree(), request.exportBookmarks, request.exportFormat);
     }
     return {};
+}
+
+} // namespace
+
+errors::Error Run(const Request& request, ScanList& list, RunObserver& observer)
+{
+    return RunKeeping(request, list, observer, nullptr, {});
+}
+
+errors::Error Rerun(const Request& request, Kept& kept, const std::set<std::string>& changed, RunObserver& observer)
+{
+    return RunKeeping(request, kept.list, observer, &kept, changed);
 }
 
 errors::Error CheckExportPath(const Request& request)
@@ -209,7 +258,8 @@ errors::Error CheckExportPath(const Request& request)
     return {};
 }
 
-errors::Error ConvertList(const Request& request, const ScanList& list, RunObserver& observer)
+errors::Error ConvertList(const Request& request, const ScanList& list, RunObserver& observer,
+                          favorites::KnownUrls* known)
 {
     // The clock that stamps files, so that a file changed from now on is
     // never older than the run.
@@ -222,7 +272,7 @@ errors::Error ConvertList(const Request& request, const ScanList& list, RunObser
     for (std::size_t i = 0; i < list.Count(); ++i) {
         // A folder listed for the export is no part of the pages.
         if (const ScanEntry& scanned = list.At(i); scanned.link) {
-            DecodeEntry(scanned, entry);
+            DecodeEntry(scanned, entry, known);
             // A shortcut that could not be read (an I/O error): the pages
             // would lack its link, so nothing is written. One that may not
             // be read is passed over, as Windows passes it over.

@@ -8,11 +8,14 @@
 // thread of its own; its observer is then called on that thread.
 #pragma once
 
+#include "favorites/KnownUrls.h"
 #include "pages/Request.h"
 #include "pages/ScanList.h"
 #include "platform/Error.h"
 
 #include <cstddef>
+#include <set>
+#include <string>
 
 namespace pages {
 
@@ -64,6 +67,25 @@ int ProgressPercent(std::size_t k, std::size_t n);
 // What ends the run is returned; `list` keeps what was read.
 errors::Error Run(const Request& request, ScanList& list, RunObserver& observer);
 
+// What the watch keeps from one run of a request to the next, so that a run
+// after a change does only the work that changed: the last run's list, whose
+// tree is the last walk of the Favorites folder, and the URLs read from its
+// shortcuts.
+struct Kept {
+    ScanList list;
+    std::string walked;        // the Favorites folder the list's tree is a walk of; empty: none
+    bool throughLinks = false; // that walk met a symbolic link to a folder
+    favorites::KnownUrls urls;
+};
+
+// Run, for the watch: `changed` holds the paths the kernel reported since
+// the last run of `kept` (empty: everything is read anew). A Favorites
+// folder walked before, without symbolic links to folders, has only the
+// folders that hold a changed path listed again (favorites::RescanFolders)
+// and only the changed shortcuts read again; anything else is a whole Run
+// into `kept.list`.
+errors::Error Rerun(const Request& request, Kept& kept, const std::set<std::string>& changed, RunObserver& observer);
+
 // Whether the request's export may be written: SameFile with the export's
 // path when it leads to the same file as one of the pages the request makes
 // (atomicfile::SameTarget), for the one would replace the other; empty when
@@ -71,8 +93,9 @@ errors::Error Run(const Request& request, ScanList& list, RunObserver& observer)
 errors::Error CheckExportPath(const Request& request);
 
 // Builds the pages from the entries of `list` in order, each decoded in turn
-// (a Favorites shortcut read then; a folder entry passed over), and writes
-// them.
-errors::Error ConvertList(const Request& request, const ScanList& list, RunObserver& observer);
+// (a Favorites shortcut read then, or taken from `known`; a folder entry
+// passed over), and writes them.
+errors::Error ConvertList(const Request& request, const ScanList& list, RunObserver& observer,
+                          favorites::KnownUrls* known = nullptr);
 
 } // namespace pages

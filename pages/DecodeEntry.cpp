@@ -10,7 +10,7 @@ constexpr std::size_t kTitleBytes = 255;
 
 } // namespace
 
-void DecodeEntry(const ScanEntry& entry, TShortcutEntry& result)
+void DecodeEntry(const ScanEntry& entry, TShortcutEntry& result, favorites::KnownUrls* known)
 {
     // The levels keep their storage from entry to entry.
     LevelsOf(entry.folder, result.folder);
@@ -32,7 +32,8 @@ void DecodeEntry(const ScanEntry& entry, TShortcutEntry& result)
         return;
     }
     result.fsPath.assign(entry.owner->path()).append(1, '/').append(link.fileName);
-    result.strURL = favorites::ReadShortcutUrl(result.fsPath, &result.readError, link.listedRegularFile);
+    result.strURL = known ? known->Read(result.fsPath, &result.readError, link.listedRegularFile)
+                          : favorites::ReadShortcutUrl(result.fsPath, &result.readError, link.listedRegularFile);
 }
 
 TShortcutEntry DecodeEntry(const ScanEntry& entry)

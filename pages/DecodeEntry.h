@@ -4,6 +4,7 @@
 // pages are built.
 #pragma once
 
+#include "favorites/KnownUrls.h"
 #include "pages/ScanList.h"
 #include "platform/AnsiString.h"
 #include "platform/Error.h"
@@ -25,8 +26,9 @@ struct TShortcutEntry {
 
 TShortcutEntry DecodeEntry(const ScanEntry& entry);
 // The same into `result`, whose texts keep their storage: a run decodes every
-// entry into one.
-void DecodeEntry(const ScanEntry& entry, TShortcutEntry& result);
+// entry into one. `known`, when given, holds the URLs read by earlier runs
+// of the watch and takes those read now.
+void DecodeEntry(const ScanEntry& entry, TShortcutEntry& result, favorites::KnownUrls* known = nullptr);
 
 // True (and `previous` replaced) when the entry's folder path differs.
 bool FolderChanged(const TShortcutEntry& entry, FolderPath& previous);

@@ -33,7 +33,7 @@ public:
 };
 
 struct Timing {
-    Clock::duration quiet = std::chrono::milliseconds(300);  // settled after this long without a change
+    Clock::duration quiet = std::chrono::milliseconds(150);  // settled after this long without a change
     Clock::duration longest = std::chrono::seconds(2);       // at most this long after the first change
     Clock::duration rescan = std::chrono::seconds(30);       // what could not be watched is looked at this often
 };

@@ -6,7 +6,7 @@
 # 10,000 bookmarks (one bookmark added through SQLite each time, WAL mode);
 # then the watcher's memory after 1,000 changes against after the first (on a
 # tree of 1,000 shortcuts, where each rewrite is quick). Each change includes
-# the watch's wait for the burst to settle (0.3 s). Figures only.
+# the watch's wait for the burst to settle (0.15 s). Figures only.
 #
 #   bench/watch/run.sh [COUNT]      (default: 100000)
 #

@@ -496,3 +496,75 @@ TEST(Run, LeftoverTemporariesOfAKilledRunAreRemovedAndNothingElse)
 }
 
 } // namespace
+
+namespace {
+
+// A watch's run after a change: what the kernel reported is read again,
+// what it did not report is taken from the run before; a run that failed,
+// a source changed or an empty report reads everything anew.
+TEST(Rerun, ReadsAgainOnlyWhatTheChangesName)
+{
+    ConversionRun run(0);
+    run.Shortcut("Tools/a.url", "http://a.example/");
+    run.Shortcut("News/n.url", "http://n.example/");
+    pages::Kept kept;
+    ASSERT_FALSE(pages::Rerun(run.r, kept, {}, run.observer));
+    EXPECT_EQ(kept.walked, run.r.source);
+
+    // Both shortcuts now point elsewhere, but only one is reported.
+    run.Shortcut("Tools/a.url", "http://a2.example/");
+    run.Shortcut("News/n.url", "http://n2.example/");
+    run.Shortcut("News/m.url", "http://m.example/");
+    ASSERT_FALSE(pages::Rerun(run.r, kept, {run.dir / "fav/News/n.url", run.dir / "fav/News/m.url"}, run.observer));
+    std::string page = run.Out("link.html");
+    EXPECT_NE(page.find("http://a.example/"), std::string::npos);
+    EXPECT_NE(page.find("http://n2.example/"), std::string::npos);
+    EXPECT_NE(page.find("http://m.example/"), std::string::npos);
+
+    // Everything anew: the report is empty.
+    ASSERT_FALSE(pages::Rerun(run.r, kept, {}, run.observer));
+    page = run.Out("link.html");
+    EXPECT_NE(page.find("http://a2.example/"), std::string::npos);
+    EXPECT_EQ(page.find("http://a.example/"), std::string::npos);
+}
+
+TEST(Rerun, ARunThatFailedReadsEverythingAnewNextTime)
+{
+    ConversionRun run(0);
+    run.Shortcut("Tools/a.url", "http://a.example/");
+    pages::Kept kept;
+    ASSERT_FALSE(pages::Rerun(run.r, kept, {}, run.observer));
+    // The output folder is gone for one run: that run fails before its walk,
+    // and the change it was told of must not be lost.
+    std::filesystem::rename(run.dir / "out", run.dir / "out-away");
+    run.Shortcut("Tools/b.url", "http://b.example/");
+    EXPECT_EQ(pages::Rerun(run.r, kept, {run.dir / "fav/Tools/b.url"}, run.observer).kind, Kind::OutputFolderInvalid);
+    EXPECT_TRUE(kept.walked.empty());
+    std::filesystem::rename(run.dir / "out-away", run.dir / "out");
+    run.Shortcut("c.url", "http://c.example/");
+    ASSERT_FALSE(pages::Rerun(run.r, kept, {run.dir / "fav/c.url"}, run.observer));
+    const std::string page = run.Out("link.html");
+    EXPECT_NE(page.find("http://b.example/"), std::string::npos);
+    EXPECT_NE(page.find("http://c.example/"), std::string::npos);
+}
+
+TEST(Rerun, ASymbolicLinkToAFolderMakesEveryRunAWholeOne)
+{
+    ConversionRun run(0);
+    run.Shortcut("Tools/a.url", "http://a.example/");
+    run.dir.makeDir("elsewhere");
+    ASSERT_EQ(::symlink((run.dir / "elsewhere").c_str(), (run.dir / "fav/Linked").c_str()), 0);
+    pages::Kept kept;
+    ASSERT_FALSE(pages::Rerun(run.r, kept, {}, run.observer));
+    EXPECT_TRUE(kept.throughLinks);
+    // A change below the linked folder is seen where the kernel reports it
+    // (the folder linked to), so the run reads everything.
+    run.dir.writeFile("elsewhere/e.url", ShortcutFile("http://e.example/"));
+    run.Shortcut("Tools/b.url", "http://b.example/");
+    ASSERT_FALSE(pages::Rerun(run.r, kept, {run.dir / "fav/Tools/b.url"}, run.observer));
+    const std::string page = run.Out("link.html");
+    EXPECT_NE(page.find("http://e.example/"), std::string::npos);
+    EXPECT_NE(page.find("http://b.example/"), std::string::npos);
+}
+
+} // namespace
