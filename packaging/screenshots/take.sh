@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# Takes the screenshots that the AppStream metainfo names: the main window,
-# the detailed settings, the about box and the folder picker, each in
-# Japanese (main-window.png, ...) and in English (main-window-en.png, ...),
-# as a user meets them: the built zelk under Xvfb with the Openbox window
-# manager, its windows opened with the keyboard.
+# Takes the screenshots that the AppStream metainfo and the README show: the
+# main window, the detailed settings, the about box and the folder picker,
+# then a first run (作成 pressed: the box that tells of the finished run, and
+# the pages it made as Chromium shows them), each in Japanese
+# (main-window.png, ...) and in English (main-window-en.png, ...), as a user
+# meets them: the built zelk under Xvfb with the Openbox window manager, its
+# windows opened with the keyboard.
 #
 #   packaging/screenshots/take.sh [BUILD-DIR] [ja|en]...
 #
-# Needs xvfb, openbox, xdotool, x11-apps (xwd) and imagemagick.
+# Needs xvfb, openbox, xdotool, x11-apps (xwd), x11-utils, imagemagick and
+# chromium.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
@@ -100,9 +103,11 @@ for language in "${languages[@]}"; do
   if [ "$language" = en ]; then
     main="ZELK \[ Convert IE Favorites to HTML Files \]"; details="Detailed Settings"
     about="About ZELK"; picker="Browse for Folder"; help_key=h; about_key=a
+    confirm="Confirm"; finished="Conversion Complete"
   else
     main="ZELK.EXE \[ IEのお気に入りをHTMLﾌｧｲﾙに変換する \]"; details="詳細設定"
     about="ﾊﾞｰｼﾞｮﾝ情報"; picker="フォルダの参照"; help_key=h; about_key=a
+    confirm="確認"; finished="変換完了"
   fi
   (cd "$work" && HOME="$work" XDG_CONFIG_HOME="$work/config" ZELK_LANG="$language" LANGUAGE= \
     QT_QPA_PLATFORM=xcb exec "$zelk" >"$work/zelk-$language.log" 2>&1) &
@@ -122,6 +127,22 @@ for language in "${languages[@]}"; do
   shoot "$picker" "$here/folder-picker$suffix.png"
   xdotool key Escape
   sleep 0.5
+  xdotool search --sync --onlyvisible --name "^$main\$" windowactivate --sync >/dev/null 2>&1 || true
+  # The first run: 作成, its question answered Yes, the box that tells of
+  # the end (answered No: the pages are shown by Chromium here, not by the
+  # desktop's browser).
+  rm -f "$work"/www/*.html
+  xdotool key alt+c
+  xdotool search --sync --onlyvisible --name "^$confirm\$" >/dev/null
+  sleep 1
+  xdotool key Return
+  shoot "$finished" "$here/finished-run$suffix.png"
+  xdotool key Escape
+  sleep 0.5
+  chromium --headless --no-sandbox --disable-gpu --hide-scrollbars --lang="$language" \
+    --user-data-dir="$work/chromium" --window-size=900,520 \
+    --screenshot="$here/pages-in-browser$suffix.png" "file://$work/www/frame.html" >/dev/null 2>&1
+  echo "$here/pages-in-browser$suffix.png: $(identify -format '%w x %h' "$here/pages-in-browser$suffix.png")"
   xdotool search --sync --onlyvisible --name "^$main\$" windowactivate --sync >/dev/null 2>&1 || true
   xdotool key alt+x
   for _ in $(seq 50); do kill -0 "$zelk_pid" 2>/dev/null || break; sleep 0.1; done
