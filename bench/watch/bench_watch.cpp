@@ -4,9 +4,12 @@
 // change against after all of them.
 //
 //   zelk_bench_watch CONVERT SETTINGS favorites TREE OUT CHANGES
+//   zelk_bench_watch CONVERT SETTINGS edits TREE OUT CHANGES
 //   zelk_bench_watch CONVERT SETTINGS places PLACES OUT CHANGES
 //
-// favorites: each change is a new shortcut in TREE; places: each change a new
+// favorites: each change is a new shortcut in TREE; edits: each change is
+// the same shortcut of TREE given a new URL, so that the tree keeps its size
+// (for the memory after many changes); places: each change a new
 // bookmark inserted through SQLite into PLACES (WAL mode, the connection kept
 // open, as Firefox keeps it). Each change is waited for: the page replaced
 // (the kernel reports its new name) and holding the new URL. Prints the
@@ -77,7 +80,7 @@ double Median(std::vector<double> v)
 int main(int argc, char** argv)
 {
     if (argc != 7) {
-        std::fprintf(stderr, "usage: %s CONVERT SETTINGS favorites|places SOURCE OUT CHANGES\n", argv[0]);
+        std::fprintf(stderr, "usage: %s CONVERT SETTINGS favorites|edits|places SOURCE OUT CHANGES\n", argv[0]);
         return 64;
     }
     const std::string convert = argv[1], settings = argv[2], mode = argv[3], source = argv[4], out = argv[5];
@@ -127,7 +130,8 @@ int main(int argc, char** argv)
                 return 1;
             }
         } else {
-            std::ofstream(source + "/watch-" + std::to_string(i) + ".url", std::ios::binary)
+            const std::string name = mode == "edits" ? "watch" : "watch-" + std::to_string(i);
+            std::ofstream(source + "/" + name + ".url", std::ios::binary)
                 << "[InternetShortcut]\r\nURL=" << url << "\r\n";
         }
         if (!WaitForPage(events, page, url)) {

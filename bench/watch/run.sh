@@ -4,8 +4,9 @@
 # the page's new bytes, on a Favorites tree of COUNT shortcuts (one shortcut
 # added each time; zelk_bench_scan make) and on a Firefox places.sqlite of
 # 10,000 bookmarks (one bookmark added through SQLite each time, WAL mode);
-# then the watcher's memory after 1,000 changes against after the first (on a
-# tree of 1,000 shortcuts, where each rewrite is quick). Each change includes
+# then the watcher's memory after 1,000 changes against after the first (one
+# shortcut's URL changed each time in a tree of 1,000 shortcuts, which keeps
+# its size, and where each rewrite is quick). Each change includes
 # the watch's wait for the burst to settle (0.15 s). Figures only.
 #
 #   bench/watch/run.sh [COUNT]      (default: 100000)
@@ -50,5 +51,5 @@ echo "Firefox places.sqlite of 10000 bookmarks:"
 
 "$build/bench/zelk_bench_scan" make "$work/small" 1000
 mkdir -p "$work/out-small"
-echo "Memory: 1000 changes on a tree of 1000 shortcuts:"
-"$bench" "$convert" "$work/settings.ini" favorites "$work/small" "$work/out-small" 1000
+echo "Memory: 1000 changes of one shortcut's URL in a tree of 1000 shortcuts:"
+"$bench" "$convert" "$work/settings.ini" edits "$work/small" "$work/out-small" 1000
