@@ -56,14 +56,7 @@ public:
             if (m_error)
                 break;
             const std::string subPath = path + '/' + sub.name;
-            m_throughLinks = m_throughLinks || sub.link;
-            Folder(subPath,
-                   [&]() -> linktree::Folder& {
-                       return folder->AddFolder({.name = sjis::FileNameToUtf8(sub.name),
-                                                 .fileName = sub.name,
-                                                 .path = subPath});
-                   },
-                   sub.link);
+            SubFolderOf(*folder, subPath, sub);
         }
         m_onTheWay.erase(id);
     }
@@ -90,7 +83,6 @@ public:
             if (m_error)
                 break;
             const std::string subPath = old.path() + '/' + sub.name;
-            m_throughLinks = m_throughLinks || sub.link;
             linktree::Folder* before = nullptr;
             for (const std::unique_ptr<linktree::Folder>& child : old.folders())
                 if (child->fileName() == sub.name)
@@ -100,13 +92,7 @@ public:
                 continue;
             }
             walkedWhole.push_back(subPath);
-            Folder(subPath,
-                   [&]() -> linktree::Folder& {
-                       return folder->AddFolder({.name = sjis::FileNameToUtf8(sub.name),
-                                                 .fileName = sub.name,
-                                                 .path = subPath});
-                   },
-                   sub.link);
+            SubFolderOf(*folder, subPath, sub);
         }
         m_onTheWay.erase(id);
         return true;
@@ -121,6 +107,19 @@ private:
         std::string name;
         bool link; // a symbolic link to a folder
     };
+
+    // Walks the sub-folder `sub` at `path` of `parent`, as a folder of the
+    // tree named as on disk.
+    void SubFolderOf(linktree::Folder& parent, const std::string& path, const SubFolder& sub)
+    {
+        m_throughLinks = m_throughLinks || sub.link;
+        Folder(path,
+               [&]() -> linktree::Folder& {
+                   return parent.AddFolder(
+                       {.name = sjis::FileNameToUtf8(sub.name), .fileName = sub.name, .path = path});
+               },
+               sub.link);
+    }
 
     // Adds the files of the folder at `path` and gives its sub-folders in
     // `subFolders`, unless the folder is not to be walked: one already on
