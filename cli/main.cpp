@@ -466,8 +466,8 @@ int Run(const Options& options)
         // The pages in the browser; a browser that cannot be started is
         // told, the pages stay written.
         const launcher::Result opened = launcher::OpenFile(pages::ResultPagePath(request));
-        if (!opened)
-            Error(sjis::FromUtf8(opened.reason));
+        if (opened)
+            Error(sjis::FromUtf8(opened.detail));
     }
     return kWritten;
 }

@@ -50,8 +50,8 @@ void ShowSystemErrorReport(const AnsiString& text, QWidget* owner)
 
 void ReportLaunch(const launcher::Result& result, QWidget* owner)
 {
-    if (!result)
-        ShowSystemErrorReport(sjis::FromUtf8(result.reason), owner);
+    if (result)
+        ShowSystemErrorReport(sjis::FromUtf8(result.detail), owner);
 }
 
 void RestoreCursor()

@@ -108,6 +108,8 @@ const Row kRows[] = {
     {Kind::SameFile, Severity::Error, kUsage, Shown::Box, Field::None, true,
      ZELK_TRANSLATE_NOOP("pages::texts", "HTMLﾌｧｲﾙと同じﾌｧｲﾙには書き出せません。"), kErrorCaption,
      ZELK_TRANSLATE_NOOP("zelk-convert", "ページファイルと同じファイルには書き出せません。"), false, true},
+    {Kind::LaunchFailed, Severity::Error, kOtherFailure, Shown::SystemReport, Field::None, false,
+     nullptr, kErrorCaption, nullptr},
     {Kind::None, Severity::Information, kWritten, Shown::Box, Field::None, false,
      ZELK_TRANSLATE_NOOP("pages::texts", "変換が終了しました。\r\n\r\nﾌﾞﾗｳｻﾞで表示しますか？"),
      ZELK_TRANSLATE_NOOP("pages::texts", "変換完了"), nullptr},
@@ -179,6 +181,9 @@ Told Tell(const errors::Error& error, const Request& request)
         window = error.kind == Kind::OutOfMemory ? errors::OutOfMemoryText() : syserr::MessageText(error.system);
         terminal = window;
     }
+    // A program not started: the launcher's reason, in the system's words.
+    if (row.kind == Kind::LaunchFailed && !error.detail.empty())
+        window = terminal = sjis::FromUtf8(error.detail);
     if (row.kind == Kind::TooDeep)
         terminal = i18n::Format(terminal, {std::to_string(bookmarks::kMaxDepth)});
     if (!error.detail.empty() && (row.kind == Kind::NotBookmarks || row.kind == Kind::Damaged))

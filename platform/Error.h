@@ -32,6 +32,7 @@ enum class Kind {
     WriteFailed,            // a created file could not be written whole: the old one stays
     Stopped,                // the run was asked to stop: nothing was written
     SameFile,               // a file to write is one of the run's own pages: nothing was written
+    LaunchFailed,           // a program that could not be started (`path` what it was to open, `detail` why)
 };
 
 struct Error {

@@ -40,15 +40,11 @@ Result Started()
     return {};
 }
 
-Result NotStarted(std::string reason)
-{
-    return {false, std::move(reason)};
-}
-
-Result NotStarted(GError* error)
+// Not started, for the reason GLib gives (the error is freed).
+Result GlibFailure(const std::string& target, GError* error)
 {
     ErrorPtr owned(error);
-    return NotStarted(error && error->message ? error->message : "");
+    return NotStarted(target, error && error->message ? error->message : "");
 }
 
 // Starts argv[0] (searched in PATH) with the rest as its arguments, detached:
@@ -62,7 +58,7 @@ Result Spawn(const std::vector<std::string>& args)
     GError* error = nullptr;
     if (!g_spawn_async(nullptr, argv.data(), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr,
                        nullptr, &error))
-        return NotStarted(error);
+        return GlibFailure(args.back(), error);
     return Started();
 }
 
@@ -82,7 +78,7 @@ Result RealOpen(const std::string& uri)
         g_error_free(error);
         return Spawn({"xdg-open", uri});
     }
-    return NotStarted(error);
+    return GlibFailure(uri, error);
 }
 
 // How to choose a text editor, said after every editor that cannot be started.
@@ -107,19 +103,20 @@ Result TerminalEditor(const std::string& path)
     if (editor.empty() && InPath("editor"))
         editor = "editor";
     if (editor.empty())
-        return NotStarted(i18n::Translate("launcher",
-                                          "テキストファイルを開くアプリケーションがありません"
-                                          "（既定のテキストエディタも、VISUAL または EDITOR の"
-                                          "エディタを開く x-terminal-emulator もありません）")
-                          + "\n" + HowToSetAnEditor());
+        return NotStarted(path, i18n::Translate("launcher",
+                                                "テキストファイルを開くアプリケーションがありません"
+                                                "（既定のテキストエディタも、VISUAL または EDITOR の"
+                                                "エディタを開く x-terminal-emulator もありません）")
+                                    + "\n" + HowToSetAnEditor());
     if (!InPath("x-terminal-emulator"))
-        return NotStarted(i18n::Format(i18n::Translate("launcher", "エディタ %1 を開く端末 (x-terminal-emulator) がありません。"),
+        return NotStarted(path,
+                          i18n::Format(i18n::Translate("launcher", "エディタ %1 を開く端末 (x-terminal-emulator) がありません。"),
                                        {editor})
-                          + "\n" + HowToSetAnEditor());
+                              + "\n" + HowToSetAnEditor());
     gchar** words = nullptr;
     GError* error = nullptr;
     if (!g_shell_parse_argv(editor.c_str(), nullptr, &words, &error))
-        return NotStarted(error);
+        return GlibFailure(path, error);
     StrvPtr owned(words);
     std::vector<std::string> args{"x-terminal-emulator", "-e"};
     for (gchar** w = words; *w; ++w)
@@ -134,18 +131,19 @@ Result RealEdit(const std::string& path)
         GError* error = nullptr;
         CharsPtr uri(g_filename_to_uri(path.c_str(), nullptr, &error));
         if (!uri)
-            return NotStarted(error);
+            return GlibFailure(path, error);
         GList uris{};
         uris.data = uri.get();
         ContextPtr context(g_app_launch_context_new());
         if (!g_app_info_launch_uris(app.get(), &uris, context.get(), &error)) {
             // GLib's reason alone ("no terminal found") does not say which
             // editor was tried, nor what to do.
-            const Result failed = NotStarted(error);
+            const Result failed = GlibFailure(path, error);
             const char* name = g_app_info_get_name(app.get());
-            return NotStarted(i18n::Format(i18n::Translate("launcher", "既定のテキストエディタ %1 を起動できません: %2"),
-                                           {name ? name : "", failed.reason})
-                              + "\n" + HowToSetAnEditor());
+            return NotStarted(path,
+                              i18n::Format(i18n::Translate("launcher", "既定のテキストエディタ %1 を起動できません: %2"),
+                                           {name ? name : "", failed.detail})
+                                  + "\n" + HowToSetAnEditor());
         }
         return Started();
     }
@@ -166,6 +164,11 @@ Result Dispatch(const Request& request)
 
 } // namespace
 
+Result NotStarted(const std::string& target, std::string reason)
+{
+    return errors::Fail(errors::Kind::LaunchFailed, 0, target, std::move(reason));
+}
+
 std::string AbsolutePath(const std::string& path)
 {
     if (!path.empty() && path.front() == '/')
@@ -185,7 +188,7 @@ Result OpenFile(const std::string& path)
     GError* error = nullptr;
     CharsPtr uri(g_filename_to_uri(AbsolutePath(path).c_str(), nullptr, &error));
     if (!uri)
-        return NotStarted(error);
+        return GlibFailure(path, error);
     return Open(uri.get());
 }
 

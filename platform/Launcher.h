@@ -6,6 +6,8 @@
 // afterwards is its own affair.
 #pragma once
 
+#include "platform/Error.h"
+
 #include <functional>
 #include <string>
 
@@ -24,12 +26,12 @@ struct Request {
     std::string target;
 };
 
-// Whether a program was started; when not, why, in the system's words.
-struct Result {
-    bool started = true;
-    std::string reason; // UTF-8; empty when started
-    explicit operator bool() const { return started; }
-};
+// Whether a program was started: empty when it was; otherwise LaunchFailed
+// with what it was to open and why, in the system's words (UTF-8).
+using Result = errors::Error;
+
+// LaunchFailed for `target`, with the reason.
+Result NotStarted(const std::string& target, std::string reason);
 
 // "open": the desktop's default application for a URI
 // (g_app_info_launch_default_for_uri); xdg-open with the URI as its one

@@ -366,7 +366,7 @@ private slots:
     void aProgramThatCannotStartIsReported()
     {
         QFETCH(QString, item);
-        m_launchResult = {false, "Failed to execute child process “editor” (No such file or directory)\n"};
+        m_launchResult = launcher::NotStarted("/tmp/zelk.ini", "Failed to execute child process “editor” (No such file or directory)\n");
         msgbox::SetNextAnswers({Answer::Ok});
         m_form->findChild<QAction*>(item)->trigger();
         QCOMPARE(m_launched.size(), std::size_t(1));

@@ -164,7 +164,7 @@ private slots:
 
     void aBrowserThatCannotStartIsReportedOverTheBox()
     {
-        m_result = {false, "No application is registered as handling this file"};
+        m_result = launcher::NotStarted("https://example.invalid/", "No application is registered as handling this file");
         TForm2 box(&m_main);
         QWidget* reportOwner = nullptr;
         QString reportText;

@@ -1,6 +1,7 @@
 // How the end of a run is told: the same table for the window and
 // zelk-convert, the file named in every message about one.
 #include "pages/RunMessages.h"
+#include "platform/Launcher.h"
 
 #include "platform/ShiftJis.h"
 #include "support/Environment.h"
@@ -52,6 +53,7 @@ TEST(RunMessages, EachKindHasItsExitCodeAndWayOfShowing)
         {Kind::WriteFailed, 70, Shown::DefaultReport, Field::None, false},
         {Kind::Stopped, 0, Shown::Nothing, Field::None, false},
         {Kind::SameFile, 64, Shown::Box, Field::None, true},
+        {Kind::LaunchFailed, 70, Shown::SystemReport, Field::None, false},
         {Kind::None, 0, Shown::Box, Field::None, false},
     };
     for (const Case& c : cases) {
@@ -99,6 +101,10 @@ TEST(RunMessages, TheFileIsNamedBelowTheWindowsTextAndBeforeTheTerminalsText)
          Sjis("ﾌｧｲﾙが途中で終わっています (ﾀｸﾞかﾌｫﾙﾀﾞが閉じていません)。\r\nそれまでのﾌﾞｯｸﾏｰｸを変換しました。\r\n\r\ncut.html"),
          Sjis("警告: cut.html: ファイルが途中で終わっています (タグかフォルダが閉じていません)。"
               "それまでのブックマークを変換します。")},
+        // A program not started: the launcher's reason, then what it was to open.
+        {launcher::NotStarted("file:///tmp/link.html", "No application for text/html"),
+         "No application for text/html\r\n\r\nfile:///tmp/link.html",
+         "file:///tmp/link.html: No application for text/html"},
         // Texts that concern no file.
         {errors::Fail(Kind::ListFull), Sjis("行を挿入できません"), Sjis("行を挿入できません")},
         {errors::Error(), Sjis("変換が終了しました。\r\n\r\nﾌﾞﾗｳｻﾞで表示しますか？"), Sjis("変換が終了しました。")},

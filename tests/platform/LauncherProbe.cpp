@@ -23,8 +23,8 @@ int main(int argc, char** argv)
         result = launcher::Edit(argv[2]);
     else
         return 2;
-    if (!result) {
-        std::printf("%s\n", result.reason.c_str());
+    if (result) {
+        std::printf("%s\n", result.detail.c_str());
         return 1;
     }
     return 0;
