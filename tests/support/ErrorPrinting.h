@@ -24,6 +24,7 @@ inline const char* KindName(Kind kind)
     case Kind::TooLarge: return "TooLarge";
     case Kind::Changing: return "Changing";
     case Kind::Truncated: return "Truncated";
+    case Kind::ProfilePassedOver: return "ProfilePassedOver";
     case Kind::Denied: return "Denied";
     case Kind::ReadFailed: return "ReadFailed";
     case Kind::ListFull: return "ListFull";
