@@ -104,10 +104,12 @@ TEST(BookmarkFile, ANetscapeFileGivesRolesDatesDescriptionsAndSeparators)
     // Firefox's own form: the toolbar and the other bookmarks marked on their
     // <H3>, dates on <H3> and <A>, a <DD> after the item it describes (a
     // folder's between its <H3> and its <DL>), <HR> between items; the
-    // "place:" queries are no bookmarks.
+    // "place:" queries are links like any other; an icon's address is kept.
     EXPECT_EQ(bookmarks_testing::TreeLines(Parsed(testing_support::kFirefoxExport)),
               (std::vector<std::string>{
+                  "Recent Tags <place:parent=menu________&queryType=1&sort=12&maxResults=10> 1700000000/1700000000",
                   "Firefox <https://www.mozilla.org/ja/firefox/> 1700000010/1700000010",
+                  "+ tags= keyword= icon=https://www.mozilla.org/favicon.ico charset=",
                   "----",
                   "[ニュース] 1700000020/1700000030",
                   "= 日々の記事",
@@ -171,10 +173,10 @@ TEST(BookmarkFile, NetscapeTagSoupIsReadAsBrowsersReadIt)
         {"separators, descriptions and a folder's description left out",
          "<DL><p><DT><H3>F</H3>\n<DD>about F\n<DL><p><DT><A HREF=\"u1\">one</A>\n<DD>about one\n<HR><DT><A HREF=\"u2\">two</A></DL></DL>",
          {"F|one|u1", "F|two|u2"}},
-        {"no URL, a blank one, a place: query in any case: no link; blanks around a URL removed",
+        {"no URL, a blank one: no link; a place: query is one; blanks around a URL removed",
          "<DL><p><DT><A>none</A><DT><A HREF=\"\">empty</A><DT><A HREF=\"  \">blank</A>"
          "<DT><A HREF=\"Place:sort=8\">query</A><DT><A HREF=\" https://b.example/ \n\">kept</A></DL>",
-         {"|kept|https://b.example/"}},
+         {"|query|Place:sort=8", "|kept|https://b.example/"}},
         {"a bookmarklet and other schemes are links",
          "<DL><p><DT><A HREF=\"javascript:alert(&quot;x&quot;)\">js</A><DT><A HREF=\"ftp://f.example/\">ftp</A>"
          "<DT><A HREF=\"mailto:a@b.example\">mail</A></DL>",
@@ -413,6 +415,7 @@ TEST(BookmarkFile, ChromiumRootsAsChromiumExportsThem)
         "sync_transaction_version": "12"}})";
     EXPECT_EQ(Lines(Parsed(json)), (std::vector<std::string>{
                                        "|o|uo",
+                                       "|place|place:x",
                                        "a／b|1/2 .url|uab",
                                        "Mobile bookmarks|m|um",
                                        "Work|w|uw",
