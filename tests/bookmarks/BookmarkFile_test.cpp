@@ -52,8 +52,10 @@ TEST(BookmarkFile, EachExportReadInTheOrderOfTheFile)
     // group. The toolbar leads the first-level folders, as in the browser.
     EXPECT_EQ(Lines(Parsed(testing_support::kFirefoxExport)),
               (std::vector<std::string>{
+                  "|Recent Tags|place:parent=menu________&queryType=1&sort=12&maxResults=10",
                   "|Firefox|https://www.mozilla.org/ja/firefox/",
                   "Bookmarks Toolbar|Share|javascript:void(open('https://share.example/?u='+encodeURIComponent(location.href)))",
+                  "Bookmarks Toolbar|Most Visited|place:type=6&sort=14&maxResults=10",
                   "Bookmarks Toolbar/Tools|Editor|https://tools.example/editor",
                   "Bookmarks Toolbar/Tools/Web|Mail|https://mail.example/",
                   "ニュース|Q&A '今日'|https://news.example.jp/list?cat=1&page=2",
@@ -119,6 +121,7 @@ TEST(BookmarkFile, ANetscapeFileGivesRolesDatesDescriptionsAndSeparators)
                   "[Bookmarks Toolbar] toolbar 1700000060/1700000070",
                   "  Share <javascript:void(open('https://share.example/?u='+encodeURIComponent(location.href)))> "
                   "1700000080/1700000080",
+                  "  Most Visited <place:type=6&sort=14&maxResults=10> 1700000090/1700000090",
                   "  [Tools] 1700000100/1700000110",
                   "    Editor <https://tools.example/editor> 1700000120/1700000120",
                   "    ----",

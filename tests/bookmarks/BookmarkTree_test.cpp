@@ -73,10 +73,10 @@ TEST(BookmarkTree, TitlesAreCarriedExactlyAndAFolderNameNeverMakesALevel)
     EXPECT_EQ(pages::DecodeEntry(list.At(2)).strTITLE, "notes.url.txt");
 }
 
-TEST(BookmarkTree, ALongTitleIsCutAt255BytesAsAFileNameWouldBe)
+TEST(BookmarkTree, ALongTitleIsWholeInThePages)
 {
-    // 127 two-byte characters and "é" (a reference of six bytes) straddling
-    // the cut: the reference goes whole.
+    // 127 two-byte characters and "é" (a reference of six bytes) where a
+    // shortcut's title would be cut: a bookmark's title is whole.
     std::string kana;
     for (int i = 0; i < 127; ++i)
         kana += "あ";
@@ -88,7 +88,7 @@ TEST(BookmarkTree, ALongTitleIsCutAt255BytesAsAFileNameWouldBe)
     const pages::TShortcutEntry entry = pages::DecodeEntry(list.At(0));
     ASSERT_TRUE(list.At(0).link);
     EXPECT_EQ(pages::PageTitle(*list.At(0).link), Sjis(title));
-    EXPECT_EQ(entry.strTITLE, Sjis(kana));
+    EXPECT_EQ(entry.strTITLE, Sjis(title));
 }
 
 TEST(BookmarkTree, FoldersOfOneNameStayApartButShareOneHeadingAndNoLinkWithoutAUrl)
@@ -119,8 +119,8 @@ TEST(BookmarkTree, FoldersOfOneNameStayApartButShareOneHeadingAndNoLinkWithoutAU
     ScanList list;
     bookmarks_testing::Listed(root, list, "R");
     EXPECT_EQ(bookmarks_testing::Lines(list),
-              (std::vector<std::string>{"|placeholder|https://place.example/", "|query|place:folder=TOOLBAR",
-                                        "|QUERY|PLACE:sort=1", "a／b|four|u4", "a／b|three|u3", "F|one|u1",
+              (std::vector<std::string>{"|placeholder|https://place.example/", "|QUERY|PLACE:sort=1",
+                                        "|query|place:folder=TOOLBAR", "a／b|four|u4", "a／b|three|u3", "F|one|u1",
                                         "F|two|u2"}));
     ScanList asAdded(ScanList::Order::AsAdded);
     bookmarks_testing::Listed(root, asAdded, "R");
