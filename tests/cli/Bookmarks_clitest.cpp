@@ -503,13 +503,15 @@ TEST(ZelkConvertBookmarks, StandardInputCutFilesAndNamesThatCommandTheTerminal)
 
 // What a browser makes of `page` once the script appended to it has run:
 // the words that the script put into its "zelk-dom" block, each decoded.
+// `extra`: more of the browser's options.
 std::vector<std::string> DomLines(const std::string& chromium, const std::string& page,
-                                  const std::string& profile)
+                                  const std::string& profile, const std::vector<std::string>& extra = {})
 {
-    const Outcome dom = testing_support::RunConvert(
-        {"120", chromium, "--headless", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
-         "--no-first-run", "--user-data-dir=" + profile, "--dump-dom", "file://" + page},
-        {{}, {}, "timeout"});
+    std::vector<std::string> args = {"120", chromium, "--headless", "--no-sandbox", "--disable-gpu",
+                                     "--disable-dev-shm-usage", "--no-first-run", "--user-data-dir=" + profile};
+    args.insert(args.end(), extra.begin(), extra.end());
+    args.insert(args.end(), {"--dump-dom", "file://" + page});
+    const Outcome dom = testing_support::RunConvert(args, {{}, {}, "timeout"});
     EXPECT_EQ(dom.exitCode, 0) << dom.err;
     const std::string open = "<pre id=\"zelk-dom\">";
     const std::size_t start = dom.out.find(open);
@@ -794,8 +796,30 @@ TEST(ZelkConvertPages, EveryTitleAndAddressShowsInABrowserAsTheSourceHoldsIt)
     }
 }
 
-// A page that is ASCII but for its Japanese headings: without its charset
-// line a browser guesses the encoding from the bytes, and guesses wrong.
+// Reads a frame page once its frames have loaded, as a browser shows them:
+// its title, then each <A> of each frame as kShownReader reads them. It
+// stands in the head, where a frame page may hold a script.
+const char* const kFramesReader = R"js(
+<script>
+window.addEventListener('load', function () {
+  const lines = ['title=' + document.title];
+  for (let i = 0; i < window.frames.length; ++i) {
+    for (const a of window.frames[i].document.querySelectorAll('a')) {
+      if (a.hasAttribute('name')) lines.push('#' + a.getAttribute('name') + '|' + a.textContent);
+      else lines.push(a.textContent + '|' + a.getAttribute('href'));
+    }
+  }
+  const out = document.createElement('pre');
+  out.id = 'zelk-dom';
+  out.textContent = lines.map(encodeURIComponent).join(' ');
+  document.documentElement.appendChild(out);
+});
+</script>
+)js";
+
+// Pages that are ASCII but for their titles and a Japanese heading: without
+// the charset line a browser guesses the frame page's encoding from its few
+// Japanese bytes, guesses wrong, and its frames take that encoding over.
 TEST(ZelkConvertPages, JapaneseHeadingsOfAMostlyAsciiPageShowInABrowser)
 {
     const std::string chromium = FindChromium();
@@ -803,24 +827,31 @@ TEST(ZelkConvertPages, JapaneseHeadingsOfAMostlyAsciiPageShowInABrowser)
         GTEST_SKIP() << "chromium is not installed (scripts/setup.sh installs it): the pages are "
                         "not checked in a browser";
     Workspace s;
+    // No friend link: its Japanese would help the browser's guess.
+    s.dir.writeFile("zelk.ini", "[ITEMS]\r\nFRIENDLINKS=0\r\n");
     const std::string fav = s.dir.makeDir("fav");
-    s.WriteFavorites({{"\xE3\x83\x8B\xE3\x83\xA5\xE3\x83\xBC\xE3\x82\xB9/News.url", "https://news.example/"},
-                      {"Tools/Editor.url", "https://tools.example/"}},
+    const std::string news = "\xE3\x83\x8B\xE3\x83\xA5\xE3\x83\xBC\xE3\x82\xB9";
+    s.WriteFavorites({{news + "/News.url", "https://news.example/"},
+                      {"Tools/E1.url", "https://t.example/1"},
+                      {"Tools/E2.url", "https://t.example/2"}},
                      fav);
     const std::string out = s.dir.makeDir("out");
     const Outcome o = Convert(s.Args({"--favorites", fav, "--out", out, "--layout", "1"}));
     ASSERT_EQ(o.exitCode, 0) << o.err;
-    for (const char* file : {"link.html", "linkidx.html"}) {
-        const std::string page = s.dir.writeFile(std::string("ascii-") + file, ReadFile(out + "/" + file) + kShownReader);
-        const std::vector<std::string> lines = DomLines(chromium, page, s.dir / "profile");
-        EXPECT_NE(std::find(lines.begin(), lines.end(), "title=\xE3\x81\x8A\xE6\xB0\x97\xE3\x81\xAB\xE5\x85\xA5\xE3\x82\x8A"),
-                  lines.end())
-            << file << ::testing::PrintToString(lines);
-        const std::string news = "\xE3\x83\x8B\xE3\x83\xA5\xE3\x83\xBC\xE3\x82\xB9";
-        const std::string wanted = std::string(file) == "link.html" ? "#" + news + "|" + news
-                                                                    : news + "|link.html#" + news;
-        EXPECT_NE(std::find(lines.begin(), lines.end(), wanted), lines.end()) << file << ::testing::PrintToString(lines);
-    }
+    std::string frame = ReadFile(out + "/frame.html");
+    const std::size_t head = frame.find("</HEAD>");
+    ASSERT_NE(head, std::string::npos) << frame;
+    frame.insert(head, kFramesReader);
+    const std::string page = s.dir.writeFile("out/check.html", frame);
+    // The frames are read once they have loaded: in the browser's virtual
+    // time, which runs on only when nothing is loading.
+    const std::vector<std::string> lines = DomLines(
+        chromium, page, s.dir / "profile", {"--allow-file-access-from-files", "--virtual-time-budget=10000"});
+    const std::string title = "title=\xE3\x81\x8A\xE6\xB0\x97\xE3\x81\xAB\xE5\x85\xA5\xE3\x82\x8A";
+    EXPECT_EQ(lines, (std::vector<std::string>{title, "TOP|link.html#TOP", "Tools|link.html#Tools",
+                                               news + "|link.html#" + news, "#TOP|TOP", "#Tools|Tools",
+                                               "E1|https://t.example/1", "E2|https://t.example/2",
+                                               "#" + news + "|" + news, "News|https://news.example/"}));
 }
 
 TEST(ZelkConvertBookmarks, ABrowserReadsTheExportWithItsFoldersAndLinks)
