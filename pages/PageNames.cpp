@@ -97,6 +97,8 @@ AnsiString UnescapeMarkup(std::string_view pageText)
 {
     static constexpr std::array<std::pair<std::string_view, char>, 4> kEntities{
         {{"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}}};
+    if (pageText.find('&') == std::string_view::npos)
+        return AnsiString(pageText);
     AnsiString out;
     out.reserve(pageText.size());
     for (std::size_t i = 0; i < pageText.size();) {

@@ -101,6 +101,24 @@ TEST(BookmarkFile, EachExportReadInTheOrderOfTheFile)
 
 // The Netscape format as the tag soup it is: each case a list of the file
 // (after its document type) and the lines it gives, in the order of the file.
+// Control characters, written as they are (as Firefox writes them) or as
+// references, are kept as every other reader keeps them; "&#0;" is no
+// character. What Firefox writes beside a link's address is kept too.
+TEST(BookmarkFile, ANetscapeFileKeepsControlCharactersAndWhatFirefoxWritesBesideTheAddress)
+{
+    EXPECT_EQ(bookmarks_testing::TreeLines(Parsed(
+                  "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n"
+                  "<DT><H3>F&#x1f;\x02</H3>\n<DL><p>\n"
+                  "<DT><A HREF=\"https://x.example/?a=&#1;&amp;b\" SHORTCUTURL=\"kw\" LAST_CHARSET=\"EUC-JP\""
+                  " TAGS=\"a,b &amp; c\" ICON_URI=\"https://x.example/favicon.ico\">ctrl&#1;x\x01y&#0;z&#0000001;</A>\n"
+                  "</DL><p>\n</DL><p>\n")),
+              (std::vector<std::string>{
+                  "[F\x1F\x02] -/-",
+                  "  ctrl\x01x\x01yz\x01 <https://x.example/?a=\x01&b> -/-",
+                  "  + tags=a,b & c keyword=kw icon=https://x.example/favicon.ico charset=EUC-JP",
+              }));
+}
+
 TEST(BookmarkFile, ANetscapeFileGivesRolesDatesDescriptionsAndSeparators)
 {
     // Firefox's own form: the toolbar and the other bookmarks marked on their

@@ -86,6 +86,13 @@ TEST(PageText, UnescapingGivesTheTextBackForTheSortOrder)
     EXPECT_EQ(pages::UnescapeMarkup(pages::PageText("caf\xC3\xA9 &")), "caf&#233; &");
 }
 
+TEST(PageUrl, WhatShiftJisLacksIsPercentEncodedInvisibleCharactersToo)
+{
+    EXPECT_EQ(pages::PageUrl("https://e.example/a\xE2\x80\x8D" "b?q=\xEF\xB8\x8F"),
+              "https://e.example/a%E2%80%8Db?q=%EF%B8%8F");
+    EXPECT_EQ(pages::PageUrl("https://\xE4\xBE\x8B.jp/?a=1&b=&#233;"), Sjis("https://例.jp/?a=1&b=&#233;"));
+}
+
 TEST(PageTitle, ABookmarksTitleIsWholeInEveryScript)
 {
     for (const std::string& title : {Repeat("あ", 2000), Repeat("한국어", 300), Repeat("عربي", 300),
