@@ -62,6 +62,18 @@ void AppendDescription(std::string& out, std::size_t depth, std::string_view des
     out += '\n';
 }
 
+// ` NAME="value"`, unless the value is empty.
+void AppendAttribute(std::string& out, std::string_view name, std::string_view value)
+{
+    if (value.empty())
+        return;
+    out += ' ';
+    out += name;
+    out += "=\"";
+    AppendEscaped(out, value);
+    out += '"';
+}
+
 void AppendLink(std::string& out, std::size_t depth, const Link& link)
 {
     Indent(out, depth);
@@ -70,6 +82,15 @@ void AppendLink(std::string& out, std::size_t depth, const Link& link)
     out += '"';
     AppendTime(out, "ADD_DATE", link.added);
     AppendTime(out, "LAST_MODIFIED", link.modified);
+    // What a browser keeps beside the address, in the order and under the
+    // names Firefox's export gives them: the icon's address (an icon held
+    // as data is no address), the keyword, the page's character set, the
+    // tags.
+    if (!link.icon().starts_with("data:"))
+        AppendAttribute(out, "ICON_URI", link.icon());
+    AppendAttribute(out, "SHORTCUTURL", link.keyword());
+    AppendAttribute(out, "LAST_CHARSET", link.charset());
+    AppendAttribute(out, "TAGS", link.tags());
     out += '>';
     AppendEscaped(out, link.title);
     out += "</A>\n";

@@ -129,8 +129,12 @@ errors::Error ReadFirefoxBackup(JsonObject* top, Folder& tree)
             const Time modified = FirefoxTime(Number(child, "lastModified"));
             switch (TypeOf(child)) {
             case 1:
+                // What Firefox keeps beside title and address, under the
+                // names its backups give them.
                 folder->AddLink({.title = StringMember(child, "title"), .url = StringMember(child, "uri"),
-                                 .added = added, .modified = modified});
+                                 .added = added, .modified = modified, .tags = StringMember(child, "tags"),
+                                 .keyword = StringMember(child, "keyword"), .icon = StringMember(child, "iconUri"),
+                                 .charset = StringMember(child, "charset")});
                 break;
             case 2:
                 if (level == kMaxDepth)

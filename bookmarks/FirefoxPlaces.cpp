@@ -29,6 +29,9 @@ struct Row {
     std::string guid;
     std::int64_t added;
     std::int64_t modified;
+    std::string tags;    // comma-separated, in the order they were given
+    std::string keyword;
+    std::string charset;
 };
 
 // A column's text, a NUL in it (of a TEXT or a BLOB) dropped, as the other
@@ -124,6 +127,44 @@ errors::Error CheckTables(sqlite3* db)
     return {};
 }
 
+// Whether the database has the table `name`.
+bool HasTable(sqlite3* db, const char* name)
+{
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?", -1, &statement,
+                           nullptr)
+        != SQLITE_OK)
+        return false;
+    sqlite3_bind_text(statement, 1, name, -1, SQLITE_STATIC);
+    const bool found = sqlite3_step(statement) == SQLITE_ROW;
+    sqlite3_finalize(statement);
+    return found;
+}
+
+// The columns of what Firefox keeps of a bookmark's place beside its
+// address, as its backups and its export give them: the tags (the names of
+// the tag folders that hold a bookmark of the place, comma-separated, in the
+// order they were given), the keyword, and the character set remembered for
+// the page. A database without the tables of keywords or annotations (an
+// older or a crafted one) gives none of those.
+std::string DetailColumns(sqlite3* db)
+{
+    std::string columns =
+        "(SELECT GROUP_CONCAT(title, ',') FROM (SELECT t.title AS title FROM moz_bookmarks e"
+        " JOIN moz_bookmarks t ON t.id = e.parent"
+        " JOIN moz_bookmarks r ON r.id = t.parent AND r.guid = 'tags________'"
+        " WHERE b.type = 1 AND e.fk = b.fk AND e.type = 1 ORDER BY e.id)), ";
+    columns += HasTable(db, "moz_keywords")
+                   ? "(SELECT k.keyword FROM moz_keywords k WHERE b.type = 1 AND k.place_id = b.fk ORDER BY k.id"
+                     " LIMIT 1), "
+                   : "NULL, ";
+    columns += HasTable(db, "moz_annos") && HasTable(db, "moz_anno_attributes")
+                   ? "(SELECT a.content FROM moz_annos a JOIN moz_anno_attributes n ON n.id = a.anno_attribute_id"
+                     " WHERE b.type = 1 AND a.place_id = b.fk AND n.name = 'URIProperties/characterSet' LIMIT 1)"
+                   : "NULL";
+    return columns;
+}
+
 // Every bookmark row with the address of its place, in the order of their
 // parents and their positions there.
 errors::Error ReadRows(const std::string& file, const Limits& limits, std::vector<Row>& rows)
@@ -147,11 +188,11 @@ errors::Error ReadRows(const std::string& file, const Limits& limits, std::vecto
     if (errors::Error e = CheckTables(db))
         return budget.spent ? tooLarge() : e;
     sqlite3_stmt* statement = nullptr;
-    code = sqlite3_prepare_v2(db,
-                              "SELECT b.id, b.type, b.parent, b.title, p.url, b.guid, b.dateAdded, b.lastModified"
-                              " FROM moz_bookmarks b LEFT JOIN moz_places p ON p.id = b.fk"
-                              " ORDER BY b.parent, b.position, b.id",
-                              -1, &statement, nullptr);
+    const std::string query = "SELECT b.id, b.type, b.parent, b.title, p.url, b.guid, b.dateAdded, b.lastModified, "
+                              + DetailColumns(db)
+                              + " FROM moz_bookmarks b LEFT JOIN moz_places p ON p.id = b.fk"
+                                " ORDER BY b.parent, b.position, b.id";
+    code = sqlite3_prepare_v2(db, query.c_str(), -1, &statement, nullptr);
     if (code != SQLITE_OK)
         return SqliteError(db, code);
     while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
@@ -162,7 +203,8 @@ errors::Error ReadRows(const std::string& file, const Limits& limits, std::vecto
         rows.push_back({sqlite3_column_int64(statement, 0), sqlite3_column_int(statement, 1),
                         sqlite3_column_int64(statement, 2), Text(statement, 3), Text(statement, 4),
                         Text(statement, 5), sqlite3_column_int64(statement, 6),
-                        sqlite3_column_int64(statement, 7)});
+                        sqlite3_column_int64(statement, 7), Text(statement, 8), Text(statement, 9),
+                        Text(statement, 10)});
     }
     sqlite3_finalize(statement);
     if (code != SQLITE_DONE)
@@ -228,7 +270,8 @@ errors::Error TreeOf(const std::vector<Row>& rows, Folder& tree)
             const Time added = FirefoxTime(row.added);
             const Time modified = FirefoxTime(row.modified);
             if (row.type == 1) {
-                folder->AddLink({.title = row.title, .url = row.url, .added = added, .modified = modified});
+                folder->AddLink({.title = row.title, .url = row.url, .added = added, .modified = modified,
+                                 .tags = row.tags, .keyword = row.keyword, .charset = row.charset});
             } else if (row.type == 2) {
                 if (level == kMaxDepth)
                     return false;

@@ -60,6 +60,47 @@ std::string_view WithoutLayout(std::string_view s)
     return s;
 }
 
+// The C0 controls other than tab, LF and CR, which the HTML parser would
+// drop, reach it as noncharacters (U+FDD0 + the control's code, reserved for
+// a program's own use, never in a browser's file) and are turned back after
+// it: so "ctrl&#1;x", or the control itself as Firefox writes it, reads as
+// the other readers read it.
+constexpr char32_t kControlStandIn = 0xFDD0;
+
+bool IsKeptControl(unsigned c)
+{
+    return c >= 1 && c < 0x20 && c != '\t' && c != '\n' && c != '\r';
+}
+
+void AppendStandIn(std::string& out, unsigned control)
+{
+    const char32_t c = kControlStandIn + control;
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+}
+
+// A text read by the parser with its controls back.
+std::string Kept(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        // U+FDD1 .. U+FDDF is EF B7 91 .. EF B7 9F; U+FDE0 .. U+FDEF is EF B7 A0 .. EF B7 AF.
+        if (text[i] == '\xEF' && i + 2 < text.size() && text[i + 1] == '\xB7') {
+            const auto last = static_cast<unsigned char>(text[i + 2]);
+            const unsigned control = last >= 0x90 && last <= 0xAF ? last - 0x90 : 0;
+            if (IsKeptControl(control)) {
+                out += static_cast<char>(control);
+                i += 2;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
+}
+
 std::optional<std::int64_t> Seconds(std::string_view digits)
 {
     std::int64_t value = 0;
@@ -147,11 +188,19 @@ public:
             for (const xmlChar** a = attributes; a && a[0]; a += 2) {
                 const std::string_view name = Text(a[0]);
                 if (name == "href")
-                    m_href = std::string(Text(a[1]));
+                    m_href = Kept(Text(a[1]));
                 else if (name == "add_date")
                     m_anchor.added = Seconds(Text(a[1]));
                 else if (name == "last_modified")
                     m_anchor.modified = Seconds(Text(a[1]));
+                else if (name == "tags")
+                    m_anchor.tags = Kept(Text(a[1]));
+                else if (name == "shortcuturl")
+                    m_anchor.keyword = Kept(Text(a[1]));
+                else if (name == "icon_uri")
+                    m_anchor.icon = Kept(Text(a[1]));
+                else if (name == "last_charset")
+                    m_anchor.charset = Kept(Text(a[1]));
             }
             m_capture = Capture::Title;
             m_text.clear();
@@ -171,7 +220,7 @@ public:
         } else if (tag == "dd") {
             EndDescription();
         } else if (tag == "h3" && m_capture == Capture::FolderName) {
-            m_heading.name = std::string(WithoutLayout(m_text));
+            m_heading.name = Kept(WithoutLayout(m_text));
             m_folder = std::move(m_heading);
             m_capture = Capture::None;
         } else if (tag == "a") {
@@ -205,6 +254,10 @@ private:
         Time added;
         Time modified;
         std::string description;
+        std::string tags;
+        std::string keyword;
+        std::string icon;
+        std::string charset;
     };
 
     void EndLink()
@@ -215,7 +268,7 @@ private:
         AddLink();
         if (!m_href)
             return;
-        m_anchor.name = std::string(WithoutLayout(m_text));
+        m_anchor.name = Kept(WithoutLayout(m_text));
         m_anchor.url = std::move(*m_href);
         m_href.reset();
         m_link = std::move(m_anchor);
@@ -228,7 +281,7 @@ private:
         m_capture = Capture::None;
         Pending* described = m_link ? &*m_link : m_folder ? &*m_folder : nullptr;
         if (described)
-            described->description = std::string(WithoutLayout(m_text));
+            described->description = Kept(WithoutLayout(m_text));
     }
 
     void AddLink()
@@ -239,7 +292,11 @@ private:
                                 .url = m_link->url,
                                 .added = m_link->added,
                                 .modified = m_link->modified,
-                                .description = m_link->description});
+                                .description = m_link->description,
+                                .tags = m_link->tags,
+                                .keyword = m_link->keyword,
+                                .icon = m_link->icon,
+                                .charset = m_link->charset});
         m_link.reset();
     }
 
@@ -321,12 +378,21 @@ std::string AsUtf8(std::string_view bytes)
     return utf8;
 }
 
-// The text without its references to the character 0 ("&#0;", "&#x00;"):
-// libxml2 would end an address there, and a NUL ends no name.
-std::string WithoutNulReferences(std::string text)
+// The text as the parser takes it: without its references to the character
+// 0 ("&#0;", "&#x00;"; libxml2 would end an address there, and a NUL ends no
+// name), and with the C0 controls that the parser would drop, written as
+// they are or as references ("&#1;", "&#x1F;"), as their stand-ins.
+std::string ForParser(const std::string& text)
 {
-    std::size_t to = 0;
+    std::string out;
+    out.reserve(text.size());
     for (std::size_t from = 0; from < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[from]);
+        if (IsKeptControl(byte)) {
+            AppendStandIn(out, byte);
+            ++from;
+            continue;
+        }
         if (text[from] == '&' && from + 1 < text.size() && text[from + 1] == '#') {
             std::size_t i = from + 2;
             const bool hex = i < text.size() && (text[i] == 'x' || text[i] == 'X');
@@ -334,15 +400,26 @@ std::string WithoutNulReferences(std::string text)
             const std::size_t digits = i;
             while (i < text.size() && text[i] == '0')
                 ++i;
-            if (i > digits && i < text.size() && text[i] == ';') {
+            const std::size_t significant = i;
+            unsigned value = 0;
+            while (i < text.size() && i - significant < 8
+                   && (hex ? std::isxdigit(static_cast<unsigned char>(text[i])) != 0
+                           : text[i] >= '0' && text[i] <= '9')) {
+                const char c = text[i];
+                value = value * (hex ? 16 : 10)
+                        + static_cast<unsigned>(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
+                ++i;
+            }
+            if (i > digits && i < text.size() && text[i] == ';' && (value == 0 || IsKeptControl(value))) {
+                if (value != 0)
+                    AppendStandIn(out, value);
                 from = i + 1;
                 continue;
             }
         }
-        text[to++] = text[from++];
+        out += text[from++];
     }
-    text.resize(to);
-    return text;
+    return out;
 }
 
 // Whether the file ends inside a tag, or with more lists opened than closed:
@@ -382,7 +459,7 @@ errors::Error ReadNetscape(std::string_view original, Folder& tree, bool& trunca
         return notBookmarks;
     // libxml2 reads UTF-8 alone: a byte its own converters cannot take would
     // end the parse there, so the text reaches it converted.
-    const std::string bytes = WithoutNulReferences(AsUtf8(original));
+    const std::string bytes = ForParser(AsUtf8(original));
     xmlInitParser();
     const std::unique_ptr<htmlParserCtxt, ContextFree> context(
         htmlCreateMemoryParserCtxt(bytes.data(), static_cast<int>(bytes.size())));

@@ -4,6 +4,7 @@
 #include "FuzzCheck.h"
 #include "favorites/ShortcutEntry.h"
 #include "pages/DecodeEntry.h"
+#include "pages/PageNames.h"
 #include "platform/ShiftJis.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -69,12 +70,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(list.Count() == (name.empty() ? 1u : 2u));
     if (list.Count() == 2) {
         const pages::TShortcutEntry named = pages::DecodeEntry(list.At(1));
-        // The title: the file name less its first ".url", cut whole at 255 bytes.
-        AnsiString title = sjis::FromFileName(name);
+        // The title: the file name less its first ".url", cut between
+        // characters, as page text: it reads back as a start of that name.
+        AnsiString title = sjis::FromFileName(pages::EscapeMarkup(name));
         if (const std::size_t ext = title.find(".url"); ext != std::string::npos)
             title.erase(ext, 4);
-        FUZZ_CHECK(named.strTITLE.size() <= 255);
-        FUZZ_CHECK(named.strTITLE == ansi::CutWhole(title, 255));
+        FUZZ_CHECK(named.strTITLE.find_first_of("\"<>") == std::string::npos);
+        const AnsiString plain = pages::UnescapeMarkup(named.strTITLE);
+        FUZZ_CHECK(sjis::ToUtf16(pages::UnescapeMarkup(title)).starts_with(sjis::ToUtf16(plain)));
         FUZZ_CHECK(named.folder.levels == std::vector<AnsiString>{"F"});
         FUZZ_CHECK(named.strURL.empty());
     }

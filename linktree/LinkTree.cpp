@@ -1,21 +1,11 @@
 #include "linktree/LinkTree.h"
 
-#include <algorithm>
-
 namespace linktree {
 namespace {
 
 bool IsBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
-
-bool IsPlaceQuery(std::string_view url)
-{
-    constexpr std::string_view kPlace = "place:";
-    return url.size() >= kPlace.size()
-           && std::equal(kPlace.begin(), kPlace.end(), url.begin(),
-                         [](char a, char b) { return a == (b >= 'A' && b <= 'Z' ? b + 32 : b); });
 }
 
 } // namespace
@@ -63,7 +53,7 @@ Folder& Folder::AddFolder(Folder&& folder)
 void Folder::AddLink(const NewLink& link)
 {
     const std::string_view url = TrimBlanks(link.url);
-    if ((url.empty() && link.fileName.empty()) || IsPlaceQuery(url))
+    if (url.empty() && link.fileName.empty())
         return;
     // Made whole before it is added: a link that memory ran out for is none.
     Link added;

@@ -127,8 +127,9 @@ public:
     Folder& AddFolder(Folder&& folder);
 
     // Adds a link. One without a URL (after blanks at its ends are removed),
-    // unless its URL is still to be read from a shortcut file, and Firefox's
-    // "place:" queries are no links and are left out.
+    // unless its URL is still to be read from a shortcut file, is no link and
+    // is left out. Firefox's "place:" queries (smart folders) are links like
+    // any other, as Firefox's own export keeps them.
     void AddLink(const NewLink& link);
 
     void AddSeparator();

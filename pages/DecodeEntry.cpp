@@ -4,11 +4,6 @@
 #include "pages/PageNames.h"
 
 namespace pages {
-namespace {
-
-constexpr std::size_t kTitleBytes = 255;
-
-} // namespace
 
 void DecodeEntry(const ScanEntry& entry, TShortcutEntry& result, favorites::KnownUrls* known)
 {
@@ -25,8 +20,6 @@ void DecodeEntry(const ScanEntry& entry, TShortcutEntry& result, favorites::Know
     }
     const linktree::Link& link = *entry.link;
     result.strTITLE = PageTitle(link);
-    if (result.strTITLE.size() > kTitleBytes)
-        result.strTITLE = ansi::CutWhole(result.strTITLE, kTitleBytes);
     if (link.fileName.empty()) {
         result.strURL = PageUrl(link.url);
         return;

@@ -14,13 +14,15 @@
 namespace pages {
 
 struct TShortcutEntry {
-    AnsiString strTITLE; // the pages' title (see PageTitle), at most 255 bytes
-    AnsiString strURL;   // the pages' URL; empty for a folder entry or a shortcut without one
+    AnsiString strTITLE; // the pages' title as page text (see PageTitle)
+    // The pages' URL, Shift-JIS, not escaped (the link line escapes it);
+    // empty for a folder entry or a shortcut without one.
+    AnsiString strURL;
     // A shortcut that could not be read (an I/O error): ReadFailed, with the
     // errno and fsPath; Denied where it may not be read; empty otherwise.
     errors::Error readError;
     int nDEPTH = 0;
-    FolderPath folder;   // levels 1 .. nDEPTH (grows past 19 levels)
+    FolderPath folder;   // levels 1 .. nDEPTH as page text (grows past 19 levels)
     std::string fsPath;  // where a shortcut is read; empty for a bookmark
 };
 

@@ -1,6 +1,7 @@
 #include "pages/FavoritesTree.h"
 
 #include "pages/DecodeEntry.h"
+#include "pages/PageNames.h"
 #include "platform/ShiftJis.h"
 
 #include <sys/stat.h>
@@ -75,7 +76,7 @@ Folder FavoritesTree(const ScanList& list)
             // A folder is named by its own entry, which comes before
             // everything in it.
             const bool own = !entry.link && open.size() + 1 == levels.size();
-            const std::string name = own ? entry.owner->name() : sjis::ToUtf8(level);
+            const std::string name = own ? entry.owner->name() : sjis::ToUtf8(UnescapeMarkup(level));
             const Time time = own ? ModificationTime(entry.owner->path()) : std::nullopt;
             open.emplace_back(level, &parent.AddFolder({.name = name,
                                                         .role = own && entry.owner == toolbar ? Role::Toolbar

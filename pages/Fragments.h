@@ -6,11 +6,12 @@
 // every call, so a change made in the window while the run is under way
 // applies to the next run.
 //
-// Values that come from outside (headings, display texts, anchor names,
-// titles, URLs) are escaped for HTML here, in the builders, and nowhere
-// else. Since a heading's NAME and an index entry's HREF escape the same
-// name the same way, they always agree. The user's own templates, frame
-// names, link target and file names go in as they are.
+// Names that come from outside (headings, display texts, anchor names,
+// titles) come as page text (see PageNames.h), escaped and converted once,
+// and go in as they are; so a heading's NAME and an index entry's HREF
+// always agree. A URL comes as the URL itself and is escaped here, as the
+// link line puts it in. The user's own templates, frame names, link target
+// and file names go in as they are.
 #pragma once
 
 #include "platform/AnsiString.h"
@@ -43,18 +44,6 @@ AnsiString ReplacePlaceholder(std::string_view text, std::string_view placeholde
 AnsiString ReplacePlaceholders(std::string_view text,
                                std::initializer_list<std::pair<std::string_view, std::string_view>> pairs);
 
-// An outside value escaped for HTML text and attribute values: '"', '<' and
-// '>' become "&quot;", "&lt;" and "&gt;", and '&' becomes "&amp;" where it
-// does not begin a complete character reference ("&name;", "&#N;", "&#xH;"),
-// which stays as it is: the conversion's own "&#233;", or an entity put into
-// a name on purpose. Everything else stays. No second byte of a double-byte
-// character is one of these, so this works on the bytes.
-AnsiString EscapeHtml(std::string_view value);
-
-// The length of the complete character reference at the start of `text`
-// ("&name;", "&#N;", "&#xH;"); 0 when there is none.
-std::size_t CharacterReferenceLength(std::string_view text);
-
 // "<BR>" + the list heading format with "[@]" as the heading's anchor + "<BR>\r\n".
 AnsiString MakeHeading(const PageSettings& s, std::string_view headingName);
 
@@ -68,8 +57,8 @@ AnsiString MakeSideIndexEntry(const PageSettings& s, std::string_view displayTex
 // with "[@]" as the link to the heading; then "\r\n".
 AnsiString MakeTopIndexEntry(const PageSettings& s, std::string_view headingName);
 
-// The link line format with the URL, then the title, then the link target
-// filled in, each pass working on the result of the one before; then "<BR>\r\n".
+// The link line format with the URL (escaped), the title (page text) and the
+// link target filled in, in one pass; then "<BR>\r\n".
 AnsiString MakeLinkLine(const PageSettings& s, std::string_view title,
                         std::string_view url);
 

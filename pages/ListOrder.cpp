@@ -36,9 +36,11 @@ namespace {
 // one after the other.
 void AppendPieceKey(const Collator& collator, std::string_view piece, bool leading, std::string& key)
 {
-    key += piece.empty() ? '\x01' : piece.front() == ' ' ? '\x02' : leading ? '\x03' : '\x04';
-    collator.AppendSortKey(sjis::ToUtf16(piece), key);
-    key += piece;
+    // Names are page text; they sort as the text they escape.
+    const AnsiString plain = UnescapeMarkup(piece);
+    key += plain.empty() ? '\x01' : plain.front() == ' ' ? '\x02' : leading ? '\x03' : '\x04';
+    collator.AppendSortKey(sjis::ToUtf16(plain), key);
+    key += plain;
     key += '\0';
 }
 

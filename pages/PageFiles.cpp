@@ -17,6 +17,12 @@
 namespace pages {
 namespace {
 
+// The start of every page: its encoding declared on the line after <HEAD>,
+// so that a browser never guesses it from the bytes (a mostly ASCII page's
+// Japanese would then show as mojibake).
+constexpr std::string_view kHeadStart =
+    "<HTML>\r\n<HEAD>\r\n<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=Shift_JIS\">\r\n";
+
 // "<TITLE>お気に入り</TITLE>\r\n" in Shift-JIS.
 const AnsiString& TitleLine()
 {
@@ -28,7 +34,7 @@ const AnsiString& TitleLine()
 
 AnsiString MakePageHead(const PageSettings& s)
 {
-    AnsiString head = "<HTML>\r\n<HEAD>\r\n";
+    AnsiString head(kHeadStart);
     head += TitleLine();
     head += s.detail.strSTYLE;
     head += "</HEAD>\r\n";
@@ -64,7 +70,7 @@ AnsiString MakeIndexPageStart(const PageSettings& s)
 
 AnsiString MakeFramePage(const PageSettings& s, int layout)
 {
-    AnsiString page = "<HTML>\r\n<HEAD>\r\n";
+    AnsiString page(kHeadStart);
     page += TitleLine();
     page += "</HEAD>\r\n";
     page += layout == 1 ? "  <FRAMESET COLS=\"25%,*\">\r\n" : "  <FRAMESET ROWS=\"25%,*\">\r\n";

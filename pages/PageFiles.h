@@ -16,7 +16,8 @@ namespace pages {
 // "\r\n</body>\r\n</html>\r\n": the end of the link list page and the index page.
 inline constexpr std::string_view kPageFooter = "\r\n</body>\r\n</html>\r\n";
 
-// "<HTML>", "<HEAD>", the title, the style block as it is, "</HEAD>".
+// "<HTML>", "<HEAD>", the line that declares the encoding (Shift_JIS), the
+// title, the style block as it is, "</HEAD>".
 AnsiString MakePageHead(const PageSettings& s);
 
 // The page head, "<BODY>", and the TOP heading.
@@ -26,7 +27,8 @@ AnsiString MakeListPageStart(const PageSettings& s);
 // the form of the layout `s.nFORMAT` (1 or 2).
 AnsiString MakeIndexPageStart(const PageSettings& s);
 
-// The frame page of layout 1 (side by side) or 2 (one above the other).
+// The frame page of layout 1 (side by side) or 2 (one above the other); its
+// head declares the encoding as the other pages' does.
 AnsiString MakeFramePage(const PageSettings& s, int layout);
 
 // The trimmed output folder followed by "/" unless its last character is one

@@ -1,12 +1,14 @@
 #include "platform/ShiftJis.h"
 
 #include <unicode/ucnv.h>
+#include <unicode/ucnv_cb.h>
 #include <unicode/ucnv_err.h>
 #include <unicode/uniset.h>
 #include <unicode/unistr.h>
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
+#include <cstdio>
 #include <memory>
 #include <new>
 #include <stdexcept>
@@ -42,6 +44,21 @@ ConverterPtr OpenConverter()
     return conv;
 }
 
+// A character that the code page cannot hold as "&#N;". Unlike ICU's own
+// escaping callback, which leaves out the default-ignorable characters, it
+// writes every one: joiners, variation selectors, direction marks and tag
+// characters change what is shown.
+void WriteReference(const void*, UConverterFromUnicodeArgs* args, const UChar*, int32_t,
+                    UChar32 codePoint, UConverterCallbackReason reason, UErrorCode* err)
+{
+    if (reason > UCNV_IRREGULAR)
+        return;
+    char reference[16];
+    const int n = std::snprintf(reference, sizeof reference, "&#%d;", static_cast<int>(codePoint));
+    *err = U_ZERO_ERROR;
+    ucnv_cbFromUWriteBytes(args, reference, n, 0, err);
+}
+
 // The converters are made once per thread (a converter serves one thread at
 // a time) and kept until it ends.
 UConverter* Encoder()
@@ -50,8 +67,7 @@ UConverter* Encoder()
         ConverterPtr c = OpenConverter();
         UErrorCode err = U_ZERO_ERROR;
         // A character that the code page cannot hold becomes "&#N;".
-        ucnv_setFromUCallBack(c.get(), UCNV_FROM_U_CALLBACK_ESCAPE, UCNV_ESCAPE_XML_DEC, nullptr,
-                              nullptr, &err);
+        ucnv_setFromUCallBack(c.get(), WriteReference, nullptr, nullptr, nullptr, &err);
         return c;
     }();
     return conv.get();
@@ -256,6 +272,43 @@ bool IsValidShiftJis(std::string_view bytes)
 {
     std::u16string ignored;
     return Decode(bytes, OnInvalid::Stop, ignored);
+}
+
+std::size_t AnsiLength(char32_t c)
+{
+    if (c < 0x80)
+        return 1;
+    if (!RoundTripSet().contains(static_cast<UChar32>(c)))
+        return 1;
+    std::u16string unit;
+    if (U_IS_BMP(c)) {
+        unit.push_back(static_cast<char16_t>(c));
+    } else {
+        unit.push_back(static_cast<char16_t>(U16_LEAD(c)));
+        unit.push_back(static_cast<char16_t>(U16_TRAIL(c)));
+    }
+    return FromUtf16(unit).size();
+}
+
+std::string CutAtAnsiBytes(std::string_view utf8, std::size_t maxBytes)
+{
+    // No character takes more bytes in Shift-JIS than in UTF-8.
+    if (utf8.size() <= maxBytes)
+        return std::string(utf8);
+    const auto* s = reinterpret_cast<const uint8_t*>(utf8.data());
+    const auto length = static_cast<int32_t>(utf8.size());
+    std::size_t counted = 0;
+    int32_t i = 0;
+    while (i < length) {
+        int32_t next = i;
+        UChar32 c;
+        U8_NEXT(s, next, length, c);
+        counted += c < 0 ? 1 : AnsiLength(static_cast<char32_t>(c));
+        if (counted > maxBytes)
+            break;
+        i = next;
+    }
+    return std::string(utf8.substr(0, static_cast<std::size_t>(i)));
 }
 
 AnsiString FromFileName(std::string_view bytes)

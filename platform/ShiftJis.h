@@ -2,7 +2,8 @@
 // Bytes below 0x80 are themselves both ways.
 //
 // Unicode to Shift-JIS writes a character that code page 932 cannot hold as a
-// decimal numeric character reference ("é" becomes "&#233;"). The way back
+// decimal numeric character reference ("é" becomes "&#233;"), the invisible
+// ones (joiners, variation selectors, direction marks, tag characters) too. The way back
 // turns such a reference into its character only when that character lies
 // outside the code page, so every name survives the round trip.
 #pragma once
@@ -23,6 +24,15 @@ std::string ToUtf8(std::string_view ansi);
 // True when `text` is ASCII holding no character reference ("&#"): the same
 // bytes in Shift-JIS, UTF-8 and (widened) UTF-16.
 bool IsPlainAscii(std::string_view text);
+
+// How many bytes the original program counted for the character `c` in its
+// code page 932 form: its bytes there, or one for a character the code page
+// lacks (which it saw as one "?").
+std::size_t AnsiLength(char32_t c);
+
+// The longest start of the UTF-8 text `utf8` that counts no more than
+// `maxBytes` as AnsiLength counts, cut only between characters.
+std::string CutAtAnsiBytes(std::string_view utf8, std::size_t maxBytes);
 
 // True when `bytes` is well-formed UTF-8.
 bool IsValidUtf8(std::string_view bytes);

@@ -348,12 +348,14 @@ TEST(BookmarkExport, AFavoritesFolderExportedReadsBackWholeWithItsToolbarAndTime
     // folders, where the Favorites folder's own pages keep the list order.
     for (const ScanList::Order order : {ScanList::Order::Sorted, ScanList::Order::AsAdded}) {
         const std::string page = bookmarks_testing::TreePages(bookmarks_testing::Parsed(text), 0, order).list;
-        EXPECT_LT(page.find("NAME=\"Links\""), page.find("NAME=\"&#9731; snow\"")) << page;
+        EXPECT_LT(page.find("NAME=\"Links\""), page.find("NAME=\"&amp;#9731; snow\"")) << page;
     }
     const std::string own = bookmarks_testing::FavoritesPages(
                                 {{"&#9731; snow/x.url", "x.html"}, {"Links/Bar.url", "bar.html"}}, 0)
                                 .list;
-    EXPECT_GT(own.find("NAME=\"Links\""), own.find("NAME=\"&#9731; snow\"")) << own;
+    // A name that reads like a reference is text in the pages too.
+    ASSERT_NE(own.find("NAME=\"&amp;#9731; snow\""), std::string::npos) << own;
+    EXPECT_GT(own.find("NAME=\"Links\""), own.find("NAME=\"&amp;#9731; snow\"")) << own;
 }
 
 TEST(BookmarkExport, TheToolbarOfAFavoritesFolderIsItsFirstLevelLinksOrFavoritesBar)

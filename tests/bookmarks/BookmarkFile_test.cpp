@@ -52,8 +52,10 @@ TEST(BookmarkFile, EachExportReadInTheOrderOfTheFile)
     // group. The toolbar leads the first-level folders, as in the browser.
     EXPECT_EQ(Lines(Parsed(testing_support::kFirefoxExport)),
               (std::vector<std::string>{
+                  "|Recent Tags|place:parent=menu________&queryType=1&sort=12&maxResults=10",
                   "|Firefox|https://www.mozilla.org/ja/firefox/",
                   "Bookmarks Toolbar|Share|javascript:void(open('https://share.example/?u='+encodeURIComponent(location.href)))",
+                  "Bookmarks Toolbar|Most Visited|place:type=6&sort=14&maxResults=10",
                   "Bookmarks Toolbar/Tools|Editor|https://tools.example/editor",
                   "Bookmarks Toolbar/Tools/Web|Mail|https://mail.example/",
                   "ニュース|Q&A '今日'|https://news.example.jp/list?cat=1&page=2",
@@ -99,15 +101,35 @@ TEST(BookmarkFile, EachExportReadInTheOrderOfTheFile)
 
 // The Netscape format as the tag soup it is: each case a list of the file
 // (after its document type) and the lines it gives, in the order of the file.
+// Control characters, written as they are (as Firefox writes them) or as
+// references, are kept as every other reader keeps them; "&#0;" is no
+// character. What Firefox writes beside a link's address is kept too.
+TEST(BookmarkFile, ANetscapeFileKeepsControlCharactersAndWhatFirefoxWritesBesideTheAddress)
+{
+    EXPECT_EQ(bookmarks_testing::TreeLines(Parsed(
+                  "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n"
+                  "<DT><H3>F&#x1f;\x02</H3>\n<DL><p>\n"
+                  "<DT><A HREF=\"https://x.example/?a=&#1;&amp;b\" SHORTCUTURL=\"kw\" LAST_CHARSET=\"EUC-JP\""
+                  " TAGS=\"a,b &amp; c\" ICON_URI=\"https://x.example/favicon.ico\">ctrl&#1;x\x01y&#0;z&#0000001;</A>\n"
+                  "</DL><p>\n</DL><p>\n")),
+              (std::vector<std::string>{
+                  "[F\x1F\x02] -/-",
+                  "  ctrl\x01x\x01yz\x01 <https://x.example/?a=\x01&b> -/-",
+                  "  + tags=a,b & c keyword=kw icon=https://x.example/favicon.ico charset=EUC-JP",
+              }));
+}
+
 TEST(BookmarkFile, ANetscapeFileGivesRolesDatesDescriptionsAndSeparators)
 {
     // Firefox's own form: the toolbar and the other bookmarks marked on their
     // <H3>, dates on <H3> and <A>, a <DD> after the item it describes (a
     // folder's between its <H3> and its <DL>), <HR> between items; the
-    // "place:" queries are no bookmarks.
+    // "place:" queries are links like any other; an icon's address is kept.
     EXPECT_EQ(bookmarks_testing::TreeLines(Parsed(testing_support::kFirefoxExport)),
               (std::vector<std::string>{
+                  "Recent Tags <place:parent=menu________&queryType=1&sort=12&maxResults=10> 1700000000/1700000000",
                   "Firefox <https://www.mozilla.org/ja/firefox/> 1700000010/1700000010",
+                  "+ tags= keyword= icon=https://www.mozilla.org/favicon.ico charset=",
                   "----",
                   "[ニュース] 1700000020/1700000030",
                   "= 日々の記事",
@@ -117,6 +139,7 @@ TEST(BookmarkFile, ANetscapeFileGivesRolesDatesDescriptionsAndSeparators)
                   "[Bookmarks Toolbar] toolbar 1700000060/1700000070",
                   "  Share <javascript:void(open('https://share.example/?u='+encodeURIComponent(location.href)))> "
                   "1700000080/1700000080",
+                  "  Most Visited <place:type=6&sort=14&maxResults=10> 1700000090/1700000090",
                   "  [Tools] 1700000100/1700000110",
                   "    Editor <https://tools.example/editor> 1700000120/1700000120",
                   "    ----",
@@ -171,10 +194,10 @@ TEST(BookmarkFile, NetscapeTagSoupIsReadAsBrowsersReadIt)
         {"separators, descriptions and a folder's description left out",
          "<DL><p><DT><H3>F</H3>\n<DD>about F\n<DL><p><DT><A HREF=\"u1\">one</A>\n<DD>about one\n<HR><DT><A HREF=\"u2\">two</A></DL></DL>",
          {"F|one|u1", "F|two|u2"}},
-        {"no URL, a blank one, a place: query in any case: no link; blanks around a URL removed",
+        {"no URL, a blank one: no link; a place: query is one; blanks around a URL removed",
          "<DL><p><DT><A>none</A><DT><A HREF=\"\">empty</A><DT><A HREF=\"  \">blank</A>"
          "<DT><A HREF=\"Place:sort=8\">query</A><DT><A HREF=\" https://b.example/ \n\">kept</A></DL>",
-         {"|kept|https://b.example/"}},
+         {"|query|Place:sort=8", "|kept|https://b.example/"}},
         {"a bookmarklet and other schemes are links",
          "<DL><p><DT><A HREF=\"javascript:alert(&quot;x&quot;)\">js</A><DT><A HREF=\"ftp://f.example/\">ftp</A>"
          "<DT><A HREF=\"mailto:a@b.example\">mail</A></DL>",
@@ -413,6 +436,7 @@ TEST(BookmarkFile, ChromiumRootsAsChromiumExportsThem)
         "sync_transaction_version": "12"}})";
     EXPECT_EQ(Lines(Parsed(json)), (std::vector<std::string>{
                                        "|o|uo",
+                                       "|place|place:x",
                                        "a／b|1/2 .url|uab",
                                        "Mobile bookmarks|m|um",
                                        "Work|w|uw",

@@ -144,8 +144,8 @@ inline std::vector<std::string> Lines(const pages::ScanList& list)
         const pages::TShortcutEntry e = pages::DecodeEntry(list.At(i));
         std::string folder;
         for (const AnsiString& level : e.folder.levels)
-            folder += (folder.empty() ? "" : "/") + sjis::ToUtf8(level);
-        lines.push_back(folder + "|" + sjis::ToUtf8(e.strTITLE) + "|" + sjis::ToUtf8(e.strURL));
+            folder += (folder.empty() ? "" : "/") + sjis::ToUtf8(pages::UnescapeMarkup(level));
+        lines.push_back(folder + "|" + sjis::ToUtf8(pages::UnescapeMarkup(e.strTITLE)) + "|" + sjis::ToUtf8(e.strURL));
     }
     return lines;
 }
@@ -177,7 +177,9 @@ inline const char* RoleText(bookmarks::Role role)
 // A bookmark tree as lines in the order of its items, each indented by its
 // depth, with everything the export keeps: a folder as
 // "[name] role added/modified", a link as "title <url> added/modified", a
-// separator as "----", a description as a line "= text" below its item.
+// separator as "----", a description as a line "= text" below its item, a
+// link's tags, keyword, icon address and character set as a line
+// "+ tags=… keyword=… icon=… charset=…" below it when it has any.
 inline std::vector<std::string> TreeLines(const bookmarks::Folder& tree)
 {
     std::vector<std::string> lines;
@@ -191,6 +193,10 @@ inline std::vector<std::string> TreeLines(const bookmarks::Folder& tree)
                                 + TimeText(link.modified));
                 if (!link.description().empty())
                     lines.push_back(indent + "= " + link.description());
+                if (link.details && (!link.tags().empty() || !link.keyword().empty() || !link.icon().empty()
+                                     || !link.charset().empty()))
+                    lines.push_back(indent + "+ tags=" + link.tags() + " keyword=" + link.keyword()
+                                    + " icon=" + link.icon() + " charset=" + link.charset());
             } else {
                 const bookmarks::Folder& sub = *folder.folders()[item.index];
                 lines.push_back(indent + "[" + sub.name() + "]" + RoleText(sub.role()) + " "

@@ -73,10 +73,10 @@ TEST(BookmarkTree, TitlesAreCarriedExactlyAndAFolderNameNeverMakesALevel)
     EXPECT_EQ(pages::DecodeEntry(list.At(2)).strTITLE, "notes.url.txt");
 }
 
-TEST(BookmarkTree, ALongTitleIsCutAt255BytesAsAFileNameWouldBe)
+TEST(BookmarkTree, ALongTitleIsWholeInThePages)
 {
-    // 127 two-byte characters and "é" (a reference of six bytes) straddling
-    // the cut: the reference goes whole.
+    // 127 two-byte characters and "é" (a reference of six bytes) where a
+    // shortcut's title would be cut: a bookmark's title is whole.
     std::string kana;
     for (int i = 0; i < 127; ++i)
         kana += "あ";
@@ -88,7 +88,7 @@ TEST(BookmarkTree, ALongTitleIsCutAt255BytesAsAFileNameWouldBe)
     const pages::TShortcutEntry entry = pages::DecodeEntry(list.At(0));
     ASSERT_TRUE(list.At(0).link);
     EXPECT_EQ(pages::PageTitle(*list.At(0).link), Sjis(title));
-    EXPECT_EQ(entry.strTITLE, Sjis(kana));
+    EXPECT_EQ(entry.strTITLE, Sjis(title));
 }
 
 TEST(BookmarkTree, FoldersOfOneNameStayApartButShareOneHeadingAndNoLinkWithoutAUrl)
@@ -106,22 +106,27 @@ TEST(BookmarkTree, FoldersOfOneNameStayApartButShareOneHeadingAndNoLinkWithoutAU
     ASSERT_EQ(root.folders().size(), 4u);
     EXPECT_EQ(root.folders()[2]->name(), "a/b");
     EXPECT_EQ(pages::PageFolderName(*root.folders()[2]), Sjis("a／b"));
-    ASSERT_EQ(root.links().size(), 1u);
-    EXPECT_EQ(root.links()[0].title, "placeholder");
-    EXPECT_EQ(root.LinkCount(), 5u);
-    ASSERT_EQ(root.items().size(), 5u);
-    EXPECT_EQ(root.items()[4].kind, Folder::Item::Kind::Link);
+    // Firefox's "place:" queries are links like any other.
+    ASSERT_EQ(root.links().size(), 3u);
+    EXPECT_EQ(root.links()[0].url, "place:folder=TOOLBAR");
+    EXPECT_EQ(root.links()[1].url, "PLACE:sort=1");
+    EXPECT_EQ(root.links()[2].title, "placeholder");
+    EXPECT_EQ(root.LinkCount(), 7u);
+    ASSERT_EQ(root.items().size(), 7u);
+    EXPECT_EQ(root.items()[6].kind, Folder::Item::Kind::Link);
 
     // The pages know a folder by its path, as on disk: one heading each.
     ScanList list;
     bookmarks_testing::Listed(root, list, "R");
     EXPECT_EQ(bookmarks_testing::Lines(list),
-              (std::vector<std::string>{"|placeholder|https://place.example/", "a／b|four|u4", "a／b|three|u3",
-                                        "F|one|u1", "F|two|u2"}));
+              (std::vector<std::string>{"|placeholder|https://place.example/", "|QUERY|PLACE:sort=1",
+                                        "|query|place:folder=TOOLBAR", "a／b|four|u4", "a／b|three|u3", "F|one|u1",
+                                        "F|two|u2"}));
     ScanList asAdded(ScanList::Order::AsAdded);
     bookmarks_testing::Listed(root, asAdded, "R");
     EXPECT_EQ(bookmarks_testing::Lines(asAdded),
-              (std::vector<std::string>{"|placeholder|https://place.example/", "F|one|u1", "F|two|u2",
+              (std::vector<std::string>{"|query|place:folder=TOOLBAR", "|QUERY|PLACE:sort=1",
+                                        "|placeholder|https://place.example/", "F|one|u1", "F|two|u2",
                                         "a／b|three|u3", "a／b|four|u4"}));
 }
 

@@ -1,6 +1,7 @@
 // Reading the files the browsers themselves keep: Firefox's places.sqlite
 // (without disturbing a running Firefox), its backups, Chromium's Bookmarks
 // in either language, a profile folder; and what is damaged.
+#include "bookmarks/BookmarkExport.h"
 #include "bookmarks/BookmarkFile.h"
 #include "bookmarks/FirefoxBackup.h"
 
@@ -20,6 +21,7 @@
 namespace {
 
 using bookmarks_testing::Lines;
+using bookmarks_testing::TreeLines;
 using bookmarks_testing::TreePages;
 using testing_support::BrowserFile;
 using testing_support::Exec;
@@ -67,7 +69,8 @@ TEST(BrowserFiles, FirefoxRootsAsFirefoxExportsThem)
 {
     const bookmarks::Folder tree = Read(BrowserFile("firefox/places.sqlite"));
     // Every link under its heading with its whole title; the menu's own
-    // links at the top; the mobile bookmarks, the tags and the query left out.
+    // links at the top; the mobile bookmarks and the tags left out; the
+    // query a link like any other, as Firefox's export keeps it.
     const std::vector<std::string> lines = Lines(tree);
     EXPECT_EQ(Has(lines, {"|メニュー直下 Menu top|https://example.jp/menu?a=1&b=2",
                           "Mozilla Firefox|Get Help|https://support.mozilla.org/products/firefox",
@@ -78,12 +81,11 @@ TEST(BrowserFiles, FirefoxRootsAsFirefoxExportsThem)
                           "日本語フォルダ/重複|second dup folder link|https://example.jp/d2",
                           "Bookmarks Toolbar|ツールバーのリンク|https://example.jp/toolbar",
                           "Bookmarks Toolbar/ツールバーフォルダ|nested toolbar link|https://example.jp/toolbar/nested",
-                          "Other Bookmarks|その他のブックマーク link|https://example.jp/other"}),
+                          "Other Bookmarks|その他のブックマーク link|https://example.jp/other",
+                          "日本語フォルダ|Smart query|place:sort=8&maxResults=10"}),
               std::vector<std::string>{});
-    for (const std::string& line : lines) {
+    for (const std::string& line : lines)
         EXPECT_EQ(line.find("モバイル link"), std::string::npos);
-        EXPECT_EQ(line.find("place:"), std::string::npos);
-    }
     // Every link of the database below the menu, the toolbar and the other
     // bookmarks, each with its whole title, under its folder.
     sqlite3* db = nullptr;
@@ -96,7 +98,7 @@ TEST(BrowserFiles, FirefoxRootsAsFirefoxExportsThem)
                                  " ('menu________', 'toolbar_____', 'unfiled_____')"
                                  " UNION ALL SELECT b.id FROM moz_bookmarks b JOIN below ON b.parent = below.id)"
                                  " SELECT b.title, p.url FROM moz_bookmarks b JOIN below ON b.id = below.id"
-                                 " JOIN moz_places p ON p.id = b.fk WHERE b.type = 1 AND p.url NOT LIKE 'place:%'",
+                                 " JOIN moz_places p ON p.id = b.fk WHERE b.type = 1",
                                  -1, &links, nullptr),
               SQLITE_OK);
     std::vector<std::string> texts; // each link's title and URL as the tree keeps them for the export
@@ -117,7 +119,7 @@ TEST(BrowserFiles, FirefoxRootsAsFirefoxExportsThem)
     }
     sqlite3_finalize(links);
     sqlite3_close(db);
-    EXPECT_EQ(count, 31u);
+    EXPECT_EQ(count, 32u);
     EXPECT_EQ(tree.LinkCount(), count);
 
     // The roots with their roles and dates; the separator of the menu kept.
@@ -402,6 +404,127 @@ TEST(BrowserFiles, DamagedFilesAreToldClearly)
         EXPECT_EQ(read.kind, c.kind);
         EXPECT_EQ(read.path, file);
     }
+}
+
+// --- what Firefox keeps beside titles and addresses ------------------------
+
+// Lines and an export without the icons' addresses: Firefox keeps the icons
+// in favicons.sqlite, beside places.sqlite, which is not read.
+std::vector<std::string> WithoutIcons(std::vector<std::string> lines)
+{
+    for (std::string& line : lines)
+        if (const std::size_t icon = line.find(" icon="); icon != std::string::npos && line.find("+ tags=") != std::string::npos)
+            line.erase(icon + 6, line.find(" charset=") - icon - 6);
+    std::erase_if(lines, [](const std::string& line) {
+        return line.find("+ tags=") != std::string::npos && line.ends_with("+ tags= keyword= icon= charset=");
+    });
+    return lines;
+}
+
+std::string WithoutIconAttributes(std::string text)
+{
+    for (std::size_t at = text.find(" ICON_URI=\""); at != std::string::npos; at = text.find(" ICON_URI=\"", at))
+        text.erase(at, text.find('"', at + 11) + 1 - at);
+    return text;
+}
+
+std::string ExportOf(const bookmarks::Folder& tree)
+{
+    std::size_t links = 0;
+    return bookmarks::ExportText(tree, links);
+}
+
+// The real profile with tags, a keyword and a page's character set given to
+// one link, and a control character in a title, as Firefox keeps them in
+// places.sqlite and as its own export writes them.
+struct FirefoxWithDetails {
+    TempDir dir;
+    std::string places = dir.writeFile("places.sqlite", testing_support::ReadFile(BrowserFile("firefox/places.sqlite")));
+    std::string exported;
+
+    FirefoxWithDetails()
+    {
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open(places.c_str(), &db), SQLITE_OK);
+        // Place 5 is the menu's "メニュー直下 Menu top"; bookmark 28 "Same URL A".
+        Exec(db, "INSERT INTO moz_bookmarks (id, type, parent, position, title, guid, dateAdded, lastModified)"
+                 " VALUES (900, 2, 4, 0, 'news', 'tagnews_____', 0, 0), (901, 2, 4, 1, '日本', 'tagnihon____', 0, 0);"
+                 "INSERT INTO moz_bookmarks (id, type, fk, parent, position, title, guid, dateAdded, lastModified)"
+                 " VALUES (902, 1, 5, 900, 0, NULL, 'tagged1_____', 0, 0), (903, 1, 5, 901, 0, NULL, 'tagged2_____', 0, 0);"
+                 "INSERT INTO moz_keywords (keyword, place_id) VALUES ('menu', 5);"
+                 "INSERT INTO moz_anno_attributes (id, name) VALUES (90, 'URIProperties/characterSet');"
+                 "INSERT INTO moz_annos (place_id, anno_attribute_id, content) VALUES (5, 90, 'Shift_JIS');"
+                 "UPDATE moz_bookmarks SET title = 'ctrl' || char(1) || 'x' WHERE id = 28;");
+        sqlite3_close(db);
+        std::string html = testing_support::ReadFile(BrowserFile("firefox/bookmarks.html"));
+        const std::string menuTop = "LAST_MODIFIED=\"1797500236\">\xE3\x83\xA1\xE3\x83\x8B\xE3\x83\xA5\xE3\x83\xBC";
+        const std::size_t at = html.find(menuTop);
+        EXPECT_NE(at, std::string::npos);
+        html.insert(at + std::string_view("LAST_MODIFIED=\"1797500236\"").size(),
+                    " SHORTCUTURL=\"menu\" LAST_CHARSET=\"Shift_JIS\" TAGS=\"news,\xE6\x97\xA5\xE6\x9C\xAC\"");
+        const std::size_t same = html.find(">Same URL A</A>");
+        EXPECT_NE(same, std::string::npos);
+        html.replace(same, 15, ">ctrl\x01x</A>");
+        exported = dir.writeFile("bookmarks.html", html);
+    }
+};
+
+TEST(BrowserFiles, FirefoxsDatabaseAndItsOwnExportGiveTheSameTreeAndTheSameExport)
+{
+    FirefoxWithDetails firefox;
+    const bookmarks::Folder places = Read(firefox.places);
+    const bookmarks::Folder exported = Read(firefox.exported);
+    const std::vector<std::string> lines = TreeLines(places);
+    EXPECT_EQ(lines, WithoutIcons(TreeLines(exported)));
+    // The tags, keyword and character set of the link, the control character
+    // kept, the query a link.
+    EXPECT_EQ(Has(lines, {"\xE3\x83\xA1\xE3\x83\x8B\xE3\x83\xA5\xE3\x83\xBC\xE7\x9B\xB4\xE4\xB8\x8B Menu top"
+                          " <https://example.jp/menu?a=1&b=2> 1797500236/1797500236",
+                          "+ tags=news,\xE6\x97\xA5\xE6\x9C\xAC keyword=menu icon= charset=Shift_JIS",
+                          "  ctrl\x01x <https://example.jp/same> 1797500237/1797500237",
+                          "  Smart query <place:sort=8&maxResults=10> 1797500237/1797500237"}),
+              std::vector<std::string>{})
+        << ::testing::PrintToString(lines);
+    // Both export to the same file, written as Firefox writes these.
+    const std::string text = ExportOf(places);
+    EXPECT_EQ(text, WithoutIconAttributes(ExportOf(exported)));
+    EXPECT_NE(text.find(" SHORTCUTURL=\"menu\" LAST_CHARSET=\"Shift_JIS\" TAGS=\"news,\xE6\x97\xA5\xE6\x9C\xAC\">"),
+              std::string::npos);
+    EXPECT_NE(text.find("<DT><A HREF=\"place:sort=8&amp;maxResults=10\""), std::string::npos);
+    EXPECT_NE(text.find(">ctrl\x01x</A>"), std::string::npos);
+    // The export reads back as the same tree, what Firefox keeps included.
+    EXPECT_EQ(TreeLines(bookmarks_testing::Parsed(text)), lines);
+    const std::string again = ExportOf(exported);
+    EXPECT_EQ(TreeLines(bookmarks_testing::Parsed(again)), TreeLines(exported));
+    EXPECT_NE(again.find(" ICON_URI=\"fake-favicon-uri:https://www.mozilla.org/about/\""), std::string::npos);
+}
+
+TEST(BrowserFiles, FirefoxsBackupsGiveTagsKeywordsIconsAndCharsets)
+{
+    // The real backup: the icons' addresses of Firefox's own bookmarks.
+    const std::vector<std::string> real = TreeLines(Read(BrowserFile("firefox/bookmarks-backup.jsonlz4")));
+    EXPECT_NE(std::find(real.begin(), real.end(),
+                        "  + tags= keyword= icon=fake-favicon-uri:https://www.mozilla.org/about/ charset="),
+              real.end())
+        << ::testing::PrintToString(real);
+    // A backup with the rest, under the names Firefox gives them, read as
+    // the database and Firefox's export of the same link are read.
+    TempDir dir;
+    const std::string backup = dir.writeFile(
+        "bookmarks-2026-12-17.json",
+        "{\"guid\": \"root________\", \"type\": \"text/x-moz-place-container\", \"root\": \"placesRoot\","
+        " \"children\": [{\"guid\": \"menu________\", \"title\": \"menu\", \"type\": \"text/x-moz-place-container\","
+        " \"root\": \"bookmarksMenuFolder\", \"children\": ["
+        "{\"type\": \"text/x-moz-place\", \"title\": \"ctrl\\u0001x\", \"uri\": \"https://example.jp/menu?a=1&b=2\","
+        " \"dateAdded\": 1797500236000000, \"lastModified\": 1797500236000000, \"tags\": \"news,\xE6\x97\xA5\xE6\x9C\xAC\","
+        " \"keyword\": \"menu\", \"charset\": \"Shift_JIS\", \"iconUri\": \"https://example.jp/favicon.ico\"},"
+        "{\"type\": \"text/x-moz-place\", \"title\": \"Smart query\", \"uri\": \"place:sort=8&maxResults=10\"}]}]}");
+    EXPECT_EQ(TreeLines(Read(backup)),
+              (std::vector<std::string>{
+                  "ctrl\x01x <https://example.jp/menu?a=1&b=2> 1797500236/1797500236",
+                  "+ tags=news,\xE6\x97\xA5\xE6\x9C\xAC keyword=menu icon=https://example.jp/favicon.ico charset=Shift_JIS",
+                  "Smart query <place:sort=8&maxResults=10> -/-",
+              }));
 }
 
 } // namespace

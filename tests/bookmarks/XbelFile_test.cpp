@@ -180,7 +180,11 @@ TEST(Xbel, TheBrowsersFilesExportedReadBackAsTheSameTreeAndAreValid)
         EXPECT_TRUE(ValidXbel(text, said)) << said << "\n" << text;
         bookmarks::Folder again;
         ASSERT_FALSE(bookmarks::Parse(text, again)) << text;
-        EXPECT_EQ(bookmarks_testing::TreeLines(again), bookmarks_testing::TreeLines(tree)) << text;
+        // XBEL 1.0 has no place for tags, keywords, icon addresses or
+        // character sets: everything else comes back.
+        std::vector<std::string> lines = bookmarks_testing::TreeLines(tree);
+        std::erase_if(lines, [](const std::string& line) { return line.find("+ tags=") != std::string::npos; });
+        EXPECT_EQ(bookmarks_testing::TreeLines(again), lines) << text;
         std::size_t linksAgain = 0;
         EXPECT_EQ(bookmarks::XbelText(again, linksAgain), text);
     }

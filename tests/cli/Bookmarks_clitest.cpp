@@ -3,16 +3,19 @@
 #include "platform/ShiftJis.h"
 #include "support/BookmarkFixtures.h"
 #include "support/ConvertRunner.h"
+#include "support/CraftedPlaces.h"
 #include "support/TempDir.h"
 #include "support/WorkedExample.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -500,13 +503,15 @@ TEST(ZelkConvertBookmarks, StandardInputCutFilesAndNamesThatCommandTheTerminal)
 
 // What a browser makes of `page` once the script appended to it has run:
 // the words that the script put into its "zelk-dom" block, each decoded.
+// `extra`: more of the browser's options.
 std::vector<std::string> DomLines(const std::string& chromium, const std::string& page,
-                                  const std::string& profile)
+                                  const std::string& profile, const std::vector<std::string>& extra = {})
 {
-    const Outcome dom = testing_support::RunConvert(
-        {"120", chromium, "--headless", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
-         "--no-first-run", "--user-data-dir=" + profile, "--dump-dom", "file://" + page},
-        {{}, {}, "timeout"});
+    std::vector<std::string> args = {"120", chromium, "--headless", "--no-sandbox", "--disable-gpu",
+                                     "--disable-dev-shm-usage", "--no-first-run", "--user-data-dir=" + profile};
+    args.insert(args.end(), extra.begin(), extra.end());
+    args.insert(args.end(), {"--dump-dom", "file://" + page});
+    const Outcome dom = testing_support::RunConvert(args, {{}, {}, "timeout"});
     EXPECT_EQ(dom.exitCode, 0) << dom.err;
     const std::string open = "<pre id=\"zelk-dom\">";
     const std::size_t start = dom.out.find(open);
@@ -568,8 +573,8 @@ TEST(ZelkConvertPages, ABrowserShowsTitlesAndAddressesWithAmpersandsAsTheyAre)
     const std::vector<std::string> shown = {
         "Q&A|" + search,
         "#R&D|R&D",
-        "♥ love|http://h.example/?a=1&b=2",
-        "café é|http://c.example/?x&y",
+        "&hearts; love|http://h.example/?a=1&b=2",
+        "café &#233;|http://c.example/?x&y",
     };
     for (const std::vector<std::string>& source :
          {std::vector<std::string>{"--favorites", fav}, std::vector<std::string>{"--bookmarks", bookmarks}}) {
@@ -580,13 +585,273 @@ TEST(ZelkConvertPages, ABrowserShowsTitlesAndAddressesWithAmpersandsAsTheyAre)
         const Outcome o = Convert(s.Args(args));
         ASSERT_EQ(o.exitCode, 0) << o.err;
         const std::string list = ReadFile(out + "/link.html");
-        // A complete reference put into a name stays as it is.
-        EXPECT_NE(list.find(">&hearts; love</A>"), std::string::npos) << source[0];
-        EXPECT_NE(list.find("caf&#233; &#233;</A>"), std::string::npos) << source[0];
+        // Text that reads like a reference is text; the only reference is
+        // the writer's own, for the character Shift-JIS lacks.
+        EXPECT_NE(list.find(">&amp;hearts; love</A>"), std::string::npos) << source[0];
+        EXPECT_NE(list.find("caf&#233; &amp;#233;</A>"), std::string::npos) << source[0];
         const std::string page = s.dir.writeFile("check-" + source[0].substr(2) + ".html",
                                                  list + kPageReader);
         EXPECT_EQ(DomLines(chromium, page, s.dir / "profile"), shown) << source[0];
     }
+}
+
+// Reads a page as a browser shows it: its title, then each <A>: a heading's
+// anchor name and text as "#name|text", a link's text and address as
+// "text|href".
+const char* const kShownReader = R"js(
+<script>
+(function () {
+  const lines = ['title=' + document.title];
+  for (const a of document.querySelectorAll('a')) {
+    if (a.hasAttribute('name')) lines.push('#' + a.getAttribute('name') + '|' + a.textContent);
+    else lines.push(a.textContent + '|' + a.getAttribute('href'));
+  }
+  const out = document.createElement('pre');
+  out.id = 'zelk-dom';
+  out.textContent = lines.map(encodeURIComponent).join(' ');
+  document.body.appendChild(out);
+})();
+</script>
+)js";
+
+std::string Repeat(std::string_view text, std::size_t times)
+{
+    std::string out;
+    for (std::size_t i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
+// Text in an HTML attribute or element, as browsers export it (the controls
+// as they are, as Firefox writes them).
+std::string HtmlText(std::string_view text)
+{
+    std::string out;
+    for (const char c : text)
+        out += c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : c == '"' ? "&quot;" : std::string(1, c);
+    return out;
+}
+
+std::string JsonText(std::string_view text)
+{
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
+            out += escape;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+// The titles and addresses of the table, each through every source, shown in
+// a browser as the source holds them.
+struct ShownCase {
+    std::string title;
+    std::string url;
+    std::string shown; // the title as the page shows it: the controls HTML cannot carry left out
+};
+
+std::vector<ShownCase> ShownCases()
+{
+    std::vector<ShownCase> cases = {
+        // Text that looks like a reference.
+        {"&amp; &lt;b&gt; x", "https://example.com/?a=1&amp;c=3", ""},
+        {"caf\xC3\xA9 &#233; &hearts; \"q\" <i>", "https://example.com/?lang=ja&region=1&copy=2", ""},
+        // Emoji sequences: joined, with a variation selector, a subdivision flag.
+        {"\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7\xE2\x80\x8D\xF0\x9F\x91\xA6 family",
+         "https://example.com/family", ""},
+        {"\xE2\x9D\xA4\xEF\xB8\x8F heart", "https://example.com/heart", ""},
+        {"\xF0\x9F\x8F\xB4\xF3\xA0\x81\xA7\xF3\xA0\x81\xA2\xF3\xA0\x81\xB3\xF3\xA0\x81\xA3\xF3\xA0\x81\xB4\xF3\xA0\x81\xBF"
+         " flag",
+         "https://example.com/flag", ""},
+        // Right-to-left marks, an override, an isolate; zero-width characters.
+        {"\xE2\x80\x8F\xD7\xA2\xD7\x91\xD7\xA8\xD7\x99\xD7\xAA\xE2\x80\x8E and \xE2\x80\xAEover\xE2\x80\xAC \xE2\x81\xA7iso\xE2\x81\xA9",
+         "https://example.com/rtl", ""},
+        {"zero\xE2\x80\x8Bwidth\xE2\x80\x8Cnon\xE2\x80\x8Djoiner", "https://example.com/zw", ""},
+        // Control characters: kept by every reader, left out of the page.
+        {"ctrl\x01x\x1Fy", "https://example.com/ctrl", "ctrlxy"},
+        // Long titles in several scripts, whole (a file name holds no more
+        // than 255 bytes, under the shortcut title's cut).
+        {Repeat("\xE3\x81\x82", 80), "https://example.jp/long-ja", ""},
+        {Repeat("\xED\x95\x9C\xEA\xB5\xAD", 40), "https://example.kr/long-ko", ""},
+        {Repeat("\xD8\xB9\xD8\xB1\xD8\xA8\xD9\x8A", 30), "https://example.com/long-ar", ""},
+        // A Japanese address, markup characters in it.
+        {"\xE5\xA4\xA9\xE6\xB0\x97", "https://\xE4\xBE\x8B\xE3\x81\x88.jp/\xE3\x83\x91\xE3\x82\xB9?q=\xE6\x97\xA5&x=<y>",
+         ""},
+    };
+    for (ShownCase& c : cases)
+        if (c.shown.empty())
+            c.shown = c.title;
+    return cases;
+}
+
+// The folder every link of the table stands in.
+const std::string kShownFolder = "\xE8\xA1\xA8 & <\xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88> \"q\"";
+
+TEST(ZelkConvertPages, EveryTitleAndAddressShowsInABrowserAsTheSourceHoldsIt)
+{
+    const std::string chromium = FindChromium();
+    if (chromium.empty())
+        GTEST_SKIP() << "chromium is not installed (scripts/setup.sh installs it): the pages are "
+                        "not checked in a browser";
+    Workspace s;
+    const std::vector<ShownCase> cases = ShownCases();
+
+    // The same table as each source holds it.
+    std::vector<std::pair<std::string, std::vector<std::string>>> sources;
+    const std::string fav = s.dir.makeDir("fav");
+    testing_support::ShortcutTree shortcuts;
+    for (const ShownCase& c : cases)
+        shortcuts.push_back({kShownFolder + "/" + c.title + ".url", c.url});
+    s.WriteFavorites(shortcuts, fav);
+    sources.push_back({"favorites", {"--favorites", fav}});
+
+    std::string netscape = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<META HTTP-EQUIV=\"Content-Type\" "
+                           "CONTENT=\"text/html; charset=UTF-8\">\n<DL><p>\n<DT><H3>"
+                           + HtmlText(kShownFolder) + "</H3>\n<DL><p>\n";
+    for (const ShownCase& c : cases)
+        netscape += "<DT><A HREF=\"" + HtmlText(c.url) + "\">" + HtmlText(c.title) + "</A>\n";
+    netscape += "</DL><p>\n</DL><p>\n";
+    sources.push_back({"netscape", {"--bookmarks", s.dir.writeFile("bookmarks.html", netscape)}});
+
+    std::string chromiumFile = "{\"roots\": {\"bookmark_bar\": {\"type\": \"folder\", \"name\": \"Bar\", "
+                               "\"children\": []}, \"other\": {\"type\": \"folder\", \"name\": \"Other\", "
+                               "\"children\": [{\"type\": \"folder\", \"name\": "
+                               + JsonText(kShownFolder) + ", \"children\": [";
+    std::string backup = "{\"guid\": \"root________\", \"title\": \"\", \"type\": \"text/x-moz-place-container\", "
+                         "\"root\": \"placesRoot\", \"children\": [{\"guid\": \"menu________\", \"title\": \"menu\", "
+                         "\"type\": \"text/x-moz-place-container\", \"root\": \"bookmarksMenuFolder\", "
+                         "\"children\": [{\"title\": "
+                         + JsonText(kShownFolder) + ", \"type\": \"text/x-moz-place-container\", \"children\": [";
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const std::string comma = i == 0 ? "" : ", ";
+        chromiumFile += comma + "{\"type\": \"url\", \"name\": " + JsonText(cases[i].title)
+                        + ", \"url\": " + JsonText(cases[i].url) + "}";
+        backup += comma + "{\"type\": \"text/x-moz-place\", \"title\": " + JsonText(cases[i].title)
+                  + ", \"uri\": " + JsonText(cases[i].url) + "}";
+    }
+    chromiumFile += "]}]}}, \"version\": 1}\n";
+    backup += "]}]}]}\n";
+    sources.push_back({"chromium", {"--bookmarks", s.dir.writeFile("Bookmarks", chromiumFile)}});
+    sources.push_back({"backup", {"--bookmarks", s.dir.writeFile("bookmarks-2026-12-17.json", backup)}});
+
+    const std::string places = s.dir / "places.sqlite";
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(places.c_str(), &db), SQLITE_OK);
+        testing_support::Exec(db, testing_support::kPlacesTables);
+        const auto insert = [db](const char* sql, const std::vector<std::string>& texts, std::int64_t a, std::int64_t b) {
+            sqlite3_stmt* statement = nullptr;
+            ASSERT_EQ(sqlite3_prepare_v2(db, sql, -1, &statement, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+            sqlite3_bind_int64(statement, 1, a);
+            sqlite3_bind_int64(statement, 2, b);
+            for (std::size_t i = 0; i < texts.size(); ++i)
+                sqlite3_bind_text(statement, static_cast<int>(i + 3), texts[i].data(), static_cast<int>(texts[i].size()),
+                                  SQLITE_TRANSIENT);
+            EXPECT_EQ(sqlite3_step(statement), SQLITE_DONE) << sqlite3_errmsg(db);
+            sqlite3_finalize(statement);
+        };
+        insert("INSERT INTO moz_bookmarks (id, type, parent, position, title, guid, dateAdded, lastModified)"
+               " VALUES (?1, 2, 2, ?2, ?3, 'folder______', 0, 0)",
+               {kShownFolder}, 3, 0);
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            const auto n = static_cast<std::int64_t>(i);
+            insert("INSERT INTO moz_places (id, url, guid) VALUES (?1, ?3, 'p' || ?2)", {cases[i].url}, n + 1, n);
+            insert("INSERT INTO moz_bookmarks (id, type, fk, parent, position, title, guid, dateAdded, lastModified)"
+                   " VALUES (?1 + 10, 1, ?1, 3, ?2, ?3, 'b' || ?1, 0, 0)",
+                   {cases[i].title}, n + 1, n);
+        }
+        sqlite3_close(db);
+    }
+    sources.push_back({"places", {"--bookmarks", places}});
+
+    // What a browser shows: the page's title, the heading of the folder, the
+    // links in the sorted order of the list, each text and address exactly.
+    std::vector<std::string> links;
+    for (const ShownCase& c : cases)
+        links.push_back(c.shown + "|" + c.url);
+    std::sort(links.begin(), links.end());
+    for (const auto& [name, source] : sources) {
+        const std::string out = s.dir.makeDir("out-" + name);
+        std::vector<std::string> args = source;
+        args.insert(args.end(), {"--out", out, "--layout", "0"});
+        const Outcome o = Convert(s.Args(args));
+        ASSERT_EQ(o.exitCode, 0) << name << o.err;
+        const std::string page = s.dir.writeFile("shown-" + name + ".html", ReadFile(out + "/link.html") + kShownReader);
+        std::vector<std::string> lines = DomLines(chromium, page, s.dir / "profile");
+        ASSERT_EQ(lines.size(), cases.size() + 5) << name << ::testing::PrintToString(lines);
+        EXPECT_EQ(lines[0], "title=\xE3\x81\x8A\xE6\xB0\x97\xE3\x81\xAB\xE5\x85\xA5\xE3\x82\x8A") << name;
+        EXPECT_EQ(lines[1], "#TOP|TOP") << name;
+        EXPECT_EQ(lines[2], "#" + kShownFolder + "|" + kShownFolder) << name;
+        std::vector<std::string> shown(lines.begin() + 3, lines.end() - 2);
+        std::sort(shown.begin(), shown.end());
+        EXPECT_EQ(shown, links) << name;
+    }
+}
+
+// Reads a frame page once its frames have loaded, as a browser shows them:
+// its title, then each <A> of each frame as kShownReader reads them. It
+// stands in the head, where a frame page may hold a script.
+const char* const kFramesReader = R"js(
+<script>
+window.addEventListener('load', function () {
+  const lines = ['title=' + document.title];
+  for (let i = 0; i < window.frames.length; ++i) {
+    for (const a of window.frames[i].document.querySelectorAll('a')) {
+      if (a.hasAttribute('name')) lines.push('#' + a.getAttribute('name') + '|' + a.textContent);
+      else lines.push(a.textContent + '|' + a.getAttribute('href'));
+    }
+  }
+  const out = document.createElement('pre');
+  out.id = 'zelk-dom';
+  out.textContent = lines.map(encodeURIComponent).join(' ');
+  document.documentElement.appendChild(out);
+});
+</script>
+)js";
+
+// Pages that are ASCII but for their titles and a Japanese heading: without
+// the charset line a browser guesses the frame page's encoding from its few
+// Japanese bytes, guesses wrong, and its frames take that encoding over.
+TEST(ZelkConvertPages, JapaneseHeadingsOfAMostlyAsciiPageShowInABrowser)
+{
+    const std::string chromium = FindChromium();
+    if (chromium.empty())
+        GTEST_SKIP() << "chromium is not installed (scripts/setup.sh installs it): the pages are "
+                        "not checked in a browser";
+    Workspace s;
+    // No friend link: its Japanese would help the browser's guess.
+    s.dir.writeFile("zelk.ini", "[ITEMS]\r\nFRIENDLINKS=0\r\n");
+    const std::string fav = s.dir.makeDir("fav");
+    const std::string news = "\xE3\x83\x8B\xE3\x83\xA5\xE3\x83\xBC\xE3\x82\xB9";
+    s.WriteFavorites({{news + "/News.url", "https://news.example/"},
+                      {"Tools/E1.url", "https://t.example/1"},
+                      {"Tools/E2.url", "https://t.example/2"}},
+                     fav);
+    const std::string out = s.dir.makeDir("out");
+    const Outcome o = Convert(s.Args({"--favorites", fav, "--out", out, "--layout", "1"}));
+    ASSERT_EQ(o.exitCode, 0) << o.err;
+    std::string frame = ReadFile(out + "/frame.html");
+    const std::size_t head = frame.find("</HEAD>");
+    ASSERT_NE(head, std::string::npos) << frame;
+    frame.insert(head, kFramesReader);
+    const std::string page = s.dir.writeFile("out/check.html", frame);
+    // The frames are read once they have loaded: in the browser's virtual
+    // time, which runs on only when nothing is loading.
+    const std::vector<std::string> lines = DomLines(
+        chromium, page, s.dir / "profile", {"--allow-file-access-from-files", "--virtual-time-budget=10000"});
+    const std::string title = "title=\xE3\x81\x8A\xE6\xB0\x97\xE3\x81\xAB\xE5\x85\xA5\xE3\x82\x8A";
+    EXPECT_EQ(lines, (std::vector<std::string>{title, "TOP|link.html#TOP", "Tools|link.html#Tools",
+                                               news + "|link.html#" + news, "#TOP|TOP", "#Tools|Tools",
+                                               "E1|https://t.example/1", "E2|https://t.example/2",
+                                               "#" + news + "|" + news, "News|https://news.example/"}));
 }
 
 TEST(ZelkConvertBookmarks, ABrowserReadsTheExportWithItsFoldersAndLinks)

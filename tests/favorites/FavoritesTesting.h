@@ -58,9 +58,10 @@ inline std::vector<std::string> Texts(const pages::ScanList& list,
         std::string text = root;
         pages::FolderPath path;
         pages::LevelsOf(entry.folder, path);
+        // The names as the list box holds them: the pages' text unescaped.
         for (const AnsiString& level : path.levels)
-            text += "/" + level;
-        text += entry.link ? "/ " + pages::PageFileName(*entry.link) : "/";
+            text += "/" + pages::UnescapeMarkup(level);
+        text += entry.link ? "/ " + pages::UnescapeMarkup(pages::PageFileName(*entry.link)) : "/";
         texts.push_back(text);
     }
     return texts;

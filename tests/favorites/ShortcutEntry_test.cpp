@@ -1,5 +1,6 @@
 #include "favorites/ShortcutEntry.h"
 #include "pages/DecodeEntry.h"
+#include "pages/PageNames.h"
 #include "pages/Conversion.h"
 #include "support/ShiftJisText.h"
 #include "platform/ShiftJis.h"
@@ -144,7 +145,7 @@ TEST(DecodeEntry, RootWithATrailingSlashKeepsItsDoubledSlash)
 TEST(DecodeEntry, TitleIsCutAt255BytesWithoutLeavingPartOfACharacter)
 {
     const std::string a = "\x82\xA0"; // あ
-    const std::string e = "&#233;";   // é, outside Shift-JIS
+    const std::string e = "&#233;";   // text that reads like a reference
     std::string hiragana, references;
     for (int i = 0; i < 150; ++i)
         hiragana += a;
@@ -153,15 +154,17 @@ TEST(DecodeEntry, TitleIsCutAt255BytesWithoutLeavingPartOfACharacter)
     std::string hiraganaTitle, referenceTitle = "a";
     for (int i = 0; i < 127; ++i)
         hiraganaTitle += a;
+    // Text, counted byte by byte and escaped after the cut: 42 of them and "&#".
     for (int i = 0; i < 42; ++i)
-        referenceTitle += e;
+        referenceTitle += "&amp;#233;";
+    referenceTitle += "&amp;#";
     const struct {
         std::string name, title;
     } cases[] = {
         {std::string(300, 'n') + ".url", std::string(255, 'n')},
         {std::string(250, 'n') + ".url", std::string(250, 'n')},
         {hiragana + ".url", hiraganaTitle},        // 254 bytes
-        {"a" + references + ".url", referenceTitle}, // 253 bytes
+        {"a" + references + ".url", referenceTitle}, // 255 bytes of text
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name.size());
@@ -171,7 +174,7 @@ TEST(DecodeEntry, TitleIsCutAt255BytesWithoutLeavingPartOfACharacter)
     }
 }
 
-TEST(DecodeEntry, TitleOfANameLongOnlyAfterConversionIsCutToo)
+TEST(DecodeEntry, TitleOfANameLongOnlyAfterConversionIsWhole)
 {
     favorites_testing::ScopedCollation collation("C");
     TempDir dir;
@@ -182,9 +185,11 @@ TEST(DecodeEntry, TitleOfANameLongOnlyAfterConversionIsCutToo)
     favorites_testing::OrderedList list;
     favorites_testing::ScanFolder(dir.path(), list);
     ASSERT_EQ(list.Count(), 1u);
+    // The original counted one byte for each "é" (its "?"): 60 bytes, no
+    // cut, however long the references make the page's text.
     const TShortcutEntry entry = DecodeEntry(list.At(0));
-    EXPECT_EQ(entry.strTITLE.size(), 252u);
-    EXPECT_EQ(entry.strTITLE.substr(246), "&#233;");
+    EXPECT_EQ(entry.strTITLE.size(), 360u);
+    EXPECT_EQ(entry.strTITLE.substr(354), "&#233;");
     EXPECT_EQ(entry.strURL, "http://e/");
 }
 
@@ -375,7 +380,9 @@ TEST(ShortcutUrl, Variants)
         if (cases[i].url.empty())
             EXPECT_EQ(page.find(std::string(">") + name + "</A>"), std::string::npos);
         else
-            EXPECT_NE(page.find("<A HREF=\"" + cases[i].url + "\" TARGET=\"_blank\">" + name + "</A>"),
+            // The URL is text in the page: "&#233;" in it shows as written.
+            EXPECT_NE(page.find("<A HREF=\"" + pages::EscapeMarkup(cases[i].url) + "\" TARGET=\"_blank\">" + name
+                                + "</A>"),
                       std::string::npos);
     }
 }

@@ -50,33 +50,6 @@ TEST(ReplacePlaceholder, IgnoresDoubleByteBoundaries)
     EXPECT_EQ(pages::ReplacePlaceholder(text, "[@]", "X"), "\x81X");
 }
 
-TEST(EscapeHtml, EscapesQuoteAngleBracketsAndBareAmpersands)
-{
-    struct Case {
-        const char* value;
-        const char* escaped;
-    };
-    const Case cases[] = {
-        {"<b>\"x\"</b>", "&lt;b&gt;&quot;x&quot;&lt;/b&gt;"},
-        {"Q&A 'x'", "Q&amp;A 'x'"},
-        // Legacy references that need no ";" would be read by a browser.
-        {"?lang=ja&region=kanto&section=2&param=x&copy=1",
-         "?lang=ja&amp;region=kanto&amp;section=2&amp;param=x&amp;copy=1"},
-        // Complete references stay: named, decimal, hexadecimal.
-        {"&hearts; &amp; &#233; &#x2603; &#X2603;", "&hearts; &amp; &#233; &#x2603; &#X2603;"},
-        // Incomplete ones are bare ampersands.
-        {"&hearts &#; &#x; &#12a; & ; &", "&amp;hearts &amp;#; &amp;#x; &amp;#12a; &amp; ; &amp;"},
-        {"a&b=\"<>\"", "a&amp;b=&quot;&lt;&gt;&quot;"},
-        {"", ""},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(pages::EscapeHtml(c.value), c.escaped) << c.value;
-    EXPECT_EQ(pages::EscapeHtml(Sjis("表ソ能&")), Sjis("表ソ能&amp;"));
-    // Escaping twice changes nothing more.
-    const AnsiString once = pages::EscapeHtml("a\"<>&b");
-    EXPECT_EQ(pages::EscapeHtml(once), once);
-}
-
 TEST(Fragments, WorkedExamples)
 {
     const PageSettings s = DefaultPageSettings();
@@ -206,26 +179,27 @@ TEST(Fragments, LinkFileNameAsTypedAndTemplateLineBreaksPass)
               Sjis("・<LI>\r\n<A HREF=\" link.html #A\" TARGET=\"right\">A</A>\r\n\r\n"));
 }
 
-TEST(Fragments, OutsideValuesAreEscapedAndNameAndHrefAgree)
+TEST(Fragments, UrlsAreEscapedAndNamesGoInAsPageText)
 {
     const PageSettings s = DefaultPageSettings();
-    EXPECT_EQ(pages::MakeLinkLine(s, "<script>\"Q&A\"", "http://x/?a=1&b=\"<>\""),
+    // The title is page text already; the URL is escaped as it goes in.
+    EXPECT_EQ(pages::MakeLinkLine(s, "&lt;script&gt;&quot;Q&amp;A&quot;", "http://x/?a=1&b=\"<>\""),
               "<A HREF=\"http://x/?a=1&amp;b=&quot;&lt;&gt;&quot;\" TARGET=\"_blank\">"
               "&lt;script&gt;&quot;Q&amp;A&quot;</A><BR>"
               "<FONT SIZE=2>http://x/?a=1&amp;b=&quot;&lt;&gt;&quot;</FONT><BR>\r\n");
-    EXPECT_EQ(pages::MakeLinkLine(s, "Q&A", "a.html?x=1&y=2"),
-              "<A HREF=\"a.html?x=1&amp;y=2\" TARGET=\"_blank\">Q&amp;A</A><BR>"
-              "<FONT SIZE=2>a.html?x=1&amp;y=2</FONT><BR>\r\n");
+    // An ampersand of a URL is escaped even where it reads like a reference.
+    EXPECT_EQ(pages::MakeLinkLine(s, "Q&amp;A", "a.html?x=1&amp;y=2&#233;"),
+              "<A HREF=\"a.html?x=1&amp;amp;y=2&amp;#233;\" TARGET=\"_blank\">Q&amp;A</A><BR>"
+              "<FONT SIZE=2>a.html?x=1&amp;amp;y=2&amp;#233;</FONT><BR>\r\n");
 
-    // A heading name with the three characters: NAME and HREF carry the same text.
-    const AnsiString name = "a\"<b>&c";
+    // A heading name as page text: NAME and HREF carry the same text.
     const AnsiString safe = "a&quot;&lt;b&gt;&amp;c";
-    EXPECT_EQ(pages::MakeHeading(s, name), "<BR><HR><B><FONT COLOR=\"#000000\"><A NAME=\"" + safe
+    EXPECT_EQ(pages::MakeHeading(s, safe), "<BR><HR><B><FONT COLOR=\"#000000\"><A NAME=\"" + safe
                                                + "\">" + safe + "</A></FONT></B><BR>\r\n");
-    EXPECT_EQ(pages::MakeSideIndexEntry(s, "<b>", name, ""),
+    EXPECT_EQ(pages::MakeSideIndexEntry(s, "&lt;b&gt;", safe, ""),
               "<FONT SIZE=2><A HREF=\"link.html#" + safe
                   + "\" TARGET=\"right\">&lt;b&gt;</A></FONT><BR>\r\n");
-    EXPECT_EQ(pages::MakeTopIndexEntry(s, name),
+    EXPECT_EQ(pages::MakeTopIndexEntry(s, safe),
               Sjis("・<FONT SIZE=2><A HREF=\"link.html#") + safe + "\" TARGET=\"right\">" + safe
                   + "</A></FONT>\r\n");
 }

@@ -36,7 +36,11 @@ using testing_support::ReadFile;
 using testing_support::TempDir;
 using testing_support::Sjis;
 
-
+// The line that declares the pages' encoding, right after "<HEAD>".
+constexpr std::string_view kCharsetLine =
+    "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=Shift_JIS\">\r\n";
+// The head with the default style block: 270 bytes and that line.
+constexpr std::size_t kHeadBytes = 270 + kCharsetLine.size();
 
 // Writes the pages "LIST" and "INDEX" as the request asks.
 errors::Error Write(const Request& r)
@@ -52,14 +56,18 @@ void MakeReadOnly(const std::string& path)
 TEST(PageAssembly, ByteCountsWithDefaults)
 {
     PageSettings s = DefaultPageSettings();
-    EXPECT_EQ(pages::MakePageHead(s).size(), 270u);
-    EXPECT_EQ(pages::MakeListPageStart(s).size(), 345u);
+    // Each page's head holds the charset line beside the original's bytes.
+    EXPECT_EQ(kCharsetLine.size(), 73u);
+    EXPECT_EQ(pages::MakePageHead(s).size(), 270u + 73u);
+    EXPECT_EQ(pages::MakeListPageStart(s).size(), 345u + 73u);
     s.layout = 1;
-    EXPECT_EQ(pages::MakeIndexPageStart(s).size(), 393u);
+    EXPECT_EQ(pages::MakeIndexPageStart(s).size(), 393u + 73u);
     s.layout = 2;
-    EXPECT_EQ(pages::MakeIndexPageStart(s).size(), 389u);
-    EXPECT_EQ(pages::MakeFramePage(s, 1).size(), 277u);
-    EXPECT_EQ(pages::MakeFramePage(s, 2).size(), 277u);
+    EXPECT_EQ(pages::MakeIndexPageStart(s).size(), 389u + 73u);
+    EXPECT_EQ(pages::MakeFramePage(s, 1).size(), 277u + 73u);
+    EXPECT_EQ(pages::MakeFramePage(s, 2).size(), 277u + 73u);
+    for (int layout : {1, 2})
+        EXPECT_EQ(pages::MakeFramePage(s, layout).substr(0, 16 + 73), "<HTML>\r\n<HEAD>\r\n" + std::string(kCharsetLine));
     EXPECT_EQ(pages::kPageFooter, "\r\n</body>\r\n</html>\r\n");
 }
 
@@ -69,7 +77,7 @@ TEST(PageAssembly, StartsAndFramePagesAsInTheWorkedExample)
     const std::string list = testing_support::ExpectedListPage();
     const AnsiString listStart = pages::MakeListPageStart(s);
     EXPECT_EQ(list.substr(0, listStart.size()), listStart);
-    EXPECT_EQ(listStart.substr(270), Sjis("<BODY>\r\n<HR><B><FONT COLOR=\"#000000\"><A NAME=\"TOP\">TOP</A></FONT></B><BR>\r\n"));
+    EXPECT_EQ(listStart.substr(kHeadBytes), Sjis("<BODY>\r\n<HR><B><FONT COLOR=\"#000000\"><A NAME=\"TOP\">TOP</A></FONT></B><BR>\r\n"));
     for (int layout : {1, 2}) {
         s.layout = layout;
         const AnsiString start = pages::MakeIndexPageStart(s);
@@ -82,7 +90,7 @@ TEST(PageAssembly, StartsAndFramePagesAsInTheWorkedExample)
 TEST(PageAssembly, StyleBlockGoesInUnchanged)
 {
     PageSettings s = DefaultPageSettings();
-    const AnsiString title = Sjis("<HTML>\r\n<HEAD>\r\n<TITLE>お気に入り</TITLE>\r\n");
+    const AnsiString title = "<HTML>\r\n<HEAD>\r\n" + std::string(kCharsetLine) + Sjis("<TITLE>お気に入り</TITLE>\r\n");
     s.detail.strSTYLE = "<STYLE></STYLE>\r\n";
     EXPECT_EQ(pages::MakePageHead(s), title + "<STYLE></STYLE>\r\n</HEAD>\r\n");
     s.detail.strSTYLE.clear();
@@ -94,17 +102,17 @@ TEST(PageAssembly, TopHeadingAndTopEntry)
     PageSettings s = DefaultPageSettings();
     // No "[@]" in the list heading format: no TOP anchor.
     s.detail.strMFORMAT = "<HR>";
-    EXPECT_EQ(pages::MakeListPageStart(s).substr(270), "<BODY>\r\n<HR><BR>\r\n");
+    EXPECT_EQ(pages::MakeListPageStart(s).substr(kHeadBytes), "<BODY>\r\n<HR><BR>\r\n");
 
     // A link list page name holding "[@]" is inserted once; a blank around it stays.
     s.listFile = " a[@].html";
     s.layout = 1;
-    EXPECT_EQ(pages::MakeIndexPageStart(s).substr(270),
+    EXPECT_EQ(pages::MakeIndexPageStart(s).substr(kHeadBytes),
               Sjis("<BODY><FONT SIZE=3><B>お気に入り</B></FONT><HR>\r\n\r\n"
                 "<FONT SIZE=2><A HREF=\" a[@].html#TOP\" TARGET=\"right\">TOP</A></FONT><BR>\r\n"));
     s.layout = 2;
     s.detail.strIMFORMAT.clear();
-    EXPECT_EQ(pages::MakeIndexPageStart(s).substr(270),
+    EXPECT_EQ(pages::MakeIndexPageStart(s).substr(kHeadBytes),
               Sjis("<BODY><FONT SIZE=3><B>お気に入り</B></FONT><HR>\r\n\r\n\r\n"));
 }
 

@@ -204,11 +204,13 @@ inline const std::vector<BookmarkFixture>& BookmarkFixtures()
 {
     static const std::vector<BookmarkFixture> fixtures = {
         {"Firefox", kFirefoxExport,
-         {{"Firefox.url", "https://www.mozilla.org/ja/firefox/"},
+         {{"Recent Tags.url", "place:parent=menu________&queryType=1&sort=12&maxResults=10"},
+          {"Firefox.url", "https://www.mozilla.org/ja/firefox/"},
           {"ニュース/Q&A '今日'.url", "https://news.example.jp/list?cat=1&page=2"},
           {"ニュース/トップ.url", "https://news.example.jp/"},
           {"Bookmarks Toolbar/Share.url",
            "javascript:void(open('https://share.example/?u='+encodeURIComponent(location.href)))"},
+          {"Bookmarks Toolbar/Most Visited.url", "place:type=6&sort=14&maxResults=10"},
           {"Bookmarks Toolbar/Tools/Editor.url", "https://tools.example/editor"},
           {"Bookmarks Toolbar/Tools/Web/Mail.url", "https://mail.example/"},
           {"Other Bookmarks/Other.url", "https://other.example/"}}},

@@ -21,9 +21,13 @@ std::string Lines(std::initializer_list<std::string> lines)
     return sjis::FromUtf8(text);
 }
 
+// The line the pages carry after "<HEAD>" to declare their encoding.
+const std::string kCharsetLine = "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=Shift_JIS\">";
+
 const std::string kHead[] = {
     "<HTML>",
     "<HEAD>",
+    kCharsetLine,
     "<TITLE>お気に入り</TITLE>",
     "<STYLE TYPE=\"text/css\">",
     "<!--",
@@ -121,6 +125,7 @@ std::string ExpectedFramePage(int layout)
     return Lines({
         "<HTML>",
         "<HEAD>",
+        kCharsetLine,
         "<TITLE>お気に入り</TITLE>",
         "</HEAD>",
         layout == 1 ? "  <FRAMESET COLS=\"25%,*\">" : "  <FRAMESET ROWS=\"25%,*\">",
