@@ -26,7 +26,6 @@ inline const char* KindName(Kind kind)
     case Kind::ProfilePassedOver: return "ProfilePassedOver";
     case Kind::LaunchFailed: return "LaunchFailed";
     case Kind::Truncated: return "Truncated";
-    case Kind::ProfilePassedOver: return "ProfilePassedOver";
     case Kind::Denied: return "Denied";
     case Kind::ReadFailed: return "ReadFailed";
     case Kind::ListFull: return "ListFull";
