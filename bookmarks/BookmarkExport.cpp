@@ -70,6 +70,12 @@ void AppendLink(std::string& out, std::size_t depth, const Link& link)
     out += '"';
     AppendTime(out, "ADD_DATE", link.added);
     AppendTime(out, "LAST_MODIFIED", link.modified);
+    // The icon as the browsers' own exports write it: a data: image.
+    if (link.icon().starts_with("data:image/")) {
+        out += " ICON=\"";
+        AppendEscaped(out, link.icon());
+        out += '"';
+    }
     out += '>';
     AppendEscaped(out, link.title);
     out += "</A>\n";

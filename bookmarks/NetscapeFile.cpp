@@ -152,6 +152,8 @@ public:
                     m_anchor.added = Seconds(Text(a[1]));
                 else if (name == "last_modified")
                     m_anchor.modified = Seconds(Text(a[1]));
+                else if (name == "icon" && Text(a[1]).starts_with("data:image/"))
+                    m_anchor.icon = std::string(Text(a[1]));
             }
             m_capture = Capture::Title;
             m_text.clear();
@@ -205,6 +207,7 @@ private:
         Time added;
         Time modified;
         std::string description;
+        std::string icon; // a data: image, as a browser's export writes the icon
     };
 
     void EndLink()
@@ -239,7 +242,8 @@ private:
                                 .url = m_link->url,
                                 .added = m_link->added,
                                 .modified = m_link->modified,
-                                .description = m_link->description});
+                                .description = m_link->description,
+                                .icon = m_link->icon});
         m_link.reset();
     }
 

@@ -53,6 +53,14 @@ Folder& Folder::AddFolder(const NewFolder& folder)
     return *m_folders.back();
 }
 
+void Folder::SetLinkIcon(std::size_t index, std::string icon)
+{
+    Link& link = m_links.at(index);
+    LinkDetails details = link.details ? *link.details : LinkDetails{};
+    details.icon = std::move(icon);
+    link.details = std::make_unique<const LinkDetails>(std::move(details));
+}
+
 void Folder::AddLink(const NewLink& link)
 {
     const std::string_view url = TrimBlanks(link.url);

@@ -130,6 +130,10 @@ public:
 
     void AddSeparator();
 
+    // Gives the link at `index` of links() an icon (a data: URL from a
+    // browser's icon store).
+    void SetLinkIcon(std::size_t index, std::string icon);
+
     // Links in this folder and every folder below it.
     std::size_t LinkCount() const;
 

@@ -87,6 +87,11 @@ public:
     void Link(const linktree::Link& link)
     {
         m_out += "<li class=\"l\"";
+        if (!link.tags().empty()) {
+            m_out += " data-tags=\"";
+            AppendEscaped(m_out, link.tags());
+            m_out += '"';
+        }
         m_out += "><a href=\"";
         AppendEscaped(m_out, link.url);
         m_out += '"';
@@ -96,7 +101,7 @@ public:
             m_out += '"';
         }
         m_out += '>';
-        const std::string icon = m_settings.icon ? m_settings.icon(link.url) : std::string();
+        const std::string icon = m_settings.icon ? m_settings.icon(link) : std::string();
         if (icon.empty()) {
             m_out += "<span class=\"i0\"></span>";
         } else {
@@ -110,6 +115,11 @@ public:
         if (!link.description().empty()) {
             m_out += "<p class=\"d\">";
             AppendEscaped(m_out, link.description());
+            m_out += "</p>";
+        }
+        if (!link.tags().empty()) {
+            m_out += "<p class=\"t\">";
+            AppendEscaped(m_out, link.tags());
             m_out += "</p>";
         }
         m_out += "</li>\n";
