@@ -118,6 +118,25 @@ TEST(IconStore, ChromiumPagesTakeTheirBitmapNearest32Pixels)
     EXPECT_EQ(icons.at("https://b.example/x"), DataUrl(kRedPng));
 }
 
+// A profile that Chromium itself filled: it opened three bookmarked pages
+// of a local server, two of which have an icon (16 and 32 pixel bitmaps).
+TEST(IconStore, ChromiumsOwnStoreGivesTheIconsOfItsBookmarks)
+{
+    const std::string profile = testing_support::BrowserFile("chromium-icons");
+    bookmarks::Folder tree;
+    ASSERT_FALSE(bookmarks::ReadFile(profile, tree));
+    bookmarks::AttachIcons(tree, bookmarks::ReadIconStore(profile + "/Bookmarks"));
+    const bookmarks::Folder& bar = *tree.folders().at(0);
+    ASSERT_EQ(bar.links().size(), 1u);
+    EXPECT_EQ(bar.links()[0].title, "赤いページ Red");
+    EXPECT_EQ(bar.links()[0].icon().rfind("data:image/png;base64,iVBORw0KGgo", 0), 0u);
+    const bookmarks::Folder& colours = *bar.folders().at(0);
+    ASSERT_EQ(colours.links().size(), 2u);
+    EXPECT_EQ(colours.links()[0].icon().rfind("data:image/png;base64,", 0), 0u);
+    EXPECT_NE(colours.links()[0].icon(), bar.links()[0].icon());
+    EXPECT_EQ(colours.links()[1].icon(), ""); // the page without an icon
+}
+
 TEST(IconStore, TheStoreBesideTheBookmarkFileIsFoundAndAnUnreadableOneGivesNone)
 {
     TempDir dir;

@@ -215,6 +215,12 @@ TEST(ZelkConvertModern, ABrowserShowsTheWholeTreeAndItsSearchInLightAndDark)
         {"favorites", {"--favorites", fav}, "nhk", {"ニュース>NHK"}, {}},
         {"firefox", {"--bookmarks", firefox}, "firefox", {}, {"https://www.mozilla.org/ja/firefox/"}},
         {"chromium", {"--bookmarks", chrome}, "zzzz-nothing", {}, {chromeIconPage}},
+        // Icons that Chromium stored itself.
+        {"chromium-icons",
+         {"--bookmarks", testing_support::BrowserFile("chromium-icons")},
+         "blue",
+         {"Bookmarks bar/色 Colours>Blue & <blue>"},
+         {"http://127.0.0.1:18731/red.html", "http://127.0.0.1:18731/blue.html"}},
     };
     for (const Source& source : sources) {
         const std::string out = dir.makeDir("out-" + source.what);
