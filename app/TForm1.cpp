@@ -223,7 +223,7 @@ void TForm1::BuildMenu()
     mnuMODERN->setObjectName(QStringLiteral("mnuMODERN"));
     mnuMODERN->setCheckable(true);
     form::OnSignal(mnuMODERN, &QAction::toggled, this, &TForm1::optFORMATClick);
-    mnuTITLE = item(mnuVIEW, "mnuTITLE", tr("ﾍﾟｰｼﾞのﾀｲﾄﾙ(&T)..."), &TForm1::mnuTITLEClick);
+    mnuTITLE = item(mnuVIEW, "mnuTITLE", tr("ﾍﾟｰｼﾞのﾀｲﾄﾙ(&T)"), &TForm1::mnuTITLEClick);
     separator(mnuVIEW, "mnuLINEWATCH", true);
     watchService = new WatchService(mnuVIEW, this);
 

@@ -164,7 +164,7 @@ std::string ImageDataUrl(std::string_view bytes)
         type = "image/jpeg";
     else if (starts(std::string_view("\0\0\1\0", 4)))
         type = "image/x-icon";
-    else if (starts("RIFF") && bytes.substr(8, 4) == "WEBP")
+    else if (starts("RIFF") && bytes.size() >= 12 && bytes.substr(8, 4) == "WEBP")
         type = "image/webp";
     else if (bytes.substr(0, 512).find("<svg") != std::string_view::npos)
         type = "image/svg+xml";

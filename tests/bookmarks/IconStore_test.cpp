@@ -43,6 +43,7 @@ TEST(IconStore, ImageTypesAreToldByTheirFirstBytes)
         {"RIFF\x10\0\0\0WEBPVP8 ", "data:image/webp;base64,"},
         {"<?xml version=\"1.0\"?><svg xmlns=\"http://www.w3.org/2000/svg\"/>", "data:image/svg+xml;base64,"},
         {"<html><script>alert(1)</script>", ""},
+        {"RIFF\x10", ""},
         {"", ""},
     };
     for (const Case& c : cases) {
@@ -144,7 +145,7 @@ TEST(IconStore, TheStoreBesideTheBookmarkFileIsFoundAndAnUnreadableOneGivesNone)
     sqlite3* db = testing_support::OpenFirefoxIconStore(firefox + "/favicons.sqlite");
     testing_support::AddFirefoxIcon(db, {"https://f.example/", "https://f.example/i.png", 16, kRedPng});
     sqlite3_close(db);
-    dir.makeDir("mozilla/abc.default/bookmarkbackups");
+    dir.writeFile("mozilla/abc.default/bookmarkbackups/bookmarks-2026-01-01.jsonlz4", "backup");
     const std::string chromium = testing_support::MakeChromiumProfile(dir, "chromium", "Default");
     db = testing_support::OpenChromiumIconStore(chromium + "/Favicons");
     testing_support::AddChromiumIcon(db, {"https://c.example/", "https://c.example/i.png", 16, kGreenPng});

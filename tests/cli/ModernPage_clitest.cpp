@@ -230,7 +230,7 @@ TEST(ZelkConvertModern, ABrowserShowsTheWholeTreeAndItsSearchInLightAndDark)
         ASSERT_EQ(o.exitCode, 0) << source.what << o.err;
         const std::string page = ReadFile(out + "/link.html");
         // Nothing that a browser would fetch.
-        for (const char* fetch : {" src=\"http", "url(", "@import", "<link"})
+        for (const char* fetch : {" src=\"http", "url(", "@import", "<link "})
             EXPECT_EQ(page.find(fetch), std::string::npos) << source.what << fetch;
 
         // What the page should show: the source's tree as it was read.

@@ -56,7 +56,7 @@ TEST(Layouts, OneRowForEachLayout)
         EXPECT_FALSE(pages::LayoutNamed(unknown)) << unknown;
 }
 
-TEST(ModernRun, TheDefaultTitleIsTheSourcesName)
+TEST(ModernTitle, TheDefaultTitleIsTheSourcesName)
 {
     const std::pair<const char*, const char*> cases[] = {
         {"/home/u/Favorites", "Favorites"},

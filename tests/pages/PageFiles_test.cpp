@@ -279,7 +279,7 @@ TEST(WritePages, TwoFileNamesAlikeLeaveTheLaterPage)
         Request s = DefaultRequest(1, dir.path());
         s.frameFile = "link.html";
         ASSERT_FALSE(Write(s));
-        EXPECT_EQ(ReadFile(dir / "link.html"), pages::MakeFramePage(pages::PageSettingsOf(s), 1));
+        EXPECT_EQ(ReadFile(dir / "link.html"), pages::MakeFramePage(pages::PageSettingsOf(s), pages::Layout::SideFrames));
         EXPECT_EQ(ReadFile(dir / "linkidx.html"), "INDEX");
         EXPECT_EQ(EntryCount(dir.path()), 2u);
     }
