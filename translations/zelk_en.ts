@@ -799,8 +799,8 @@ The settings file is never written.
   --layout 0|1|2|modern
                       0 single list, 1 side by side, 2 top/bottom, modern one page
                       with the folder tree and a search box (UTF-8, written under
-                      the link list page's file name)
-  --title TEXT        the modern page's title (by default the source's name)
+                      the link list page&apos;s file name)
+  --title TEXT        the modern page&apos;s title (by default the source&apos;s name)
   --list-file NAME    the file name of the link list page
   --index-file NAME   the file name of the index page
   --frame-file NAME   the file name of the frame page

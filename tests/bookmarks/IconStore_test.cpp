@@ -40,7 +40,7 @@ TEST(IconStore, ImageTypesAreToldByTheirFirstBytes)
         {"GIF89a\x01\x00", "data:image/gif;base64,"},
         {"\xFF\xD8\xFF\xE0", "data:image/jpeg;base64,"},
         {std::string("\0\0\1\0\1\0", 6), "data:image/x-icon;base64,"},
-        {"RIFF\x10\0\0\0WEBPVP8 ", "data:image/webp;base64,"},
+        {std::string("RIFF\x10\0\0\0WEBPVP8 ", 16), "data:image/webp;base64,"},
         {"<?xml version=\"1.0\"?><svg xmlns=\"http://www.w3.org/2000/svg\"/>", "data:image/svg+xml;base64,"},
         {"<html><script>alert(1)</script>", ""},
         {"RIFF\x10", ""},

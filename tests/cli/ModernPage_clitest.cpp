@@ -44,7 +44,9 @@ TEST(ZelkConvertModern, WritesOnePageUnderTheListPagesNameWithTheTitleGiven)
     EXPECT_NE(page.find("<title>Mes liens &amp; &lt;autres&gt;</title>"), std::string::npos);
     // The page speaks the user's language.
     EXPECT_NE(page.find("<html lang=\"ja\">"), std::string::npos);
-    o = testing_support::RunConvert(t.Args({"--layout", "modern"}), {{"ZELK_LANG=en"}});
+    testing_support::ConvertSetup english;
+    english.env = {"ZELK_LANG=en"};
+    o = testing_support::RunConvert(t.Args({"--layout", "modern"}), english);
     ASSERT_EQ(o.exitCode, 0) << o.err;
     EXPECT_NE(ReadFile(t.out + "/link.html").find("<html lang=\"en\">"), std::string::npos);
     EXPECT_NE(ReadFile(t.out + "/link.html").find("<title>fav</title>"), std::string::npos);
@@ -274,8 +276,9 @@ TEST(ZelkConvertModern, ABrowserShowsTheWholeTreeAndItsSearchInLightAndDark)
                 if (text.find(source.word) != std::string::npos)
                     found += (found.empty() ? "" : "+") + line.substr(0, bar) + ">" + line.substr(bar + 1, bar2 - bar - 1);
             }
-            if (!source.found.empty())
+            if (!source.found.empty()) {
                 EXPECT_EQ(found, source.found.front()) << source.what;
+            }
             const std::size_t links = tree.LinkCount();
             const std::vector<std::string> head(lines.begin(), at);
             const std::vector<std::string> want{"dark=" + std::string(dark ? "true" : "false"),
