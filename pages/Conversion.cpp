@@ -199,7 +199,7 @@ errors::Error Run(const Request& request, ScanList& list, RunObserver& observer)
     if (wholeTree) {
         if (observer.Stopping())
             return errors::Fail(Kind::Stopped);
-        if (errors::Error e = WriteModernPage(request, tree))
+        if (errors::Error e = WriteModernPage(request, tree, observer))
             return e;
     } else if (request.makePages) {
         if (errors::Error e = ConvertList(request, list, observer))

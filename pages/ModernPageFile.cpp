@@ -38,7 +38,7 @@ std::string DefaultTitle(std::string_view source)
     return sjis::FileNameToUtf8(name);
 }
 
-errors::Error WriteModernPage(const Request& request, const linktree::Folder& tree)
+errors::Error WriteModernPage(const Request& request, const linktree::Folder& tree, RunObserver& observer)
 {
     if (tree.LinkCount() == 0)
         return errors::Fail(errors::Kind::NoLinks);
@@ -57,7 +57,12 @@ errors::Error WriteModernPage(const Request& request, const linktree::Folder& tr
 
     const std::string folder = OutputPath(request.outputFolder, "");
     OutputFolderLock lock(folder);
-    lock.Take();
+    if (!lock.TryTake()) {
+        observer.WaitingForOutputFolder();
+        lock.Take();
+    }
+    if (observer.Stopping())
+        return errors::Fail(errors::Kind::Stopped);
     atomicfile::RemoveLeftoverTemporaries(folder, started);
     const std::string path = OutputPath(request.outputFolder, request.listFile);
     if (request.keepUnchangedPages && HoldsExactly(path, {page}))

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "linktree/LinkTree.h"
+#include "pages/Conversion.h"
 #include "pages/Request.h"
 #include "platform/Error.h"
 
@@ -19,7 +20,9 @@ namespace pages {
 std::string DefaultTitle(std::string_view source);
 
 // Writes the modern page of `tree` to the request's link list page, under
-// the output folder's lock; NoLinks when the tree holds no link.
-errors::Error WriteModernPage(const Request& request, const linktree::Folder& tree);
+// the output folder's lock (waited for as the classic pages wait, the
+// observer told); NoLinks when the tree holds no link, Stopped when the
+// observer asks the run to stop before the write.
+errors::Error WriteModernPage(const Request& request, const linktree::Folder& tree, RunObserver& observer);
 
 } // namespace pages
