@@ -25,6 +25,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QInputDialog>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -120,9 +121,9 @@ void TForm1::BuildControls()
     Image1 = Place(new QLabel(GroupFORMAT), "Image1", 16, 16, 28, 30);
     Image2 = Place(new QLabel(GroupFORMAT), "Image2", 8, 52, 36, 30);
     Image3 = Place(new QLabel(GroupFORMAT), "Image3", 8, 88, 36, 30);
-    Image1->setPixmap(pictures::Layout(0));
-    Image2->setPixmap(pictures::Layout(1));
-    Image3->setPixmap(pictures::Layout(2));
+    Image1->setPixmap(pictures::Layout(pages::Layout::List));
+    Image2->setPixmap(pictures::Layout(pages::Layout::SideFrames));
+    Image3->setPixmap(pictures::Layout(pages::Layout::TopFrames));
     optFORMAT1 = Place(new QRadioButton(tr("一覧形式"), GroupFORMAT), "optFORMAT1",
                        52, 24, 97, 17);
     // The two frame layouts' buttons are 2 pixels wider than designed (still
@@ -216,6 +217,13 @@ void TForm1::BuildMenu()
     mnuFILEORDER = mnuVIEW->addAction(tr("ﾌﾞｯｸﾏｰｸをﾌｧｲﾙの順に並べる(&O)"));
     mnuFILEORDER->setObjectName(QStringLiteral("mnuFILEORDER"));
     mnuFILEORDER->setCheckable(true);
+    // The modern page instead of the layout the option buttons choose, and
+    // its title. Read by the next run.
+    mnuMODERN = mnuVIEW->addAction(tr("ﾌｫﾙﾀﾞの階層と検索のあるﾍﾟｰｼﾞを作成する(&N)"));
+    mnuMODERN->setObjectName(QStringLiteral("mnuMODERN"));
+    mnuMODERN->setCheckable(true);
+    form::OnSignal(mnuMODERN, &QAction::toggled, this, &TForm1::optFORMATClick);
+    mnuTITLE = item(mnuVIEW, "mnuTITLE", tr("ﾍﾟｰｼﾞのﾀｲﾄﾙ(&T)"), &TForm1::mnuTITLEClick);
     separator(mnuVIEW, "mnuLINEWATCH", true);
     watchService = new WatchService(mnuVIEW, this);
 
@@ -270,6 +278,8 @@ settings::SettingsRecord TForm1::Record() const
     record.txtLINKFILE = ui::FromQt(txtLINKFILE->text());
     record.txtFRAME = ui::FromQt(txtFRAME->text());
     record.fileOrder = mnuFILEORDER->isChecked();
+    record.modernPage = mnuMODERN->isChecked();
+    record.pageTitle = pageTitle;
     return record;
 }
 
@@ -293,6 +303,8 @@ void TForm1::LoadSettings()
     txtLINKFILE->setText(ui::ToQt(record.txtLINKFILE));
     txtFRAME->setText(ui::ToQt(record.txtFRAME));
     mnuFILEORDER->setChecked(record.fileOrder);
+    pageTitle = record.pageTitle;
+    mnuMODERN->setChecked(record.modernPage);
 }
 
 void TForm1::SaveSettings()
@@ -308,7 +320,7 @@ void TForm1::optFORMATClick()
         nFORMAT = 1;
     else if (optFORMAT3->isChecked())
         nFORMAT = 2;
-    const bool frames = nFORMAT != 0;
+    const bool frames = nFORMAT != 0 && !mnuMODERN->isChecked();
     const QColor base = frames ? QApplication::palette().color(QPalette::Base) : kSilver;
     for (QLineEdit* edit : {txtLINKIDXFILE, txtFRAME}) {
         SetBase(edit, base);
@@ -316,6 +328,16 @@ void TForm1::optFORMATClick()
     }
     mnuMOKUJIDISP->setEnabled(frames);
     mnuFRAMEDISP->setEnabled(frames);
+}
+
+void TForm1::mnuTITLEClick()
+{
+    bool ok = false;
+    const QString title = QInputDialog::getText(this, tr("ﾍﾟｰｼﾞのﾀｲﾄﾙ"),
+                                                tr("ﾌｫﾙﾀﾞの階層と検索のあるﾍﾟｰｼﾞのﾀｲﾄﾙ (空ならｿｰｽの名前):"),
+                                                QLineEdit::Normal, ui::ToQt(pageTitle), &ok);
+    if (ok)
+        pageTitle = ui::FromQt(title.trimmed());
 }
 
 void TForm1::mnuEXITClick()

@@ -118,6 +118,10 @@ public:
     QAction* mnuFRAMEDISP;
     // A bookmark file's links in the file's order (checkable).
     QAction* mnuFILEORDER;
+    // The modern page (checkable) and the command that asks for its title.
+    QAction* mnuMODERN;
+    QAction* mnuTITLE;
+    AnsiString pageTitle;
     QMenu* mnuHELP;
     QAction* mnuHELPDISP;
     QAction* mnuVER;
@@ -157,6 +161,7 @@ public slots:
     void mnuEXECClick();
     void mnuDETAILClick();
     void cmdDETAILClick();
+    void mnuTITLEClick();
     void mnuEXITClick();
     void cmdEXITClick();
     void mnuBROWSClick();

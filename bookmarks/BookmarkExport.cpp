@@ -83,11 +83,15 @@ void AppendLink(std::string& out, std::size_t depth, const Link& link)
     AppendTime(out, "ADD_DATE", link.added);
     AppendTime(out, "LAST_MODIFIED", link.modified);
     // What a browser keeps beside the address, in the order and under the
-    // names Firefox's export gives them: the icon's address (an icon held
-    // as data is no address), the keyword, the page's character set, the
+    // names Firefox's export gives them: the icon's address, the icon
+    // itself as a data: image, the keyword, the page's character set, the
     // tags.
-    if (!link.icon().starts_with("data:"))
-        AppendAttribute(out, "ICON_URI", link.icon());
+    AppendAttribute(out, "ICON_URI", link.icon());
+    if (link.iconData().starts_with("data:image/")) {
+        out += " ICON=\"";
+        AppendEscaped(out, link.iconData());
+        out += '"';
+    }
     AppendAttribute(out, "SHORTCUTURL", link.keyword());
     AppendAttribute(out, "LAST_CHARSET", link.charset());
     AppendAttribute(out, "TAGS", link.tags());

@@ -199,6 +199,8 @@ public:
                     m_anchor.keyword = Kept(Text(a[1]));
                 else if (name == "icon_uri")
                     m_anchor.icon = Kept(Text(a[1]));
+                else if (name == "icon" && Text(a[1]).starts_with("data:image/"))
+                    m_anchor.iconData = std::string(Text(a[1]));
                 else if (name == "last_charset")
                     m_anchor.charset = Kept(Text(a[1]));
             }
@@ -258,6 +260,7 @@ private:
         std::string keyword;
         std::string icon;
         std::string charset;
+        std::string iconData; // a data: image, as a browser's export writes the icon
     };
 
     void EndLink()
@@ -296,7 +299,8 @@ private:
                                 .tags = m_link->tags,
                                 .keyword = m_link->keyword,
                                 .icon = m_link->icon,
-                                .charset = m_link->charset});
+                                .charset = m_link->charset,
+                                .iconData = m_link->iconData});
         m_link.reset();
     }
 

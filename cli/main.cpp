@@ -61,7 +61,10 @@ const char* const kUsageText = ZELK_TRANSLATE_NOOP(
     "  --settings FILE     読み込む設定ファイル (省略時は zelk の設定ファイル)\n"
     "  --favorites DIR     お気に入りが格納されているフォルダ\n"
     "  --out DIR           保存先フォルダ\n"
-    "  --layout 0|1|2      0 一覧形式, 1 左右分割, 2 上下分割\n"
+    "  --layout 0|1|2|modern\n"
+    "                      0 一覧形式, 1 左右分割, 2 上下分割, modern フォルダの階層と\n"
+    "                      検索のある 1 つのページ (UTF-8、一覧のファイル名で作成する)\n"
+    "  --title TEXT        modern のページのタイトル (省略時はソースの名前)\n"
     "  --list-file NAME    一覧のファイル名\n"
     "  --index-file NAME   目次のファイル名\n"
     "  --frame-file NAME   フレームのファイル名\n"
@@ -121,7 +124,8 @@ struct Options {
     std::optional<std::string> settingsFile;
     std::optional<std::string> favorites;
     std::optional<std::string> out;
-    std::optional<int> layout;
+    std::optional<pages::Layout> layout;
+    std::optional<std::string> title;
     std::optional<std::string> listFile;
     std::optional<std::string> indexFile;
     std::optional<std::string> frameFile;
@@ -171,6 +175,7 @@ std::optional<int> Parse(int argc, char** argv, Options& options)
         {"--out", &options.out},               {"--list-file", &options.listFile},
         {"--index-file", &options.indexFile},  {"--frame-file", &options.frameFile},
         {"--bookmarks", &options.bookmarks},   {"--export-bookmarks", &options.exportBookmarks},
+        {"--title", &options.title},
     };
     std::optional<std::string> layout;
     std::optional<std::string> exportFormat;
@@ -219,9 +224,9 @@ std::optional<int> Parse(int argc, char** argv, Options& options)
             return UsageError(Say(ZELK_TRANSLATE_NOOP("zelk-convert", "不明な引数です: %1"), {arg}));
     }
     if (layout) {
-        if (*layout != "0" && *layout != "1" && *layout != "2")
-            return UsageError(Say(ZELK_TRANSLATE_NOOP("zelk-convert", "--layout は 0, 1, 2 のどれかです: %1"), {*layout}));
-        options.layout = (*layout)[0] - '0';
+        options.layout = pages::LayoutNamed(*layout);
+        if (!options.layout)
+            return UsageError(Say(ZELK_TRANSLATE_NOOP("zelk-convert", "--layout は 0, 1, 2, modern のどれかです: %1"), {*layout}));
     }
     if (exportFormat) {
         if (*exportFormat == "html")
@@ -375,6 +380,8 @@ pages::Request RequestOf(const Options& options, const settings::SettingsRecord&
         request.outputFolder = *options.out;
     if (options.layout)
         request.layout = *options.layout;
+    if (options.title)
+        request.title = *options.title;
     if (options.listFile)
         request.listFile = *options.listFile;
     if (options.indexFile)
@@ -418,6 +425,12 @@ int Run(const Options& options)
         TellPassedOver(passedOver);
         if (e)
             return Reported(e, request);
+        // A browser named by its name titles its modern page.
+        if (request.title.empty() && pages::RowOf(request.layout).wholeTree
+            && bookmarks::IsBrowserName(*options.bookmarks))
+            for (const bookmarks::FoundBrowser& found : bookmarks::FindBrowsers(bookmarks::HomePlacesHere()))
+                if (found.file == request.source)
+                    request.title = found.shown;
     }
     if (options.watch) {
         // The settings file read again when it changes; the options still

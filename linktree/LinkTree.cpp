@@ -50,6 +50,14 @@ Folder& Folder::AddFolder(Folder&& folder)
     return *m_folders.back();
 }
 
+void Folder::SetLinkIcon(std::size_t index, std::string icon)
+{
+    Link& link = m_links.at(index);
+    LinkDetails details = link.details ? *link.details : LinkDetails{};
+    details.iconData = std::move(icon);
+    link.details = std::make_unique<const LinkDetails>(std::move(details));
+}
+
 void Folder::AddLink(const NewLink& link)
 {
     const std::string_view url = TrimBlanks(link.url);
@@ -64,10 +72,10 @@ void Folder::AddLink(const NewLink& link)
     added.fileName = link.fileName;
     added.listedRegularFile = link.listedRegularFile;
     if (!link.description.empty() || !link.tags.empty() || !link.keyword.empty() || !link.icon.empty()
-        || !link.charset.empty())
+        || !link.charset.empty() || !link.iconData.empty())
         added.details = std::make_unique<const LinkDetails>(
             LinkDetails{std::string(link.description), std::string(link.tags), std::string(link.keyword),
-                        std::string(link.icon), std::string(link.charset)});
+                        std::string(link.icon), std::string(link.charset), std::string(link.iconData)});
     m_links.push_back(std::move(added));
     try {
         m_items.push_back({Item::Kind::Link, m_links.size() - 1});

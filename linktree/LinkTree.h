@@ -33,8 +33,9 @@ struct NewLink {
     std::string_view description{};
     std::string_view tags{};    // comma-separated, as browsers keep them
     std::string_view keyword{}; // the short word that opens the link from the address bar
-    std::string_view icon{};    // the icon's address or data URL
+    std::string_view icon{};    // the icon's address
     std::string_view charset{}; // the page's character set a browser remembered
+    std::string_view iconData{}; // the icon itself, a data: image
     // A Favorites shortcut: its file name as the file system gives it, in
     // its folder's path. Its URL (none yet) is read from the file when the
     // pages are built; the pages show the name's own bytes.
@@ -63,6 +64,7 @@ struct LinkDetails {
     std::string keyword;
     std::string icon;
     std::string charset;
+    std::string iconData;
 };
 
 struct Link {
@@ -78,6 +80,7 @@ struct Link {
     const std::string& tags() const { return Detail(&LinkDetails::tags); }
     const std::string& keyword() const { return Detail(&LinkDetails::keyword); }
     const std::string& icon() const { return Detail(&LinkDetails::icon); }
+    const std::string& iconData() const { return Detail(&LinkDetails::iconData); }
     const std::string& charset() const { return Detail(&LinkDetails::charset); }
 
 private:
@@ -133,6 +136,10 @@ public:
     void AddLink(const NewLink& link);
 
     void AddSeparator();
+
+    // Gives the link at `index` of links() an icon (a data: URL from a
+    // browser's icon store).
+    void SetLinkIcon(std::size_t index, std::string icon);
 
     // Links in this folder and every folder below it.
     std::size_t LinkCount() const;

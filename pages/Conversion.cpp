@@ -2,11 +2,13 @@
 
 #include "bookmarks/BookmarkExport.h"
 #include "bookmarks/BookmarkFile.h"
+#include "bookmarks/IconStore.h"
 #include "favorites/ScanFolder.h"
 #include "pages/DecodeEntry.h"
 #include "pages/FavoritesTree.h"
 #include "pages/Fragments.h"
 #include "pages/Maker.h"
+#include "pages/ModernPageFile.h"
 #include "pages/PageFiles.h"
 #include "pages/PageText.h"
 #include "pages/RunMessages.h"
@@ -30,7 +32,7 @@ public:
     explicit PageBuilder(const PageSettings& s) : m_s(s), m_layout(s.layout)
     {
         m_list += MakeListPageStart(s);
-        if (m_layout != 0)
+        if (HasFrames(m_layout))
             m_index += MakeIndexPageStart(s);
     }
 
@@ -58,11 +60,11 @@ public:
             m_list += MakeLinkLine(m_s, texts::FriendTitle(), maker::kHomePage);
         }
         m_list += kPageFooter;
-        if (friends && m_layout == 1)
+        if (friends && m_layout == Layout::SideFrames)
             m_index += MakeSideIndexEntry(m_s, heading, heading, "");
-        else if (friends && m_layout == 2)
+        else if (friends && m_layout == Layout::TopFrames)
             m_index += MakeTopIndexEntry(m_s, heading);
-        if (m_layout != 0)
+        if (HasFrames(m_layout))
             m_index += kPageFooter;
     }
 
@@ -74,7 +76,7 @@ private:
     {
         const AnsiString name = HeadingName(folder);
         m_list += MakeHeading(m_s, name);
-        if (m_layout == 1) {
+        if (m_layout == Layout::SideFrames) {
             // The index names a top-level folder in full once, and the groups
             // below it that follow, by the rest of their path after a dot.
             const AnsiString top = folder.levels.empty() ? AnsiString() : folder.levels.front();
@@ -87,13 +89,13 @@ private:
                 m_index += MakeSideIndexEntry(m_s, name, name, "");
                 m_lastTop = top;
             }
-        } else if (m_layout == 2) {
+        } else if (m_layout == Layout::TopFrames) {
             m_index += MakeTopIndexEntry(m_s, name);
         }
     }
 
     const PageSettings& m_s;
-    const int m_layout;
+    const Layout m_layout;
     PageText m_list;
     PageText m_index;
     FolderPath m_previous;
@@ -179,7 +181,8 @@ errors::Error ReadSource(const Request& request, SourceKind kind, ScanList& list
     if (kind == SourceKind::FavoritesFolder) {
         if (const errors::Error e = Walk(request, list, observer, kept, walked, changed))
             return e;
-        ListOrder(list, order, false, !request.exportBookmarks.empty());
+        const bool wholeTree = request.makePages && RowOf(request.layout).wholeTree;
+        ListOrder(list, order, false, !request.exportBookmarks.empty() || wholeTree);
         return {};
     }
     errors::Error warning;
@@ -187,6 +190,9 @@ errors::Error ReadSource(const Request& request, SourceKind kind, ScanList& list
         return e;
     if (warning)
         observer.Warning(warning);
+    // The browser's own icons, for the views that show them.
+    if ((request.makePages && RowOf(request.layout).wholeTree) || !request.exportBookmarks.empty())
+        bookmarks::AttachIcons(list.tree(), bookmarks::ReadIconStore(request.source));
     ListOrder(list, order, true, false);
     return {};
 }
@@ -218,15 +224,28 @@ errors::Error RunKeeping(const Request& request, ScanList& list, RunObserver& ob
     if (observer.Stopping())
         return errors::Fail(Kind::Stopped);
 
-    if (request.makePages)
+    // A Favorites folder's tree in the pages' order, for the views that
+    // read a tree: the modern page and the export.
+    const bool wholeTree = request.makePages && RowOf(request.layout).wholeTree;
+    linktree::Folder favorites;
+    if (kind == SourceKind::FavoritesFolder && (wholeTree || !request.exportBookmarks.empty())) {
+        observer.EnterStage(RunStage::Converting);
+        favorites = FavoritesTree(list);
+    }
+    const linktree::Folder& tree = kind == SourceKind::FavoritesFolder ? favorites : list.tree();
+    if (wholeTree) {
+        if (observer.Stopping())
+            return errors::Fail(Kind::Stopped);
+        if (errors::Error e = WriteModernPage(request, tree, observer))
+            return e;
+    } else if (request.makePages) {
         if (errors::Error e = ConvertList(request, list, observer, kept ? &kept->urls : nullptr))
             return e;
+    }
     if (!request.exportBookmarks.empty()) {
         if (observer.Stopping())
             return errors::Fail(Kind::Stopped);
-        if (kind == SourceKind::FavoritesFolder)
-            return bookmarks::Export(FavoritesTree(list), request.exportBookmarks, request.exportFormat);
-        return bookmarks::Export(list.tree(), request.exportBookmarks, request.exportFormat);
+        return bookmarks::Export(tree, request.exportBookmarks, request.exportFormat);
     }
     return {};
 }

@@ -24,6 +24,7 @@ details>ul{border-left:1px solid var(--line);margin-left:.3rem}
 summary{cursor:pointer;font-weight:600;padding:.15rem 0}
 .n{color:var(--muted);font-weight:400;font-size:.85em;margin-left:.4em}
 li{padding:.1rem 0}
+li.l{content-visibility:auto;contain-intrinsic-size:auto 1.6rem}
 a{color:var(--link)}
 a:visited{color:var(--visited)}
 a:focus-visible,summary:focus-visible,#q:focus-visible{outline:2px solid var(--link);outline-offset:2px}
@@ -38,20 +39,23 @@ hr{border:0;border-top:1px solid var(--line);margin:.3rem 0}
 // The search: the box shows only where script runs. Each keystroke hides
 // the links whose title, address and tags do not hold every word typed,
 // and the folders that then hold none; the folders that do are opened, and
-// closed again as they were when the box is emptied.
+// closed again as they were when the box is emptied. Only what changes is
+// touched, and links out of view are not laid out (content-visibility), so
+// that a keystroke stays quick at tens of thousands of links.
 constexpr std::string_view kScript = R"js((function(){
 var q=document.getElementById('q');q.hidden=false;
 var links=[].slice.call(document.querySelectorAll('li.l')),text=[];
 for(var i=0;i<links.length;i++){var a=links[i].querySelector('a');text.push(((a?a.textContent+' '+a.getAttribute('href'):'')+' '+(links[i].getAttribute('data-tags')||'')).toLowerCase());}
 var folders=[].slice.call(document.querySelectorAll('main details')),open=folders.map(function(f){return f.open;});
 var seps=[].slice.call(document.querySelectorAll('li.s'));
+function set(e,k,v){if(e[k]!==v)e[k]=v;}
 function show(){var words=q.value.toLowerCase().split(/\s+/).filter(Boolean),k,j;
-if(!words.length){for(k=0;k<links.length;k++)links[k].hidden=false;for(k=0;k<folders.length;k++){folders[k].parentNode.hidden=false;folders[k].open=open[k];}for(k=0;k<seps.length;k++)seps[k].hidden=false;return;}
+if(!words.length){for(k=0;k<links.length;k++)set(links[k],'hidden',false);for(k=0;k<folders.length;k++){set(folders[k].parentNode,'hidden',false);set(folders[k],'open',open[k]);}for(k=0;k<seps.length;k++)set(seps[k],'hidden',false);return;}
 for(k=0;k<folders.length;k++)folders[k].zelkHit=false;
-for(k=0;k<links.length;k++){var hit=true;for(j=0;j<words.length;j++)if(text[k].indexOf(words[j])<0){hit=false;break;}links[k].hidden=!hit;
+for(k=0;k<links.length;k++){var hit=true;for(j=0;j<words.length;j++)if(text[k].indexOf(words[j])<0){hit=false;break;}set(links[k],'hidden',!hit);
 if(hit){for(var f=links[k].parentNode.closest('details');f&&!f.zelkHit;f=f.parentNode.closest('details'))f.zelkHit=true;}}
-for(k=0;k<folders.length;k++){folders[k].parentNode.hidden=!folders[k].zelkHit;folders[k].open=folders[k].zelkHit;}
-for(k=0;k<seps.length;k++)seps[k].hidden=true;}
+for(k=0;k<folders.length;k++){set(folders[k].parentNode,'hidden',!folders[k].zelkHit);set(folders[k],'open',folders[k].zelkHit);}
+for(k=0;k<seps.length;k++)set(seps[k],'hidden',true);}
 q.addEventListener('input',show);
 window.addEventListener('beforeprint',function(){for(var k=0;k<folders.length;k++)folders[k].open=true;});
 })();
@@ -87,6 +91,11 @@ public:
     void Link(const linktree::Link& link)
     {
         m_out += "<li class=\"l\"";
+        if (!link.tags().empty()) {
+            m_out += " data-tags=\"";
+            AppendEscaped(m_out, link.tags());
+            m_out += '"';
+        }
         m_out += "><a href=\"";
         AppendEscaped(m_out, link.url);
         m_out += '"';
@@ -96,7 +105,7 @@ public:
             m_out += '"';
         }
         m_out += '>';
-        const std::string icon = m_settings.icon ? m_settings.icon(link.url) : std::string();
+        const std::string icon = m_settings.icon ? m_settings.icon(link) : std::string();
         if (icon.empty()) {
             m_out += "<span class=\"i0\"></span>";
         } else {
@@ -110,6 +119,11 @@ public:
         if (!link.description().empty()) {
             m_out += "<p class=\"d\">";
             AppendEscaped(m_out, link.description());
+            m_out += "</p>";
+        }
+        if (!link.tags().empty()) {
+            m_out += "<p class=\"t\">";
+            AppendEscaped(m_out, link.tags());
             m_out += "</p>";
         }
         m_out += "</li>\n";

@@ -21,8 +21,8 @@ struct ModernPageSettings {
     std::string title;    // UTF-8: the page's title and heading
     std::string language; // the page's lang: "ja" or "en"
     std::string target;   // UTF-8: the links' TARGET; empty: none
-    // The icon of a page, as a data: URL; empty when the store has none.
-    std::function<std::string(std::string_view url)> icon;
+    // The icon of a link, as a data: URL; empty when there is none.
+    std::function<std::string(const linktree::Link& link)> icon;
 };
 
 // The page of `root`: its own links and folders at the top, each folder a

@@ -62,18 +62,18 @@ AnsiString MakeIndexPageStart(const PageSettings& s)
     text += ReplacePlaceholder(s.detail.strIMFORMAT, kAnchor,
                                "<A HREF=\"" + s.listFile + "#TOP\" TARGET=\""
                                    + s.detail.strFRAME2 + "\">TOP</A>");
-    if (s.layout == 1)
+    if (s.layout == Layout::SideFrames)
         text += "<BR>";
     text += "\r\n";
     return text;
 }
 
-AnsiString MakeFramePage(const PageSettings& s, int layout)
+AnsiString MakeFramePage(const PageSettings& s, Layout layout)
 {
     AnsiString page(kHeadStart);
     page += TitleLine();
     page += "</HEAD>\r\n";
-    page += layout == 1 ? "  <FRAMESET COLS=\"25%,*\">\r\n" : "  <FRAMESET ROWS=\"25%,*\">\r\n";
+    page += layout == Layout::SideFrames ? "  <FRAMESET COLS=\"25%,*\">\r\n" : "  <FRAMESET ROWS=\"25%,*\">\r\n";
     page += "    <FRAME SRC=\"" + s.indexFile + "\" name=\"" + s.detail.strFRAME1
             + "\" scrolling=\"auto\">\r\n";
     page += "    <FRAME SRC=\"" + s.listFile + "\" name=\"" + s.detail.strFRAME2
@@ -152,7 +152,7 @@ errors::Error WritePages(const Request& request, const PageSettings& p,
 {
     if (errors::Error e = WritePageOf(request, OutputPath(request.outputFolder, request.listFile), listText))
         return e;
-    if (p.layout != 1 && p.layout != 2)
+    if (!HasFrames(p.layout))
         return {};
     if (errors::Error e = WritePageOf(request, OutputPath(request.outputFolder, request.indexFile), indexText))
         return e;

@@ -29,7 +29,7 @@ AnsiString MakeIndexPageStart(const PageSettings& s);
 
 // The frame page of layout 1 (side by side) or 2 (one above the other); its
 // head declares the encoding as the other pages' does.
-AnsiString MakeFramePage(const PageSettings& s, int layout);
+AnsiString MakeFramePage(const PageSettings& s, Layout layout);
 
 // The trimmed output folder followed by "/" unless its last character is one
 // already (a double-byte character counts as one character). Throws

@@ -1,20 +1,21 @@
 #include "pages/Request.h"
 
 #include "platform/Failure.h"
+#include "platform/Language.h"
 #include "platform/ShiftJis.h"
 
 namespace pages {
 
 bool HasFrames(const Request& request)
 {
-    return request.layout == 1 || request.layout == 2;
+    return HasFrames(request.layout);
 }
 
 PageSettings PageSettingsOf(const Request& request)
 {
     PageSettings p;
     p.detail = request.detail;
-    p.layout = HasFrames(request) ? request.layout : 0;
+    p.layout = request.layout;
     p.listFile = sjis::FromFileName(request.listFile);
     p.indexFile = sjis::FromFileName(request.indexFile);
     p.frameFile = sjis::FromFileName(request.frameFile);
@@ -46,7 +47,9 @@ Request RequestOf(const settings::SettingsRecord& record)
     request.listFile = sjis::ToFileName(record.txtLINKFILE);
     request.indexFile = sjis::ToFileName(record.txtLINKIDXFILE);
     request.frameFile = sjis::ToFileName(record.txtFRAME);
-    request.layout = record.nFORMAT;
+    request.layout = record.modernPage ? Layout::Modern : LayoutOfNumber(record.nFORMAT);
+    request.title = sjis::ToUtf8(record.pageTitle);
+    request.language = i18n::Code(i18n::UserLanguage());
     request.detail = record.detail;
     request.fileOrder = record.fileOrder;
     return request;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "bookmarks/BookmarkExport.h"
+#include "pages/Layout.h"
 #include "platform/AnsiString.h"
 #include "settings/SettingsRecord.h"
 
@@ -33,8 +34,12 @@ struct Request {
     std::string listFile = "link.html";
     std::string indexFile = "linkidx.html";
     std::string frameFile = "frame.html";
-    int layout = 0; // 0 single list, 1 left/right frames, 2 top/bottom frames
+    Layout layout = Layout::List;
     settings::DetailedSettings detail;
+    // The modern page's title (UTF-8); empty: the source's name.
+    std::string title;
+    // The modern page's language: "ja" or "en".
+    std::string language = "ja";
 
     std::string exportBookmarks; // a bookmark file to write the tree to; empty: none
     bookmarks::ExportFormat exportFormat = bookmarks::ExportFormat::ByName;
@@ -48,7 +53,7 @@ struct Request {
 // and the page names as the pages' links and frames name them (Shift-JIS).
 struct PageSettings {
     settings::DetailedSettings detail;
-    int layout = 0;
+    Layout layout = Layout::List;
     AnsiString listFile = "link.html";
     AnsiString indexFile = "linkidx.html";
     AnsiString frameFile = "frame.html";

@@ -20,23 +20,24 @@ void DrawPage(QPainter& p, const QRect& r, const QColor& lines)
 
 } // namespace
 
-QPixmap Layout(int layout)
+QPixmap Layout(pages::Layout layout)
 {
-    const QSize size = layout == 0 ? QSize(28, 30) : QSize(36, 30);
+    const QSize size = layout == pages::Layout::List ? QSize(28, 30) : QSize(36, 30);
     QPixmap pixmap(size);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     const QColor blue(0x00, 0x00, 0xFF);
     const QColor pink(0xFF, 0x00, 0x80);
     switch (layout) {
-    case 0:
+    case pages::Layout::List:
+    case pages::Layout::Modern:
         DrawPage(p, QRect(2, 0, 24, 30), blue);
         break;
-    case 1:
+    case pages::Layout::SideFrames:
         DrawPage(p, QRect(0, 0, 11, 30), pink);
         DrawPage(p, QRect(10, 0, 26, 30), blue);
         break;
-    default:
+    case pages::Layout::TopFrames:
         DrawPage(p, QRect(0, 0, 36, 9), pink);
         DrawPage(p, QRect(0, 8, 36, 22), blue);
         break;

@@ -2,14 +2,16 @@
 // drawn here rather than shipped as image files.
 #pragma once
 
+#include "pages/Layout.h"
+
 #include <QIcon>
 #include <QPixmap>
 
 namespace pictures {
 
-// Layout pictures: 0 single list (28 x 30), 1 left/right frames and
-// 2 top/bottom frames (36 x 30).
-QPixmap Layout(int layout);
+// Layout pictures: the single list (28 x 30), the left/right frames and
+// the top/bottom frames (36 x 30); the modern page has none.
+QPixmap Layout(pages::Layout layout);
 // The program icon, 32 x 32.
 QPixmap ProgramIconPixmap(int size = 32);
 QIcon ProgramIcon();

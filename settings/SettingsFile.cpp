@@ -20,6 +20,10 @@ constexpr std::string_view kSection = "ITEMS";
 // Keys that the program added; the original's thirteen keys come first.
 constexpr const char* kFileOrderKey = "FILEORDER";
 constexpr const char* kFriendLinksKey = "FRIENDLINKS";
+// The modern page is chosen under a key of its own, so that FORMAT keeps
+// the classic layout the option buttons show.
+constexpr const char* kModernKey = "MODERN";
+constexpr const char* kTitleKey = "TITLE";
 
 // A lone CR or LF cannot be stored on one line of the file: it is written as
 // a line break like CR LF.
@@ -192,7 +196,9 @@ int LoadSettingsRecord(SettingsRecord& record, const std::string& settingsFile)
     if (AnsiString v = read("STYLE", ""); !v.empty())
         d.strSTYLE = DecodeLineBreaks(v);
     // The keys added later: "1" or "0"; anything else leaves the default.
-    for (auto [key, field] : {std::pair{kFileOrderKey, &record.fileOrder}, std::pair{kFriendLinksKey, &d.friendLinks}})
+    record.pageTitle = read(kTitleKey, "");
+    for (auto [key, field] : {std::pair{kFileOrderKey, &record.fileOrder}, std::pair{kFriendLinksKey, &d.friendLinks},
+                              std::pair{kModernKey, &record.modernPage}})
         if (const AnsiString v = read(key, ""); v == "0" || v == "1")
             *field = v == "1";
     return stored;
@@ -226,6 +232,9 @@ errors::Error SaveSettingsRecord(const SettingsRecord& record)
     };
     added(kFileOrderKey, record.fileOrder, false);
     added(kFriendLinksKey, d.friendLinks, true);
+    added(kModernKey, record.modernPage, false);
+    if (!record.pageTitle.empty() || !profile::GetString(kSection, kTitleKey, "", file).empty())
+        keys.emplace_back(kTitleKey, SingleLine(record.pageTitle));
     if (file.rfind(places::ConfigFolder(), 0) == 0)
         folders::MakeFolders(places::ConfigFolder());
     return profile::WriteStrings(kSection, keys, file);

@@ -55,6 +55,10 @@ struct SettingsRecord {
     // A bookmark file's links in the order of the file rather than the
     // list's (the window's command; a later addition with a key of its own).
     bool fileOrder = false;
+    // The modern page instead of the layout of nFORMAT, and its title
+    // (empty: the source's name); later additions with keys of their own.
+    bool modernPage = false;
+    AnsiString pageTitle;
 
     // The record as the main window is created: the output folder edit holds
     // the default output folder, the detailed settings are empty.

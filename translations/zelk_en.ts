@@ -130,6 +130,22 @@
         <translation>Bookmarks in File &amp;Order</translation>
     </message>
     <message>
+        <source>ﾌｫﾙﾀﾞの階層と検索のあるﾍﾟｰｼﾞを作成する(&amp;N)</source>
+        <translation>Make a Moder&amp;n Page (Folder Tree and Search)</translation>
+    </message>
+    <message>
+        <source>ﾍﾟｰｼﾞのﾀｲﾄﾙ(&amp;T)</source>
+        <translation>Page &amp;Title</translation>
+    </message>
+    <message>
+        <source>ﾍﾟｰｼﾞのﾀｲﾄﾙ</source>
+        <translation>Page Title</translation>
+    </message>
+    <message>
+        <source>ﾌｫﾙﾀﾞの階層と検索のあるﾍﾟｰｼﾞのﾀｲﾄﾙ (空ならｿｰｽの名前):</source>
+        <translation>The title of the page with the folder tree and search (empty: the source&apos;s name):</translation>
+    </message>
+    <message>
         <source>保存先ﾌｫﾙﾀﾞ %1 はありません。<byte value="xd"/>
 <byte value="xd"/>
 作成しますか？</source>
@@ -574,8 +590,8 @@ from a script, use zelk-convert.
         <translation>Unknown argument: %1</translation>
     </message>
     <message>
-        <source>--layout は 0, 1, 2 のどれかです: %1</source>
-        <translation>--layout takes 0, 1 or 2, not: %1</translation>
+        <source>--layout は 0, 1, 2, modern のどれかです: %1</source>
+        <translation>--layout takes 0, 1, 2 or modern, not: %1</translation>
     </message>
     <message>
         <source>--bookmarks と --favorites は一緒に指定できません。</source>
@@ -734,7 +750,10 @@ from a script, use zelk-convert.
   --settings FILE     読み込む設定ファイル (省略時は zelk の設定ファイル)
   --favorites DIR     お気に入りが格納されているフォルダ
   --out DIR           保存先フォルダ
-  --layout 0|1|2      0 一覧形式, 1 左右分割, 2 上下分割
+  --layout 0|1|2|modern
+                      0 一覧形式, 1 左右分割, 2 上下分割, modern フォルダの階層と
+                      検索のある 1 つのページ (UTF-8、一覧のファイル名で作成する)
+  --title TEXT        modern のページのタイトル (省略時はソースの名前)
   --list-file NAME    一覧のファイル名
   --index-file NAME   目次のファイル名
   --frame-file NAME   フレームのファイル名
@@ -777,7 +796,11 @@ The settings file is never written.
   --settings FILE     the settings file to read (default: zelk&apos;s)
   --favorites DIR     the Favorites folder
   --out DIR           the output folder
-  --layout 0|1|2      0 single list, 1 side by side, 2 top/bottom
+  --layout 0|1|2|modern
+                      0 single list, 1 side by side, 2 top/bottom, modern one page
+                      with the folder tree and a search box (UTF-8, written under
+                      the link list page&apos;s file name)
+  --title TEXT        the modern page&apos;s title (by default the source&apos;s name)
   --list-file NAME    the file name of the link list page
   --index-file NAME   the file name of the index page
   --frame-file NAME   the file name of the frame page

@@ -1,5 +1,6 @@
 #include "viewing/ResultPages.h"
 
+#include "pages/Layout.h"
 #include "pages/PageFiles.h"
 #include "platform/FileKind.h"
 #include "platform/Places.h"
@@ -26,7 +27,7 @@ std::string WithSlash(std::string folder)
 
 const AnsiString& BrowserPageName(const settings::SettingsRecord& s)
 {
-    return s.nFORMAT == 1 || s.nFORMAT == 2 ? s.txtFRAME : s.txtLINKFILE;
+    return !s.modernPage && pages::HasFrames(pages::LayoutOfNumber(s.nFORMAT)) ? s.txtFRAME : s.txtLINKFILE;
 }
 
 AnsiString BrowserPagePath(const settings::SettingsRecord& s)

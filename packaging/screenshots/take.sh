@@ -6,6 +6,8 @@
 # (main-window.png, ...) and in English (main-window-en.png, ...), as a user
 # meets them: the built zelk under Xvfb with the Openbox window manager, its
 # windows opened with the keyboard.
+# Then the modern page, light and dark (modern-page.png,
+# modern-page-dark.png), through headless Chromium.
 #
 #   packaging/screenshots/take.sh [BUILD-DIR] [ja|en]...
 #
@@ -150,3 +152,21 @@ for language in "${languages[@]}"; do
   wait "$zelk_pid" 2>/dev/null || true
   zelk_pid=""
 done
+
+# The modern page (zelk-convert --layout modern) of the test fixtures'
+# Firefox bookmarks, light and dark, as headless Chromium shows it.
+chromium="$(command -v chromium || command -v chromium-browser || true)"
+if [ -n "$chromium" ]; then
+  mkdir -p "$work/modern"
+  : > "$work/modern/zelk.ini"
+  ZELK_LANG=en "$build/cli/zelk-convert" --settings "$work/modern/zelk.ini" --quiet \
+    --bookmarks "$root/tests/bookmarks/data/firefox/places.sqlite" --out "$work/modern" \
+    --layout modern --title Firefox
+  for scheme in light dark; do
+    flags=(--headless --no-sandbox --disable-gpu --disable-dev-shm-usage --no-first-run
+           --user-data-dir="$work/modern/chromium" --window-size=800,900 --hide-scrollbars)
+    [ "$scheme" = dark ] && flags+=(--blink-settings=preferredColorScheme=0)
+    suffix=""; [ "$scheme" = dark ] && suffix="-dark"
+    "$chromium" "${flags[@]}" --screenshot="$here/modern-page$suffix.png" "file://$work/modern/link.html" >/dev/null 2>&1
+  done
+fi

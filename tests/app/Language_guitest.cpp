@@ -120,6 +120,8 @@ const Texts& MainWindowJapanese()
         {"mnuLINEDISP", U("一覧(&L)")},
         {"mnuFRAMEDISP", U("ﾌﾚｰﾑ(&F)")},
         {"mnuFILEORDER", U("ﾌﾞｯｸﾏｰｸをﾌｧｲﾙの順に並べる(&O)")},
+        {"mnuMODERN", U("ﾌｫﾙﾀﾞの階層と検索のあるﾍﾟｰｼﾞを作成する(&N)")},
+        {"mnuTITLE", U("ﾍﾟｰｼﾞのﾀｲﾄﾙ(&T)")},
         {"mnuWATCH", U("ﾍﾟｰｼﾞを自動で更新(&A)")},
         {"mnuHELP", U("ﾍﾙﾌﾟ(&H)")},
         {"mnuHELPDISP", U("ﾍﾙﾌﾟ(&H)")},

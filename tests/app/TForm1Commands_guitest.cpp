@@ -493,6 +493,47 @@ private slots:
         QVERIFY(again.mnuFILEORDER->isChecked());
     }
 
+    // The view menu's modern page: one page under the list page's name
+    // instead of the layout of the option buttons, which stay as they are;
+    // the choice and the page's title are kept beside the layout.
+    void theModernPageFromTheViewMenu()
+    {
+        makeFavorites(2);
+        m_form->optFORMAT2->setChecked(true);
+        QVERIFY(m_form->txtFRAME->isEnabled());
+        QVERIFY(m_form->mnuVIEW->actions().contains(m_form->mnuMODERN));
+        QVERIFY(m_form->mnuVIEW->actions().contains(m_form->mnuTITLE));
+        QVERIFY(m_form->mnuMODERN->isCheckable());
+        m_form->mnuMODERN->setChecked(true);
+        QVERIFY(!m_form->txtFRAME->isEnabled());
+        QVERIFY(!m_form->txtLINKIDXFILE->isEnabled());
+        QVERIFY(!m_form->mnuMOKUJIDISP->isEnabled());
+        QVERIFY(m_form->optFORMAT2->isChecked());
+        m_form->pageTitle = Sjis("わたしのリンク");
+        msgbox::SetNextAnswers({Answer::Ok, Answer::Cancel});
+        QVERIFY(runToTheEnd([&] { m_form->cmdEXECClick(); }));
+        const std::string page = ReadFile(out("link.html"));
+        QVERIFY(page.rfind("<!DOCTYPE html>\n", 0) == 0);
+        QVERIFY(page.find("<title>わたしのリンク</title>") != std::string::npos);
+        QVERIFY(!FileExists(out("frame.html")));
+        QVERIFY(!FileExists(out("linkidx.html")));
+        // The browser command opens that page.
+        m_form->mnuBROWSClick();
+        QVERIFY(!m_launched.empty());
+        QVERIFY(m_launched.back().target.find("link.html") != std::string::npos);
+        m_form->close();
+        const std::string saved = ReadFile(ini());
+        QVERIFY(saved.find("FORMAT=1\r\n") != std::string::npos);
+        QVERIFY(saved.find("MODERN=1\r\n") != std::string::npos);
+        TForm1 again(ini());
+        QVERIFY(again.mnuMODERN->isChecked());
+        QVERIFY(again.optFORMAT2->isChecked());
+        QVERIFY(!again.txtFRAME->isEnabled());
+        QCOMPARE(again.pageTitle, Sjis("わたしのリンク"));
+        again.mnuMODERN->setChecked(false);
+        QVERIFY(again.txtFRAME->isEnabled());
+    }
+
     // The friend-link section can be left out in the detailed settings; the
     // choice reaches the pages and the settings file.
     void theFriendLinkSectionCanBeLeftOut()

@@ -92,7 +92,7 @@ inline linktree::Folder Copy(const linktree::Folder& tree, std::string_view root
             const linktree::Link& l = top.from->links()[item.index];
             top.to->AddLink({.title = l.title, .url = l.url, .added = l.added, .modified = l.modified,
                              .description = l.description(), .tags = l.tags(), .keyword = l.keyword(),
-                             .icon = l.icon(), .charset = l.charset(), .fileName = l.fileName,
+                             .icon = l.icon(), .charset = l.charset(), .iconData = l.iconData(), .fileName = l.fileName,
                              .listedRegularFile = l.listedRegularFile});
         } else {
             const linktree::Folder& f = *top.from->folders()[item.index];

@@ -423,8 +423,9 @@ std::vector<std::string> WithoutIcons(std::vector<std::string> lines)
 
 std::string WithoutIconAttributes(std::string text)
 {
-    for (std::size_t at = text.find(" ICON_URI=\""); at != std::string::npos; at = text.find(" ICON_URI=\"", at))
-        text.erase(at, text.find('"', at + 11) + 1 - at);
+    for (const std::string attribute : {" ICON_URI=\"", " ICON=\""})
+        for (std::size_t at = text.find(attribute); at != std::string::npos; at = text.find(attribute, at))
+            text.erase(at, text.find('"', at + attribute.size()) + 1 - at);
     return text;
 }
 

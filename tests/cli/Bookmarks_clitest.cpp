@@ -2,6 +2,7 @@
 // with --export-bookmarks, their errors, and the export as a browser reads it.
 #include "platform/ShiftJis.h"
 #include "support/BookmarkFixtures.h"
+#include "support/Chromium.h"
 #include "support/ConvertRunner.h"
 #include "support/CraftedPlaces.h"
 #include "support/TempDir.h"
@@ -27,6 +28,7 @@
 namespace {
 
 using testing_support::EntryCount;
+using testing_support::FindChromium;
 using testing_support::FileExists;
 using testing_support::ReadFile;
 using testing_support::TempDir;
@@ -435,35 +437,6 @@ const char* const kDomReader = R"js(
 </script>
 )js";
 
-std::string PercentDecoded(const std::string& s)
-{
-    std::string out;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '%' && i + 2 < s.size()) {
-            out += static_cast<char>(std::stoi(s.substr(i + 1, 2), nullptr, 16));
-            i += 2;
-        } else {
-            out += s[i];
-        }
-    }
-    return out;
-}
-
-std::string FindChromium()
-{
-    const char* path = std::getenv("PATH");
-    std::string dirs = path ? path : "/usr/bin:/bin";
-    for (std::size_t start = 0; start <= dirs.size();) {
-        const std::size_t end = std::min(dirs.find(':', start), dirs.size());
-        for (const char* name : {"chromium", "chromium-browser"}) {
-            const std::string candidate = dirs.substr(start, end - start) + "/" + name;
-            if (::access(candidate.c_str(), X_OK) == 0)
-                return candidate;
-        }
-        start = end + 1;
-    }
-    return std::string();
-}
 
 TEST(ZelkConvertBookmarks, StandardInputCutFilesAndNamesThatCommandTheTerminal)
 {
@@ -507,26 +480,7 @@ TEST(ZelkConvertBookmarks, StandardInputCutFilesAndNamesThatCommandTheTerminal)
 std::vector<std::string> DomLines(const std::string& chromium, const std::string& page,
                                   const std::string& profile, const std::vector<std::string>& extra = {})
 {
-    std::vector<std::string> args = {"120", chromium, "--headless", "--no-sandbox", "--disable-gpu",
-                                     "--disable-dev-shm-usage", "--no-first-run", "--user-data-dir=" + profile};
-    args.insert(args.end(), extra.begin(), extra.end());
-    args.insert(args.end(), {"--dump-dom", "file://" + page});
-    const Outcome dom = testing_support::RunConvert(args, {{}, {}, "timeout"});
-    EXPECT_EQ(dom.exitCode, 0) << dom.err;
-    const std::string open = "<pre id=\"zelk-dom\">";
-    const std::size_t start = dom.out.find(open);
-    EXPECT_NE(start, std::string::npos) << dom.out;
-    if (start == std::string::npos)
-        return {};
-    const std::size_t end = dom.out.find("</pre>", start);
-    std::vector<std::string> lines;
-    const std::string text = dom.out.substr(start + open.size(), end - start - open.size());
-    for (std::size_t at = 0; at <= text.size();) {
-        const std::size_t space = std::min(text.find(' ', at), text.size());
-        lines.push_back(PercentDecoded(text.substr(at, space - at)));
-        at = space + 1;
-    }
-    return lines;
+    return testing_support::HeadlessDom(chromium, page, profile, extra);
 }
 
 // Reads a link list page as a browser shows it: each heading's anchor name

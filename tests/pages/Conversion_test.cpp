@@ -439,7 +439,7 @@ TEST(Conversion, LayoutZeroAfterLayoutOneLeavesTheOldIndexAndFramePages)
     testing_support::WriteWorkedExampleTree(run.dir / "fav");
     ASSERT_FALSE(run.Convert());
     run.Shortcut("Zed/z.url", "z.html");
-    run.r.layout = 0;
+    run.r.layout = pages::Layout::List;
     ASSERT_FALSE(run.Convert());
     EXPECT_NE(run.Out("link.html").find("z.html"), std::string::npos);
     EXPECT_EQ(run.Out("linkidx.html"), testing_support::ExpectedIndexPage(1));

@@ -67,9 +67,10 @@ TEST(ModernPage, TheTreeInTheSourcesOrderWithSeparatorsAndEmptyFolders)
 
 TEST(ModernPage, LoadsNothingFromAnywhere)
 {
-    pages::ModernPageSettings settings{"T", "ja", "_blank", [](std::string_view url) {
-                                           return url == "https://nhk.example/" ? "data:image/png;base64,AAAA"
-                                                                               : "";
+    pages::ModernPageSettings settings{"T", "ja", "_blank", [](const linktree::Link& link) {
+                                           return std::string(link.url == "https://nhk.example/"
+                                                                  ? "data:image/png;base64,AAAA"
+                                                                  : "");
                                        }};
     const std::string page = pages::MakeModernPage(Tree(kFile), settings);
     // Every src is the page's own data; every reference elsewhere is a link.

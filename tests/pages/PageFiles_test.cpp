@@ -60,13 +60,13 @@ TEST(PageAssembly, ByteCountsWithDefaults)
     EXPECT_EQ(kCharsetLine.size(), 73u);
     EXPECT_EQ(pages::MakePageHead(s).size(), 270u + 73u);
     EXPECT_EQ(pages::MakeListPageStart(s).size(), 345u + 73u);
-    s.layout = 1;
+    s.layout = pages::Layout::SideFrames;
     EXPECT_EQ(pages::MakeIndexPageStart(s).size(), 393u + 73u);
-    s.layout = 2;
+    s.layout = pages::Layout::TopFrames;
     EXPECT_EQ(pages::MakeIndexPageStart(s).size(), 389u + 73u);
-    EXPECT_EQ(pages::MakeFramePage(s, 1).size(), 277u + 73u);
-    EXPECT_EQ(pages::MakeFramePage(s, 2).size(), 277u + 73u);
-    for (int layout : {1, 2})
+    EXPECT_EQ(pages::MakeFramePage(s, pages::Layout::SideFrames).size(), 277u + 73u);
+    EXPECT_EQ(pages::MakeFramePage(s, pages::Layout::TopFrames).size(), 277u + 73u);
+    for (pages::Layout layout : {pages::Layout::SideFrames, pages::Layout::TopFrames})
         EXPECT_EQ(pages::MakeFramePage(s, layout).substr(0, 16 + 73), "<HTML>\r\n<HEAD>\r\n" + std::string(kCharsetLine));
     EXPECT_EQ(pages::kPageFooter, "\r\n</body>\r\n</html>\r\n");
 }
@@ -79,11 +79,11 @@ TEST(PageAssembly, StartsAndFramePagesAsInTheWorkedExample)
     EXPECT_EQ(list.substr(0, listStart.size()), listStart);
     EXPECT_EQ(listStart.substr(kHeadBytes), Sjis("<BODY>\r\n<HR><B><FONT COLOR=\"#000000\"><A NAME=\"TOP\">TOP</A></FONT></B><BR>\r\n"));
     for (int layout : {1, 2}) {
-        s.layout = layout;
+        s.layout = pages::LayoutOfNumber(layout);
         const AnsiString start = pages::MakeIndexPageStart(s);
         const std::string index = testing_support::ExpectedIndexPage(layout);
         EXPECT_EQ(index.substr(0, start.size()), start) << layout;
-        EXPECT_EQ(pages::MakeFramePage(s, layout), testing_support::ExpectedFramePage(layout));
+        EXPECT_EQ(pages::MakeFramePage(s, s.layout), testing_support::ExpectedFramePage(layout));
     }
 }
 
@@ -106,11 +106,11 @@ TEST(PageAssembly, TopHeadingAndTopEntry)
 
     // A link list page name holding "[@]" is inserted once; a blank around it stays.
     s.listFile = " a[@].html";
-    s.layout = 1;
+    s.layout = pages::Layout::SideFrames;
     EXPECT_EQ(pages::MakeIndexPageStart(s).substr(kHeadBytes),
               Sjis("<BODY><FONT SIZE=3><B>お気に入り</B></FONT><HR>\r\n\r\n"
                 "<FONT SIZE=2><A HREF=\" a[@].html#TOP\" TARGET=\"right\">TOP</A></FONT><BR>\r\n"));
-    s.layout = 2;
+    s.layout = pages::Layout::TopFrames;
     s.detail.strIMFORMAT.clear();
     EXPECT_EQ(pages::MakeIndexPageStart(s).substr(kHeadBytes),
               Sjis("<BODY><FONT SIZE=3><B>お気に入り</B></FONT><HR>\r\n\r\n\r\n"));
@@ -123,7 +123,7 @@ TEST(PageAssembly, FramePageUsesNamesAsTyped)
     s.listFile = "list.html ";
     s.detail.strFRAME1 = "a";
     s.detail.strFRAME2 = "b";
-    const AnsiString page = pages::MakeFramePage(s, 2);
+    const AnsiString page = pages::MakeFramePage(s, pages::Layout::TopFrames);
     EXPECT_NE(page.find("  <FRAMESET ROWS=\"25%,*\">\r\n"
                         "    <FRAME SRC=\" idx.html\" name=\"a\" scrolling=\"auto\">\r\n"
                         "    <FRAME SRC=\"list.html \" name=\"b\" scrolling=\"auto\">\r\n"),
@@ -215,7 +215,7 @@ TEST(WritePages, WritesOneFileInLayoutZeroAndThreeInTheFrameLayouts)
         } else {
             EXPECT_EQ(EntryCount(dir.path()), 3u);
             EXPECT_EQ(ReadFile(dir / "linkidx.html"), "INDEX");
-            EXPECT_EQ(ReadFile(dir / "frame.html"), pages::MakeFramePage(pages::PageSettingsOf(s), layout));
+            EXPECT_EQ(ReadFile(dir / "frame.html"), pages::MakeFramePage(pages::PageSettingsOf(s), s.layout));
         }
     }
 }
@@ -287,7 +287,7 @@ TEST(WritePages, TwoFileNamesAlikeLeaveTheLaterPage)
         Request s = DefaultRequest(1, dir.path());
         s.frameFile = "link.html";
         ASSERT_FALSE(Write(s));
-        EXPECT_EQ(ReadFile(dir / "link.html"), pages::MakeFramePage(pages::PageSettingsOf(s), 1));
+        EXPECT_EQ(ReadFile(dir / "link.html"), pages::MakeFramePage(pages::PageSettingsOf(s), pages::Layout::SideFrames));
         EXPECT_EQ(ReadFile(dir / "linkidx.html"), "INDEX");
         EXPECT_EQ(EntryCount(dir.path()), 2u);
     }

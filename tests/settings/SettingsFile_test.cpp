@@ -4,6 +4,7 @@
 #include "platform/ShiftJis.h"
 #include "support/Environment.h"
 #include "support/ErrorPrinting.h"
+#include "support/ShiftJisText.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <cstdlib>
 
 using testing_support::ReadFile;
+using testing_support::Sjis;
 using testing_support::TempDir;
 
 namespace {
@@ -350,6 +352,40 @@ TEST_F(SettingsTest, TheAddedKeysKeepAFileOfDefaultsAsTheOriginalWritesIt)
         EXPECT_FALSE(o.fileOrder) << odd;
         EXPECT_TRUE(o.detail.friendLinks) << odd;
     }
+}
+
+// The modern page is kept beside FORMAT, which still holds the layout the
+// option buttons show, so that the original reads the file as before.
+TEST_F(SettingsTest, TheModernPageAndItsTitleAreKeptBesideTheLayout)
+{
+    settings::SettingsRecord r = Load(std::nullopt);
+    EXPECT_FALSE(r.modernPage);
+    EXPECT_EQ(r.pageTitle, "");
+    settings::SaveSettingsRecord(r);
+    EXPECT_EQ(ReadFile(IniPath()).find("MODERN"), std::string::npos);
+    EXPECT_EQ(ReadFile(IniPath()).find("TITLE="), std::string::npos);
+
+    r.nFORMAT = 2;
+    r.modernPage = true;
+    r.pageTitle = Sjis("私の ブックマーク");
+    settings::SaveSettingsRecord(r);
+    const std::string saved = ReadFile(IniPath());
+    EXPECT_NE(saved.find("FORMAT=2\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("MODERN=1\r\nTITLE=" + Sjis("私の ブックマーク") + "\r\n"), std::string::npos) << saved;
+    int stored = -1;
+    settings::SettingsRecord back = Load(std::nullopt, &stored);
+    EXPECT_EQ(stored, 2);
+    EXPECT_EQ(back.nFORMAT, 2);
+    EXPECT_TRUE(back.modernPage);
+    EXPECT_EQ(back.pageTitle, Sjis("私の ブックマーク"));
+
+    back.modernPage = false;
+    back.pageTitle.clear();
+    settings::SaveSettingsRecord(back);
+    const settings::SettingsRecord off = Load(std::nullopt);
+    EXPECT_FALSE(off.modernPage);
+    EXPECT_EQ(off.pageTitle, "");
+    EXPECT_NE(ReadFile(IniPath()).find("MODERN=0\r\nTITLE=\r\n"), std::string::npos);
 }
 
 TEST_F(SettingsTest, SavingIntoTheConfigFolderCreatesIt)

@@ -1,6 +1,8 @@
 // The bookmark files real browsers wrote (tests/bookmarks/data: Firefox's
 // places.sqlite, its export and its backups; Chromium's Bookmarks, written in
-// English and in Japanese), and homes laid out as the browsers lay them out.
+// English and in Japanese; chromium-icons: a profile's Bookmarks and Favicons
+// that Chromium filled by opening three bookmarked pages of a local server,
+// two with an icon), and homes laid out as the browsers lay them out.
 #pragma once
 
 #include "support/TempDir.h"

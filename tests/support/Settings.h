@@ -14,7 +14,7 @@ inline pages::PageSettings DefaultPageSettings(int layout = 0)
 {
     pages::PageSettings p;
     p.detail = settings::DetailedSettings::Defaults();
-    p.layout = layout;
+    p.layout = pages::LayoutOfNumber(layout);
     return p;
 }
 
@@ -24,7 +24,7 @@ inline pages::Request DefaultRequest(int layout = 0, const std::string& outputFo
 {
     pages::Request r;
     r.detail = settings::DetailedSettings::Defaults();
-    r.layout = layout;
+    r.layout = pages::LayoutOfNumber(layout);
     r.outputFolder = outputFolder;
     r.source = favorites;
     return r;

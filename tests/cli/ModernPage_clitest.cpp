@@ -1,0 +1,300 @@
+// zelk-convert --layout modern, and the page as a browser shows it: every
+// link with its text, address, folder and place as the source holds them,
+// separators, empty folders and icons; the search with script and every
+// link without; nothing loaded from anywhere; no sideways scrolling at
+// 360 pixels; text contrast in light and dark.
+#include "bookmarks/BookmarkFile.h"
+#include "support/BrowserFiles.h"
+#include "support/Chromium.h"
+#include "support/ConvertRunner.h"
+#include "support/IconStores.h"
+#include "support/TempDir.h"
+#include "support/WorkedExample.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <set>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Outcome = testing_support::ConvertOutcome;
+using testing_support::ReadFile;
+using testing_support::TempDir;
+
+Outcome Convert(const std::vector<std::string>& args)
+{
+    return testing_support::RunConvert(args);
+}
+
+TEST(ZelkConvertModern, WritesOnePageUnderTheListPagesNameWithTheTitleGiven)
+{
+    testing_support::ConvertTree t;
+    t.dir.writeFile("fav/a.url", testing_support::ShortcutFile("https://a.example/"));
+    Outcome o = Convert(t.Args({"--layout", "modern", "--list-file", "all.html", "--title", "Mes liens & <autres>"}));
+    ASSERT_EQ(o.exitCode, 0) << o.err;
+    EXPECT_EQ(testing_support::EntryCount(t.out), 1u);
+    const std::string page = ReadFile(t.out + "/all.html");
+    EXPECT_EQ(page.rfind("<!DOCTYPE html>\n", 0), 0u);
+    EXPECT_NE(page.find("<title>Mes liens &amp; &lt;autres&gt;</title>"), std::string::npos);
+    // The page speaks the user's language.
+    EXPECT_NE(page.find("<html lang=\"ja\">"), std::string::npos);
+    testing_support::ConvertSetup english;
+    english.env = {"ZELK_LANG=en"};
+    o = testing_support::RunConvert(t.Args({"--layout", "modern"}), english);
+    ASSERT_EQ(o.exitCode, 0) << o.err;
+    EXPECT_NE(ReadFile(t.out + "/link.html").find("<html lang=\"en\">"), std::string::npos);
+    EXPECT_NE(ReadFile(t.out + "/link.html").find("<title>fav</title>"), std::string::npos);
+
+    o = Convert(t.Args({"--layout", "Modern"}));
+    EXPECT_EQ(o.exitCode, 64);
+    EXPECT_EQ(o.err.rfind("zelk-convert: --layout は 0, 1, 2, modern のどれかです: Modern\n", 0), 0u) << o.err;
+}
+
+// The folder path of a link as the page shows it; text as the HTML parser
+// gives it back (CR LF and CR as LF), without the control characters that
+// HTML cannot carry.
+std::string Shown(const std::string& text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '\r') {
+            out += '\n';
+            if (i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        } else if (c >= 0x20 || c == '\t' || c == '\n') {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+// The lines the page reader gives for a tree: "path|title|href[|icon]",
+// "path|---" for a separator, "path/name|(empty)" for an empty folder.
+void Expected(const bookmarks::Folder& folder, const std::string& path, const std::set<std::string>& withIcons,
+              std::vector<std::string>& lines)
+{
+    for (const bookmarks::Folder::Item& item : folder.items()) {
+        switch (item.kind) {
+        case bookmarks::Folder::Item::Kind::Link: {
+            const bookmarks::Link& link = folder.links()[item.index];
+            lines.push_back(path + "|" + Shown(link.title.empty() ? link.url : link.title) + "|" + Shown(link.url)
+                            + (withIcons.count(link.url) ? "|icon" : ""));
+            break;
+        }
+        case bookmarks::Folder::Item::Kind::Separator:
+            lines.push_back(path + "|---");
+            break;
+        case bookmarks::Folder::Item::Kind::Folder: {
+            const bookmarks::Folder& sub = *folder.folders()[item.index];
+            const std::string subPath = (path.empty() ? "" : path + "/") + Shown(sub.name());
+            if (sub.items().empty())
+                lines.push_back(subPath + "|(empty)");
+            Expected(sub, subPath, withIcons, lines);
+            break;
+        }
+        }
+    }
+}
+
+// Reads the page in two frames 360 pixels wide, one with script and one
+// without, once both have loaded. WORD is what is typed into the box.
+const char* const kReader = R"html(<!DOCTYPE html>
+<html><body>
+<iframe id="live" src="PAGE" style="width:360px;height:900px;border:0"></iframe>
+<iframe id="still" sandbox="allow-same-origin" src="PAGE" style="width:360px;height:900px;border:0"></iframe>
+<script>
+window.addEventListener('load', function () {
+  const lines = [];
+  const name = s => (s.firstChild && s.firstChild.nodeType === 3) ? s.firstChild.data : '';
+  const pathOf = el => { const p = []; for (let f = el.parentElement.closest('details'); f; f = f.parentElement.closest('details')) p.unshift(name(f.querySelector(':scope>summary'))); return p.join('/'); };
+  const shown = el => el.getClientRects().length > 0;
+  function tree(d) {
+    const out = [];
+    for (const li of d.querySelectorAll('main li')) {
+      const path = pathOf(li);
+      if (li.classList.contains('s')) out.push(path + '|---');
+      else if (li.classList.contains('l')) { const a = li.querySelector('a'); const img = a.querySelector('img'); out.push(path + '|' + a.textContent + '|' + a.getAttribute('href') + (img && img.naturalWidth > 0 ? '|icon' : '')); }
+      else { const f = li.querySelector(':scope>details'); if (f && !f.querySelector('li')) out.push((path ? path + '/' : '') + name(f.querySelector(':scope>summary')) + '|(empty)'); }
+    }
+    return out;
+  }
+  function lum(c) { const m = c.match(/[\d.]+/g).map(Number); const f = v => { v /= 255; return v <= 0.03928 ? v / 12.92 : Math.pow((v + 0.055) / 1.055, 2.4); }; return 0.2126 * f(m[0]) + 0.7152 * f(m[1]) + 0.0722 * f(m[2]); }
+  function contrast(w, d) {
+    const bg = lum(w.getComputedStyle(d.documentElement).backgroundColor);
+    let min = 99;
+    for (const sel of ['h1', 'a', 'summary', '.n', '.d', '.t', '#q']) {
+      const e = d.querySelector(sel); if (!e) continue;
+      const l = lum(w.getComputedStyle(e).color);
+      min = Math.min(min, (Math.max(l, bg) + 0.05) / (Math.min(l, bg) + 0.05));
+    }
+    return Math.floor(min * 100);
+  }
+  const live = document.getElementById('live'), still = document.getElementById('still');
+  const w = live.contentWindow, d = live.contentDocument, s = still.contentDocument;
+  const e = d.documentElement;
+  lines.push('dark=' + w.matchMedia('(prefers-color-scheme: dark)').matches);
+  lines.push('contrast=' + (contrast(w, d) >= 450 ? 'ok' : contrast(w, d)));
+  lines.push('sideways=' + (e.scrollWidth > e.clientWidth ? e.scrollWidth + '>' + e.clientWidth : 'none'));
+  lines.push('requests=' + w.performance.getEntriesByType('resource').length);
+  lines.push('box=' + (shown(d.getElementById('q')) ? 'shown' : 'hidden'));
+  lines.push('still-box=' + (shown(s.getElementById('q')) ? 'shown' : 'hidden'));
+  lines.push('still-links=' + [...s.querySelectorAll('li.l')].filter(li => !li.closest('[hidden]')).length + '/' + s.querySelectorAll('li.l').length);
+  const q = d.getElementById('q');
+  q.value = 'WORD'; q.dispatchEvent(new w.Event('input'));
+  lines.push('found=' + [...d.querySelectorAll('li.l')].filter(shown).map(li => pathOf(li) + '>' + li.querySelector('a').textContent).join('+'));
+  lines.push('separators=' + [...d.querySelectorAll('li.s')].filter(shown).length);
+  q.value = ''; q.dispatchEvent(new w.Event('input'));
+  lines.push('cleared=' + [...d.querySelectorAll('li.l')].filter(li => !li.closest('[hidden]')).length);
+  lines.push('---');
+  for (const line of tree(d)) lines.push(line);
+  const out = document.createElement('pre');
+  out.id = 'zelk-dom';
+  out.textContent = lines.map(encodeURIComponent).join(' ');
+  document.body.appendChild(out);
+});
+</script>
+</body></html>
+)html";
+
+struct Source {
+    std::string what;
+    std::vector<std::string> args;
+    std::string word;                 // typed into the search box
+    std::vector<std::string> found;   // "path>title" of the links shown then
+    std::set<std::string> withIcons;  // the addresses whose icon the store holds
+};
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to)
+{
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+TEST(ZelkConvertModern, ABrowserShowsTheWholeTreeAndItsSearchInLightAndDark)
+{
+    const std::string chromium = testing_support::FindChromium();
+    if (chromium.empty())
+        GTEST_SKIP() << "chromium is not installed (scripts/setup.sh installs it): the page is not checked in a browser";
+    TempDir dir;
+    const std::string ini = dir.writeFile("zelk.ini", "");
+
+    // A Favorites folder.
+    const std::string fav = dir.makeDir("fav");
+    for (const auto& [path, url] : std::vector<std::pair<std::string, std::string>>{
+             {"Zeta.url", "https://zeta.example/"},
+             {"Alpha & <Beta>.url", "https://alpha.example/?a=1&b=2"},
+             {"ニュース/NHK.url", "https://www3.nhk.or.jp/news/"},
+             {"ニュース/深い/さらに深い/とても長いタイトルのページ それでも折り返して画面からはみ出さない.url",
+              "https://deep.example/aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"}})
+        dir.writeFile("fav/" + path, testing_support::ShortcutFile(url));
+    dir.makeDir("fav/空のフォルダ");
+
+    // A Firefox profile with the browser's own places.sqlite and an icon store.
+    const std::string firefox = testing_support::MakeFirefoxProfile(dir, "firefox", "abc.default");
+    sqlite3* db = testing_support::OpenFirefoxIconStore(firefox + "/favicons.sqlite");
+    testing_support::AddFirefoxIcon(db, {"https://www.mozilla.org/ja/firefox/", "https://www.mozilla.org/i.png", 32,
+                                         testing_support::kRedPng});
+    sqlite3_close(db);
+
+    // A Chromium profile with the browser's own Bookmarks and an icon store.
+    const std::string chrome = testing_support::MakeChromiumProfile(dir, "chromium", "Default");
+    bookmarks::Folder chromeTree;
+    ASSERT_FALSE(bookmarks::ReadFile(chrome + "/Bookmarks", chromeTree));
+    const std::string chromeIconPage = chromeTree.folders()[0]->links()[0].url;
+    db = testing_support::OpenChromiumIconStore(chrome + "/Favicons");
+    testing_support::AddChromiumIcon(db, {chromeIconPage, "https://x.example/favicon.ico", 16, testing_support::kGreenPng});
+    sqlite3_close(db);
+
+    const std::vector<Source> sources = {
+        {"favorites", {"--favorites", fav}, "nhk", {"ニュース>NHK"}, {}},
+        {"firefox", {"--bookmarks", firefox}, "firefox", {}, {"https://www.mozilla.org/ja/firefox/"}},
+        {"chromium", {"--bookmarks", chrome}, "zzzz-nothing", {}, {chromeIconPage}},
+        // Icons that Chromium stored itself.
+        {"chromium-icons",
+         {"--bookmarks", testing_support::BrowserFile("chromium-icons")},
+         "blue",
+         {"Bookmarks bar/色 Colours>Blue & <blue>"},
+         {"http://127.0.0.1:18731/red.html", "http://127.0.0.1:18731/blue.html"}},
+    };
+    for (const Source& source : sources) {
+        const std::string out = dir.makeDir("out-" + source.what);
+        std::vector<std::string> args{"--settings", ini, "--out", out, "--layout", "modern"};
+        args.insert(args.end(), source.args.begin(), source.args.end());
+        const Outcome o = Convert(args);
+        ASSERT_EQ(o.exitCode, 0) << source.what << o.err;
+        const std::string page = ReadFile(out + "/link.html");
+        // Nothing that a browser would fetch.
+        for (const char* fetch : {" src=\"http", "url(", "@import", "<link "})
+            EXPECT_EQ(page.find(fetch), std::string::npos) << source.what << fetch;
+
+        // What the page should show: the source's tree as it was read.
+        bookmarks::Folder tree;
+        if (source.what == "favorites") {
+            tree.AddLink({.title = "Alpha & <Beta>", .url = "https://alpha.example/?a=1&b=2"});
+            tree.AddLink({.title = "Zeta", .url = "https://zeta.example/"});
+            bookmarks::Folder& news = tree.AddFolder({.name = "ニュース"});
+            news.AddLink({.title = "NHK", .url = "https://www3.nhk.or.jp/news/"});
+            news.AddFolder({.name = "深い"}).AddFolder({.name = "さらに深い"}).AddLink(
+                {.title = "とても長いタイトルのページ それでも折り返して画面からはみ出さない",
+                 .url = "https://deep.example/aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"});
+            tree.AddFolder({.name = "空のフォルダ"});
+        } else {
+            ASSERT_FALSE(bookmarks::ReadFile(source.args[1], tree));
+        }
+        std::vector<std::string> expected;
+        Expected(tree, "", source.withIcons, expected);
+
+        const std::string reader = dir.writeFile("read-" + source.what + ".html",
+                                                 Replaced(Replaced(kReader, "PAGE", "out-" + source.what + "/link.html"),
+                                                          "WORD", source.word));
+        for (const bool dark : {false, true}) {
+            std::vector<std::string> flags{"--allow-file-access-from-files"};
+            if (dark)
+                flags.push_back("--blink-settings=preferredColorScheme=0");
+            const std::vector<std::string> lines =
+                testing_support::HeadlessDom(chromium, reader, dir / ("profile-" + source.what), flags);
+            const auto at = std::find(lines.begin(), lines.end(), "---");
+            ASSERT_NE(at, lines.end()) << source.what;
+            // The search shows the links whose title or address holds the word.
+            std::string found;
+            for (const std::string& line : expected) {
+                const std::size_t bar = line.find('|');
+                const std::size_t bar2 = line.find('|', bar + 1);
+                if (bar2 == std::string::npos)
+                    continue;
+                std::string text = line.substr(bar + 1);
+                std::transform(text.begin(), text.end(), text.begin(),
+                               [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+                if (text.find(source.word) != std::string::npos)
+                    found += (found.empty() ? "" : "+") + line.substr(0, bar) + ">" + line.substr(bar + 1, bar2 - bar - 1);
+            }
+            if (!source.found.empty()) {
+                EXPECT_EQ(found, source.found.front()) << source.what;
+            }
+            const std::size_t links = tree.LinkCount();
+            const std::vector<std::string> head(lines.begin(), at);
+            const std::vector<std::string> want{"dark=" + std::string(dark ? "true" : "false"),
+                                                "contrast=ok",
+                                                "sideways=none",
+                                                "requests=0",
+                                                "box=shown",
+                                                "still-box=hidden",
+                                                "still-links=" + std::to_string(links) + "/" + std::to_string(links),
+                                                "found=" + found,
+                                                "separators=0",
+                                                "cleared=" + std::to_string(links)};
+            EXPECT_EQ(head, want) << source.what << (dark ? " dark" : " light");
+            EXPECT_EQ(std::vector<std::string>(at + 1, lines.end()), expected) << source.what;
+        }
+    }
+}
+
+} // namespace
