@@ -31,8 +31,11 @@ errors::Error Parse(std::string_view bytes, Folder& tree, errors::Error* warning
 
 // Reads the file at `path` (file-system bytes) whole and parses it, the
 // errors and warning naming the file. "-" reads standard input to its end.
-// A browser's profile folder (one that holds places.sqlite or Bookmarks)
-// stands for that file. A places database is read with its write-ahead log
+// A browser's profile folder (one that holds a file the table of sources
+// names for a profile) stands for that file, or for its files read
+// together (the Chromium family's Bookmarks and AccountBookmarks,
+// qutebrowser's bookmarks and quickmarks); a Chromium "Bookmarks" file with
+// "AccountBookmarks" beside it is read with it. A places database is read with its write-ahead log
 // ("-wal" beside it), neither of them changed nor locked (see ReadPlaces).
 // Only a regular file is opened: a FIFO, a device or a folder is
 // NotARegularFile, before anything could block; a file that cannot be read
@@ -40,15 +43,20 @@ errors::Error Parse(std::string_view bytes, Folder& tree, errors::Error* warning
 // as it was.
 errors::Error ReadFile(const std::string& path, Folder& tree, errors::Error* warning = nullptr);
 
+// The whole regular file at `path` (standard input for "-") into `bytes`:
+// NotARegularFile for anything else, asked before it is opened (nothing
+// blocks); SourceUnreadable with the system's reason.
+errors::Error ReadBytes(const std::string& path, std::string& bytes);
+
 // Whether there is room now for a parse of `size` bytes that takes `factor`
 // times their size. The parsers' libraries do not survive running out of
 // memory (GLib aborts, libxml2 may loop), so room for what they will build
 // is asked for first, and then given back.
 bool RoomForParse(std::size_t size, std::size_t factor);
 
-// The bookmark file of a browser's profile folder: its places.sqlite
-// (Firefox) or its Bookmarks (the Chromium family), the first that is a
-// regular file; empty when it holds neither.
+// The bookmark file of a browser's profile folder (places.sqlite, Bookmarks,
+// bookmarks.json …, as the table of sources names them), the first that is
+// a regular file; empty when it holds none.
 std::string BookmarkFileInProfile(const std::string& folder);
 
 } // namespace bookmarks

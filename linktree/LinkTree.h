@@ -123,6 +123,11 @@ public:
     // may have the same name, as in a browser.
     Folder& AddFolder(const NewFolder& folder);
 
+    // Adds a sub-folder `folder` that holds what `contents` holds (its
+    // links, folders and separators, which it gives up): a whole source
+    // read on its own, put below a folder of its name.
+    Folder& AddTree(const NewFolder& folder, Folder&& contents);
+
     // Adds a link. One without a URL (after blanks at its ends are removed),
     // unless its URL is still to be read from a shortcut file, and Firefox's
     // "place:" queries are no links and are left out.

@@ -152,10 +152,22 @@ errors::Error ReadSource(const Request& request, SourceKind kind, ScanList& list
         return {};
     }
     errors::Error warning;
-    if (errors::Error e = bookmarks::ReadFile(request.source, list.tree(), &warning))
-        return e;
-    if (warning)
-        observer.Warning(warning);
+    if (request.sources.empty()) {
+        if (errors::Error e = bookmarks::ReadFile(request.source, list.tree(), &warning))
+            return e;
+        if (warning)
+            observer.Warning(warning);
+    }
+    // Several sources: each a first-level folder of its name.
+    for (const Request::NamedSource& source : request.sources) {
+        linktree::Folder read;
+        warning = {};
+        if (errors::Error e = bookmarks::ReadFile(source.path, read, &warning))
+            return e;
+        if (warning)
+            observer.Warning(warning);
+        list.tree().AddTree({.name = source.name}, std::move(read));
+    }
     ListOrder(list, order, true, false);
     return {};
 }
