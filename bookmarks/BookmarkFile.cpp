@@ -244,9 +244,10 @@ errors::Error ReadFile(const std::string& given, Folder& tree, errors::Error* wa
     // no damage of the file: it is being written.
     if (error.kind == errors::Kind::Damaged && !settled)
         error = errors::Fail(errors::Kind::Changing);
-    if (error.kind == errors::Kind::NotBookmarks && path != "-") {
-        // A file of a profile that is no bookmark file alone (the Chromium
-        // family's encrypted ones) stands for its profile.
+    if ((error.kind == errors::Kind::NotBookmarks || (!error && parsed.items().empty())) && path != "-") {
+        // A file of a profile that is no bookmark file alone, or gives
+        // nothing (the Chromium family's encrypted ones), stands for its
+        // profile.
         if (const Source* owner = ProfileOfFile(path, profile, 1); owner && owner->readProfile)
             return ReadProfile(*owner, profile, tree, warning);
     }
