@@ -103,9 +103,10 @@ std::string ChromiumProfile(const Source& source, const std::string& root, std::
     if (wanted.empty()) {
         if (IsOneName(lastUsed) && IsFolder(Join(root, lastUsed)))
             return Join(root, lastUsed);
-        std::string file;
-        if (!IsFolder(Join(root, "Default")) && ProfileSource(root, file) == &source)
-            return root;
+        if (!IsFolder(Join(root, "Default")))
+            for (const std::string_view name : source.files)
+                if (files::IsRegularFile(Join(root, name)))
+                    return root;
         return Join(root, "Default");
     }
     if (IsOneName(wanted) && IsFolder(Join(root, wanted)))

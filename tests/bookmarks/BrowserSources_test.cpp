@@ -5,6 +5,7 @@
 // qutebrowser; a browser's own folder and a name that is no browser.
 #include "bookmarks/BookmarkFile.h"
 #include "bookmarks/BrowserProfiles.h"
+#include "bookmarks/QutebrowserFile.h"
 #include "bookmarks/Sources.h"
 
 #include "bookmarks/BookmarkTesting.h"
@@ -388,8 +389,9 @@ TEST(BrowserSources, ABrowsersOwnFolderReadsItsDefaultProfile)
         std::string file, shown;
         EXPECT_EQ(bookmarks::ResolveBookmarkSource(c.given, places, file, nullptr, &shown), c.error);
         EXPECT_EQ(file, c.file);
-        if (!c.error)
+        if (!c.error) {
             EXPECT_EQ(shown, c.shown);
+        }
     }
 }
 

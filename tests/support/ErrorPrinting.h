@@ -19,11 +19,14 @@ inline const char* KindName(Kind kind)
     case Kind::Damaged: return "Damaged";
     case Kind::NoBrowser: return "NoBrowser";
     case Kind::SourceUnreadable: return "SourceUnreadable";
+    case Kind::Encrypted: return "Encrypted";
+    case Kind::UnknownSource: return "UnknownSource";
     case Kind::NotARegularFile: return "NotARegularFile";
     case Kind::TooDeep: return "TooDeep";
     case Kind::TooLarge: return "TooLarge";
     case Kind::Changing: return "Changing";
     case Kind::Truncated: return "Truncated";
+    case Kind::ProfilePassedOver: return "ProfilePassedOver";
     case Kind::Denied: return "Denied";
     case Kind::ReadFailed: return "ReadFailed";
     case Kind::ListFull: return "ListFull";
