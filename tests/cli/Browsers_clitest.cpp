@@ -213,7 +213,7 @@ TEST(ZelkConvertBrowsers, SeveralSourcesGiveOnePageWithAFolderForEach)
     // A first-level folder per source, named as --list-browsers names it,
     // in the order given.
     const std::size_t chromium = page.find(">Chromium<");
-    const std::size_t quickmarks = page.find(">qutebrowser/Quickmarks<");
+    const std::size_t quickmarks = page.find(">qutebrowser Quickmarks<");
     const std::size_t mine = page.find(">mine.html<");
     EXPECT_NE(chromium, std::string::npos) << page;
     EXPECT_NE(quickmarks, std::string::npos) << page;
