@@ -44,6 +44,7 @@ std::string DataHome(const HomePlaces& places)
 struct Install {
     std::string_view suffix;
     std::string root; // the browser's folder of profiles
+    bool isProfile = false;
 };
 
 std::vector<Install> InstallsOf(const Source& source, const HomePlaces& places)
@@ -53,7 +54,7 @@ std::vector<Install> InstallsOf(const Source& source, const HomePlaces& places)
         const std::string base = place.base == Base::Home     ? places.home
                                  : place.base == Base::Config ? ConfigHome(places)
                                                               : DataHome(places);
-        installs.push_back({place.suffix, Join(base, place.path)});
+        installs.push_back({place.suffix, Join(base, place.path), place.isProfile});
     }
     return installs;
 }
@@ -353,18 +354,20 @@ std::vector<BrowserFolder> BrowserFolders(const HomePlaces& places)
                 std::swap(installs[0], installs[1]);
         }
         const std::string file(source.files.front());
-        const bool profiles = source.profiles != Profiles::Folder;
+        const auto profiles = [&source](const Install& install) {
+            return source.profiles != Profiles::Folder && !install.isProfile;
+        };
         bool any = false;
         for (const Install& install : installs)
             if (IsFolder(install.root)) {
                 folders.push_back({std::string(source.name), std::string(source.shown) + std::string(install.suffix),
-                                   shown(install.root), file, profiles});
+                                   shown(install.root), file, profiles(install)});
                 any = true;
             }
         // None there: the browser's own folder, where it would keep them.
         if (!any)
             folders.push_back({std::string(source.name), std::string(source.shown), shown(installs.front().root), file,
-                               profiles});
+                               profiles(installs.front())});
     }
     return folders;
 }

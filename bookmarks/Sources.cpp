@@ -158,9 +158,10 @@ errors::Error ReadNetscapeContent(Content& c, Folder& tree, errors::Error& warni
 
 // Where each Chromium-based browser keeps its folder: below the
 // configuration folder, in its snap, in its Flatpak.
-std::vector<Place> ChromiumPlaces(std::string_view folder, std::string_view snap, std::string_view flatpak)
+std::vector<Place> ChromiumPlaces(std::string_view folder, std::string_view snap, std::string_view flatpak,
+                                  bool ownIsProfile = false)
 {
-    std::vector<Place> places{{"", Base::Config, folder}};
+    std::vector<Place> places{{"", Base::Config, folder, ownIsProfile}};
     if (!snap.empty())
         places.push_back({" (snap)", Base::Home, snap});
     places.push_back({" (Flatpak)", Base::Home, flatpak});
@@ -172,8 +173,7 @@ const std::vector<std::string_view> kChromiumFiles = {"Bookmarks", "AccountBookm
 
 Source Chromium(std::string_view name, std::string_view shown, std::vector<Place> places)
 {
-    return {name, shown, Profiles::Chromium, std::move(places), kChromiumFiles, nullptr, nullptr,
-            ReadChromiumFolder};
+    return {name, shown, Profiles::Chromium, std::move(places), kChromiumFiles, nullptr, nullptr, ReadChromiumFolder};
 }
 
 // The table. A new source: its reader (a file of its own), and a row here.
@@ -201,7 +201,7 @@ std::vector<Source> MakeSources()
                                 ".var/app/com.brave.Browser/config/BraveSoftware/Brave-Browser")),
         Chromium("vivaldi", "Vivaldi", ChromiumPlaces("vivaldi", "", ".var/app/com.vivaldi.Vivaldi/config/vivaldi")),
         Chromium("opera", "Opera",
-                 ChromiumPlaces("opera", "snap/opera/current/.config/opera", ".var/app/com.opera.Opera/config/opera")),
+                 ChromiumPlaces("opera", "snap/opera/current/.config/opera", ".var/app/com.opera.Opera/config/opera", true)),
         {"falkon", "Falkon", Profiles::Falkon,
          {{"", Base::Config, "falkon/profiles"},
           {" (snap)", Base::Home, "snap/falkon/current/.config/falkon/profiles"},

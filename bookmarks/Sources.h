@@ -70,6 +70,9 @@ struct Place {
     std::string_view suffix; // of the shown name: "", " (snap)", " (Flatpak)"
     Base base;
     std::string_view path;
+    // The folder is itself the browser's one profile there (Opera's own
+    // folder), though its other places hold profile folders.
+    bool isProfile = false;
 };
 
 // A reader: the tree of a file's content. `warning` (never null) learns of a
