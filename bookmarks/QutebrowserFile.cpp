@@ -88,18 +88,26 @@ void AddLines(QutebrowserKind kind, const std::vector<std::string_view>& lines, 
 
 QutebrowserKind QutebrowserKindOf(std::string_view text)
 {
-    const std::vector<std::string_view> lines = Lines(text);
-    if (lines.empty())
-        return QutebrowserKind::None;
+    // Line by line, stopping at the first that is neither kind's: most
+    // files asked about are HTML, whose first line tells.
+    bool any = false;
     bool bookmarks = true;
     bool quickmarks = true;
-    for (const std::string_view line : lines) {
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        const std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        if (Trim(line).empty())
+            continue;
+        any = true;
         const Line split = Split(line);
         bookmarks = bookmarks && IsAddress(split.first);
         quickmarks = quickmarks && !split.head.empty() && IsAddress(split.last);
         if (!bookmarks && !quickmarks)
             return QutebrowserKind::None;
     }
+    if (!any)
+        return QutebrowserKind::None;
     return bookmarks ? QutebrowserKind::Bookmarks : QutebrowserKind::Quickmarks;
 }
 
