@@ -1,7 +1,6 @@
 // A bookmark file, as the source of a conversion instead of a Favorites
-// folder: a Netscape bookmark file (bookmarks.html), a Chromium "Bookmarks"
-// file, Firefox's places.sqlite or one of its backups (.jsonlz4, .json),
-// told apart by their content.
+// folder: any kind the table of sources (Sources.h) knows, told apart by its
+// content.
 #pragma once
 
 #include "bookmarks/TreeNames.h"
@@ -15,12 +14,14 @@ namespace bookmarks {
 // Folders may nest this deep in a bookmark file; deeper is TooDeep.
 inline constexpr std::size_t kMaxDepth = 10000;
 
-// Parses the bytes of any kind of bookmark file into `tree`. An SQLite
+// Parses the bytes of any kind of bookmark file into `tree`, the kind the
+// first row of the table of sources that recognises them: an SQLite
 // database is taken for places.sqlite, a file with Mozilla's "mozLz40"
 // header for a compressed Firefox backup; a file that begins with "{" (after
-// a UTF-8 byte order mark and blanks) is JSON, Chromium's when it has
-// "roots", a Firefox backup when it is the places root; any other is taken
-// for HTML. In the text kinds NUL bytes are dropped and the rest read on.
+// a UTF-8 byte order mark and blanks) is JSON (Chromium's, Falkon's or a
+// Firefox backup); XBEL by its root element; qutebrowser's lines of
+// addresses; any other is taken for HTML. In the text kinds NUL bytes are
+// dropped and the rest read on.
 // NotBookmarks (with what the parser said and where in `detail`) when the
 // bytes are none of these; Damaged (with how in `detail`) when a database or
 // a compressed backup cannot be read; TooDeep when folders nest deeper than
