@@ -116,7 +116,7 @@ TEST(BrowserSources, BookmarksTheBrowserKeepsOnlyEncryptedAreTold)
         for (const char* name : c.files)
             home.writeFile(std::string(".config/google-chrome/Default/") + name,
                            std::string_view(name).starts_with("Encrypted")
-                               ? std::string("v10\x01\x02\x03 sealed", 16)
+                               ? std::string("v10\x01\x02\x03 sealed\0", 14)
                                : ChromiumJson(Url("x", "https://x.example/"), ""));
         std::string file;
         ASSERT_FALSE(bookmarks::FindBrowserFile("chrome", {home.path(), "", ""}, file));
