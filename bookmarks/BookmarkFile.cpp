@@ -1,11 +1,7 @@
 #include "bookmarks/BookmarkFile.h"
 
-#include "bookmarks/ChromiumFile.h"
-#include "bookmarks/FirefoxBackup.h"
 #include "bookmarks/FirefoxPlaces.h"
-#include "bookmarks/JsonText.h"
-#include "bookmarks/NetscapeFile.h"
-#include "bookmarks/XbelFile.h"
+#include "bookmarks/Sources.h"
 #include "platform/FileKind.h"
 
 #include <fcntl.h>
@@ -20,14 +16,6 @@
 
 namespace bookmarks {
 namespace {
-
-bool IsJson(std::string_view bytes)
-{
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
-        bytes.remove_prefix(3);
-    const std::size_t first = bytes.find_first_not_of(" \t\r\n");
-    return first != std::string_view::npos && bytes[first] == '{';
-}
 
 // Everything left to read from `fd` into `bytes`; the errno of a failed
 // read, or 0.
@@ -46,8 +34,9 @@ int ReadAll(int fd, std::size_t sizeHint, std::string& bytes)
     }
 }
 
-// The whole regular file at `path`, or standard input for "-".
-errors::Error Slurp(const std::string& path, std::string& bytes)
+} // namespace
+
+errors::Error ReadBytes(const std::string& path, std::string& bytes)
 {
     if (path == "-") {
         if (const int error = ReadAll(STDIN_FILENO, 0, bytes))
@@ -75,8 +64,6 @@ errors::Error Slurp(const std::string& path, std::string& bytes)
     return result;
 }
 
-} // namespace
-
 bool RoomForParse(std::size_t size, std::size_t factor)
 {
     if (size > std::numeric_limits<std::size_t>::max() / factor)
@@ -90,67 +77,22 @@ bool RoomForParse(std::size_t size, std::size_t factor)
 
 namespace {
 
-// A JSON file of either browser: Chromium's "Bookmarks" or a Firefox backup.
-errors::Error ParseJson(std::string_view text, Folder& tree)
-{
-    JsonParserPtr parser;
-    if (errors::Error e = LoadJson(text, parser))
-        return e;
-    JsonNode* top = json_parser_get_root(parser.get());
-    if (top && JSON_NODE_HOLDS_OBJECT(top)) {
-        JsonObject* object = json_node_get_object(top);
-        if (IsChromium(object))
-            return ReadChromium(object, tree);
-        if (IsFirefoxBackup(object))
-            return ReadFirefoxBackup(object, tree);
-    }
-    return errors::Fail(errors::Kind::NotBookmarks);
-}
-
-// Parses the bytes of a file of any kind; a places database with the bytes
-// of its write-ahead log.
+// Parses the bytes of a file of any kind, each kind recognised by the
+// table of sources; a places database with the bytes of its write-ahead log.
 errors::Error ParseWith(std::string_view bytes, std::string_view wal, Folder& tree, errors::Error* warning)
 {
-    // The binary kinds first, told by their headers: a NUL in them is data.
-    if (bytes.substr(0, kSqliteMagic.size()) == kSqliteMagic) {
-        // The rows are copied once from the database's pages.
-        if (!RoomForParse(bytes.size() + wal.size(), 4))
-            return errors::Fail(errors::Kind::OutOfMemory);
-        return ReadPlaces(bytes, wal, tree);
+    Content content(bytes, wal);
+    const Source* source = Recognised(content);
+    if (!source) {
+        // JSON that could not be parsed says why; JSON of no browser's.
+        if (content.jsonError())
+            return content.jsonError();
+        return errors::Fail(errors::Kind::NotBookmarks);
     }
-    if (bytes.substr(0, kMozLz4Magic.size()) == kMozLz4Magic) {
-        std::string text;
-        if (errors::Error e = DecompressMozLz4(bytes, text))
-            return e;
-        if (!IsJson(text))
-            return errors::Fail(errors::Kind::NotBookmarks);
-        return ParseWith(text, {}, tree, warning);
-    }
-    // A NUL byte ends no text: it is dropped, and the rest of the file read.
-    std::string withoutNul;
-    if (bytes.find('\0') != std::string_view::npos) {
-        withoutNul.reserve(bytes.size());
-        std::copy_if(bytes.begin(), bytes.end(), std::back_inserter(withoutNul),
-                     [](char c) { return c != '\0'; });
-        bytes = withoutNul;
-    }
-    // XBEL, told by its root element before the HTML parser, which would
-    // take any XML for tag soup.
-    if (IsXbel(bytes)) {
-        if (!RoomForParse(bytes.size(), 8))
-            return errors::Fail(errors::Kind::OutOfMemory);
-        return ReadXbel(bytes, tree);
-    }
-    // The HTML parser keeps no tree, but the text is converted and copied a
-    // few times (LoadJson asks for the room of a JSON tree).
-    if (IsJson(bytes))
-        return ParseJson(bytes, tree);
-    if (!RoomForParse(bytes.size(), 8))
-        return errors::Fail(errors::Kind::OutOfMemory);
-    bool truncated = false;
-    errors::Error error = ReadNetscape(bytes, tree, truncated);
-    if (!error && truncated && warning)
-        *warning = errors::Fail(errors::Kind::Truncated);
+    errors::Error found;
+    errors::Error error = source->read(content, tree, found);
+    if (!error && found && warning)
+        *warning = std::move(found);
     return error;
 }
 
@@ -195,7 +137,7 @@ errors::Error ReadLog(const std::string& path, Stamps before, std::string& bytes
     constexpr int kReads = 3;
     for (int read = 1;; ++read) {
         wal.clear();
-        if (errors::Error e = Slurp(path + "-wal", wal); e && e.system != ENOENT)
+        if (errors::Error e = ReadBytes(path + "-wal", wal); e && e.system != ENOENT)
             return e;
         const Stamps after = StampsOf(path);
         settled = after == before;
@@ -203,21 +145,60 @@ errors::Error ReadLog(const std::string& path, Stamps before, std::string& bytes
             return {};
         before = after;
         bytes.clear();
-        if (errors::Error e = Slurp(path, bytes))
+        if (errors::Error e = ReadBytes(path, bytes))
             return e;
     }
+}
+
+// The profile `profile` of a browser whose files are read together.
+errors::Error ReadProfile(const Source& source, const std::string& profile, Folder& tree, errors::Error* warning)
+{
+    Folder read;
+    errors::Error found;
+    if (errors::Error e = source.readProfile(profile, read, found)) {
+        if (e.path.empty())
+            e.path = profile;
+        return e;
+    }
+    tree = std::move(read);
+    if (warning && found) {
+        found.path = profile;
+        *warning = std::move(found);
+    }
+    return {};
+}
+
+// The browser whose profile the file `path` belongs to, by the file's name
+// (its path's end: "Bookmarks", "bookmarks/urls" …) and at least `least`
+// of the browser's files in that profile; `profile` the profile's folder.
+const Source* ProfileOfFile(const std::string& path, std::string& profile, int least)
+{
+    for (const Source& source : Sources()) {
+        if (!source.readProfile)
+            continue;
+        for (const std::string_view name : source.files) {
+            if (!path.ends_with(name) || (path.size() > name.size() && path[path.size() - name.size() - 1] != '/'))
+                continue;
+            const std::string folder = path.size() == name.size() ? "." : path.substr(0, path.size() - name.size());
+            int present = 0;
+            for (const std::string_view other : source.files)
+                present += files::IsRegularFile(files::Join(folder, other)) ? 1 : 0;
+            if (present >= least) {
+                profile = folder;
+                return &source;
+            }
+        }
+    }
+    return nullptr;
 }
 
 } // namespace
 
 std::string BookmarkFileInProfile(const std::string& folder)
 {
-    for (const char* name : {"places.sqlite", "Bookmarks"}) {
-        const std::string file = files::Join(folder, name);
-        if (files::IsRegularFile(file))
-            return file;
-    }
-    return std::string();
+    std::string file;
+    ProfileSource(folder, file);
+    return file;
 }
 
 errors::Error Parse(std::string_view bytes, Folder& tree, errors::Error* warning)
@@ -227,14 +208,27 @@ errors::Error Parse(std::string_view bytes, Folder& tree, errors::Error* warning
 
 errors::Error ReadFile(const std::string& given, Folder& tree, errors::Error* warning)
 {
-    // A browser's profile folder stands for the bookmark file in it.
+    // A browser's profile folder stands for the bookmark file in it, or
+    // for its files read together; so does a file of such a profile that
+    // has another of the profile's files beside it.
     std::string path = given;
-    if (path != "-" && files::IsFolder(path))
-        if (std::string file = BookmarkFileInProfile(path); !file.empty())
+    std::string profile;
+    const Source* source = nullptr;
+    if (path != "-" && files::IsFolder(path)) {
+        std::string file;
+        source = ProfileSource(path, file);
+        if (source && !source->readProfile)
             path = std::move(file);
+        else
+            profile = path;
+    } else if (path != "-") {
+        source = ProfileOfFile(path, profile, 2);
+    }
+    if (source && source->readProfile && !profile.empty())
+        return ReadProfile(*source, profile, tree, warning);
     std::string bytes;
     const Stamps before = path != "-" ? StampsOf(path) : Stamps{};
-    if (errors::Error e = Slurp(path, bytes))
+    if (errors::Error e = ReadBytes(path, bytes))
         return e;
     // Beside a places database, the log of what Firefox wrote last.
     std::string wal;
@@ -250,6 +244,13 @@ errors::Error ReadFile(const std::string& given, Folder& tree, errors::Error* wa
     // no damage of the file: it is being written.
     if (error.kind == errors::Kind::Damaged && !settled)
         error = errors::Fail(errors::Kind::Changing);
+    if ((error.kind == errors::Kind::NotBookmarks || (!error && parsed.items().empty())) && path != "-") {
+        // A file of a profile that is no bookmark file alone, or gives
+        // nothing (the Chromium family's encrypted ones), stands for its
+        // profile.
+        if (const Source* owner = ProfileOfFile(path, profile, 1); owner && owner->readProfile)
+            return ReadProfile(*owner, profile, tree, warning);
+    }
     if (error) {
         if (error.path.empty() || error.kind != errors::Kind::SourceUnreadable)
             error.path = path;

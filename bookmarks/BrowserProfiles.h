@@ -1,8 +1,10 @@
 // Where the browsers keep their bookmarks in the user's home, found as each
-// browser finds its own default profile: Firefox by its profiles.ini (the
-// installation's default, else the profile marked Default=1), the Chromium
-// family by its "Local State" (the profile last used, else "Default"); in
-// the browser's own folders, its snap's and its Flatpak's.
+// browser finds its own default profile: Firefox by its profiles.ini,
+// installs.ini and profile groups (the installation's default, else the
+// profile marked Default=1), the Chromium family by its "Local State" (the
+// profile last used, else "Default"), Falkon by its profiles.ini; in the
+// browser's own folders, its snap's and its Flatpak's, as the table of
+// sources (Sources.h) names them.
 #pragma once
 
 #include "platform/Error.h"
@@ -13,11 +15,13 @@
 
 namespace bookmarks {
 
-// The folders the search starts from: $HOME and $XDG_CONFIG_HOME (empty for
-// the default, $HOME/.config).
+// The folders the search starts from: $HOME, $XDG_CONFIG_HOME (empty for
+// the default, $HOME/.config) and $XDG_DATA_HOME (empty for the default,
+// $HOME/.local/share).
 struct HomePlaces {
     std::string home;
     std::string configHome;
+    std::string dataHome;
 };
 
 // The process's own: from its environment.
@@ -25,19 +29,22 @@ HomePlaces HomePlacesHere();
 
 // A browser's bookmarks, found.
 struct FoundBrowser {
-    std::string name;    // as --bookmarks takes it: "firefox", "chromium" …
-    std::string shown;   // as a menu shows it: "Firefox", "Chromium (snap)" …
+    std::string name;    // as --bookmarks takes it: "firefox", "firefox:work", "chromium" …
+    std::string shown;   // as a menu shows it: "Firefox", "Firefox: work", "Chromium (snap)" …
     std::string profile; // the profile folder
-    std::string file;    // its bookmark file (places.sqlite or Bookmarks)
+    std::string file;    // its bookmark file (places.sqlite, Bookmarks …)
+    bool isDefault = true; // the profile the browser starts with
 };
 
-// The names that stand for a browser: firefox, chromium, chrome, edge,
-// brave, vivaldi.
+// The names that stand for a browser, in the table's order: firefox,
+// chromium, chrome, edge, brave, vivaldi, opera, falkon, konqueror,
+// qutebrowser.
 const std::vector<std::string_view>& BrowserNames();
 
 // Every browser whose default profile holds its bookmark file, in the order
 // of BrowserNames, each in its own folders first, then its snap's, then its
-// Flatpak's. Reads only small files (profiles.ini, Local State), never
+// Flatpak's; Firefox's other profiles after its default, each named
+// "firefox:NAME" and shown "Firefox: NAME". Reads only small files (profiles.ini, Local State), never
 // blocks on one. A profile whose profiles.ini says IsRelative=0 but gives a
 // relative Path is passed over, and `passedOver` (when given) learns of it
 // (ProfilePassedOver, with profiles.ini's path and the Path as its detail).
@@ -54,15 +61,18 @@ bool IsBrowserName(std::string_view source);
 // NoBrowser (with `source` as the path) when no such profile has its
 // bookmark file; OutOfMemory (with its path) when profiles.ini or Local
 // State could not be parsed for want of memory.
+// `shown` (when given) gets the browser's name as FindBrowsers shows it.
 errors::Error FindBrowserFile(std::string_view source, const HomePlaces& places, std::string& file,
-                              std::vector<errors::Error>* passedOver = nullptr);
+                              std::vector<errors::Error>* passedOver = nullptr, std::string* shown = nullptr);
 
 // Where a browser keeps its profiles, for the hint after a file that is no
 // bookmark file.
 struct BrowserFolder {
+    std::string name;   // as --bookmarks takes it
     std::string shown;  // "Firefox", "Chromium (snap)" …
     std::string folder; // its folder of profiles, "~/" for the home folder
-    std::string file;   // the bookmark file in a profile: places.sqlite or Bookmarks
+    std::string file;   // the bookmark file in a profile: places.sqlite, Bookmarks …
+    bool profiles = true; // false: the folder is the browser's one profile
 };
 
 // Each browser's folders of profiles that are there on this system (its
@@ -72,10 +82,15 @@ struct BrowserFolder {
 std::vector<BrowserFolder> BrowserFolders(const HomePlaces& places);
 
 // What --bookmarks names: a path that exists as it is (a file in the current
-// folder called "firefox" is that file), else a browser's name as
-// FindBrowserFile finds it, else the path as it is (whose reading then says
-// what is wrong).
+// folder called "firefox" is that file; a browser's own folder of profiles,
+// such as ~/.config/chromium, stands for its default profile, or is
+// NoBrowser with the folder as its path when it has none), else a browser's
+// name as FindBrowserFile finds it; a name alone (no "/" and no ".") that is
+// no browser is UnknownSource; else the path as it is (whose reading then
+// says what is wrong).
+// `shown` (when given) gets its name as --list-browsers shows a browser, or
+// the name of the file or folder.
 errors::Error ResolveBookmarkSource(const std::string& given, const HomePlaces& places, std::string& file,
-                                    std::vector<errors::Error>* passedOver = nullptr);
+                                    std::vector<errors::Error>* passedOver = nullptr, std::string* shown = nullptr);
 
 } // namespace bookmarks

@@ -1,8 +1,10 @@
 #include "bookmarks/ChromiumFile.h"
 
 #include "bookmarks/BookmarkFile.h"
+#include "platform/FileKind.h"
 #include "platform/Language.h"
 
+#include <algorithm>
 #include <charconv>
 #include <deque>
 #include <string>
@@ -94,49 +96,133 @@ ChromiumRootNames ChromiumRootNamesHere()
 
 bool IsChromium(JsonObject* top)
 {
-    return ObjectMember(top, "roots") != nullptr;
+    // Falkon's file has "roots" too, with its bookmarks menu among them.
+    JsonObject* roots = ObjectMember(top, "roots");
+    return roots && !json_object_has_member(roots, "bookmark_menu");
 }
 
 errors::Error ReadChromium(JsonObject* top, Folder& tree)
 {
-    JsonObject* roots = ObjectMember(top, "roots");
-    if (!roots)
+    return ReadChromiumProfile(top, nullptr, tree);
+}
+
+errors::Error ReadChromiumProfile(JsonObject* local, JsonObject* account, Folder& tree)
+{
+    JsonObject* localRoots = ObjectMember(local, "roots");
+    JsonObject* accountRoots = account ? ObjectMember(account, "roots") : nullptr;
+    if (!localRoots)
         return errors::Fail(errors::Kind::NotBookmarks);
-    const auto root = [roots](const char* key) -> JsonObject* {
-        JsonObject* node = ObjectMember(roots, key);
-        return node && StringMember(node, "type") == "folder" ? node : nullptr;
+    // A root folder of each file, the local one first.
+    const auto roots = [&](JsonObject* parent, JsonObject* accountParent, const char* key) {
+        std::vector<JsonObject*> found;
+        for (JsonObject* from : {parent, accountParent}) {
+            JsonObject* node = from ? ObjectMember(from, key) : nullptr;
+            if (node && StringMember(node, "type") == "folder")
+                found.push_back(node);
+        }
+        return found;
     };
     const ChromiumRootNames names = ChromiumRootNamesHere();
     const errors::Error tooDeep = errors::Fail(errors::Kind::TooDeep);
     Folder result;
-    if (JsonObject* bar = root("bookmark_bar"))
-        if (!AddChildren(bar, result.AddFolder(FolderOf(bar, names.bar, Role::Toolbar)), 1))
-            return tooDeep;
-    if (JsonObject* other = root("other"))
-        if (!AddChildren(other, result, 0))
-            return tooDeep;
-    if (JsonObject* synced = root("synced"); synced && HasChildren(synced))
-        if (!AddChildren(synced, result.AddFolder(FolderOf(synced, names.mobile, Role::Mobile)), 1))
-            return tooDeep;
-
-    std::vector<std::string> others;
-    GList* members = json_object_get_members(roots);
-    for (GList* m = members; m; m = m->next) {
-        const std::string key = static_cast<const char*>(m->data);
-        if (key != "bookmark_bar" && key != "other" && key != "synced")
-            others.push_back(key);
-    }
-    g_list_free(members);
-    for (const std::string& key : others) {
-        JsonObject* node = root(key.c_str());
-        if (!node)
+    // Each root's local children, then the account's, as the browser's own
+    // export orders them; a root folder takes the local file's dates.
+    const auto addRoot = [&](const std::vector<JsonObject*>& nodes, Folder& into, std::size_t level) {
+        for (JsonObject* node : nodes)
+            if (!AddChildren(node, into, level))
+                return false;
+        return true;
+    };
+    const auto addRootFolder = [&](const std::vector<JsonObject*>& nodes, std::string_view name, Role role) {
+        return nodes.empty() || addRoot(nodes, result.AddFolder(FolderOf(nodes.front(), name, role)), 1);
+    };
+    if (!addRootFolder(roots(localRoots, accountRoots, "bookmark_bar"), names.bar, Role::Toolbar))
+        return tooDeep;
+    if (!addRoot(roots(localRoots, accountRoots, "other"), result, 0))
+        return tooDeep;
+    std::vector<JsonObject*> synced = roots(localRoots, accountRoots, "synced");
+    std::erase_if(synced, [](JsonObject* node) { return !HasChildren(node); });
+    if (!addRootFolder(synced, names.mobile, Role::Mobile))
+        return tooDeep;
+    // Opera's own roots: its speed dial, unsorted bookmarks and the user's
+    // root as folders; its trash is left out, as the browser leaves it out
+    // of its bookmarks.
+    JsonObject* custom = ObjectMember(localRoots, "custom_root");
+    JsonObject* accountCustom = accountRoots ? ObjectMember(accountRoots, "custom_root") : nullptr;
+    struct OperaRoot {
+        const char* key;
+        std::string_view name;
+    };
+    for (const OperaRoot& opera : {OperaRoot{"speedDial", "Speed Dial"}, OperaRoot{"unsorted", "Unsorted Bookmarks"},
+                                   OperaRoot{"userRoot", "My Folders"}}) {
+        const std::vector<JsonObject*> nodes = roots(custom, accountCustom, opera.key);
+        if (nodes.empty())
             continue;
-        const std::string_view shown = StringMember(node, "name");
-        if (!AddChildren(node, result.AddFolder(FolderOf(node, shown.empty() ? std::string_view(key) : shown)), 1))
+        const std::string_view shown = StringMember(nodes.front(), "name");
+        if (!addRootFolder(nodes, shown.empty() ? opera.name : shown, Role::None))
+            return tooDeep;
+    }
+
+    // Any other folder root, in the order of the local file, then those
+    // only the account has.
+    std::vector<std::string> others;
+    for (JsonObject* from : {localRoots, accountRoots}) {
+        if (!from)
+            continue;
+        GList* members = json_object_get_members(from);
+        for (GList* m = members; m; m = m->next) {
+            const std::string key = static_cast<const char*>(m->data);
+            if (key != "bookmark_bar" && key != "other" && key != "synced" && key != "custom_root"
+                && std::find(others.begin(), others.end(), key) == others.end())
+                others.push_back(key);
+        }
+        g_list_free(members);
+    }
+    for (const std::string& key : others) {
+        const std::vector<JsonObject*> nodes = roots(localRoots, accountRoots, key.c_str());
+        if (nodes.empty())
+            continue;
+        const std::string_view shown = StringMember(nodes.front(), "name");
+        if (!addRootFolder(nodes, shown.empty() ? std::string_view(key) : shown, Role::None))
             return tooDeep;
     }
     tree = std::move(result);
     return {};
+}
+
+errors::Error ReadChromiumFolder(const std::string& profile, Folder& tree, errors::Error&)
+{
+    struct File {
+        const char* plain;
+        const char* encrypted;
+    };
+    std::string bytes[2];
+    JsonParserPtr parsers[2];
+    JsonObject* tops[2] = {nullptr, nullptr};
+    int index = 0;
+    for (const File file : {File{"Bookmarks", "EncryptedBookmarks2"},
+                            File{"AccountBookmarks", "EncryptedAccountBookmarks2"}}) {
+        const std::string plain = files::Join(profile, file.plain);
+        if (!files::IsRegularFile(plain)) {
+            if (const std::string encrypted = files::Join(profile, file.encrypted); files::IsRegularFile(encrypted))
+                return errors::Fail(errors::Kind::Encrypted, 0, encrypted);
+            continue;
+        }
+        if (errors::Error e = ReadBytes(plain, bytes[index]))
+            return e;
+        errors::Error e = LoadJson(bytes[index], parsers[index]);
+        JsonNode* top = e ? nullptr : json_parser_get_root(parsers[index].get());
+        if (!e && (!top || !JSON_NODE_HOLDS_OBJECT(top) || !IsChromium(json_node_get_object(top))))
+            e = errors::Fail(errors::Kind::NotBookmarks);
+        if (e) {
+            e.path = plain;
+            return e;
+        }
+        tops[index++] = json_node_get_object(top);
+    }
+    if (index == 0)
+        return errors::Fail(errors::Kind::NotBookmarks, 0, profile);
+    return ReadChromiumProfile(tops[0], tops[1], tree);
 }
 
 errors::Error ReadChromium(std::string_view bytes, Folder& tree)

@@ -11,6 +11,7 @@
 
 #include "platform/Error.h"
 
+#include <string>
 #include <string_view>
 
 namespace bookmarks {
@@ -36,6 +37,23 @@ bool IsChromium(JsonObject* top);
 // and folders kept. NotBookmarks when `top` has no "roots" object; TooDeep
 // when folders nest deeper than kMaxDepth.
 errors::Error ReadChromium(JsonObject* top, Folder& tree);
+
+// The tree of a profile's two files: "Bookmarks" (`local`) and the
+// signed-in account's "AccountBookmarks" (`account`, may be null), as the
+// browser shows them together: each root's local children first, then the
+// account's. Opera's "custom_root" (speed dial, unsorted bookmarks, the
+// user's root) gives first-level folders after the mobile bookmarks; its
+// trash is left out.
+errors::Error ReadChromiumProfile(JsonObject* local, JsonObject* account, Folder& tree);
+
+// A profile folder of the family: its "Bookmarks" and "AccountBookmarks"
+// read together (see ReadChromiumProfile), either may be missing. Encrypted
+// (with the encrypted file as its path) when the browser keeps a file of
+// the two only encrypted ("EncryptedBookmarks2",
+// "EncryptedAccountBookmarks2" without its plain twin): what can be read
+// would be part of the bookmarks. NotBookmarks (with the file as its path)
+// when a file is no Chromium bookmark file.
+errors::Error ReadChromiumFolder(const std::string& profile, Folder& tree, errors::Error& warning);
 
 // The same from the bytes of the file (see LoadJson for their errors).
 errors::Error ReadChromium(std::string_view bytes, Folder& tree);

@@ -28,6 +28,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <exception>
@@ -69,14 +70,22 @@ const char* const kUsageText = ZELK_TRANSLATE_NOOP(
     "  --index-file NAME   目次のファイル名\n"
     "  --frame-file NAME   フレームのファイル名\n"
     "  --bookmarks FILE    お気に入りのフォルダの代わりにブラウザのブックマークファイル\n"
-    "                      (HTML 形式、XBEL、Chromium 系の Bookmarks、Firefox の\n"
-    "                      places.sqlite とバックアップ .jsonlz4 / .json) を変換する。ブラウザの\n"
-    "                      プロファイルのフォルダも指定できる\n"
+    "                      (HTML 形式、XBEL、Chromium 系の Bookmarks と AccountBookmarks、\n"
+    "                      Firefox の places.sqlite とバックアップ .jsonlz4 / .json、Falkon の\n"
+    "                      bookmarks.json、qutebrowser の bookmarks/urls と quickmarks) を\n"
+    "                      変換する。形式は中身で判断する。ブラウザのプロファイルのフォルダや\n"
+    "                      ブラウザのフォルダ (~/.config/chromium など) も指定できる\n"
     "  --bookmarks BROWSER[:PROFILE]\n"
-    "                      ブラウザ (firefox, chromium, chrome, edge, brave, vivaldi)\n"
-    "                      の既定のプロファイル (または PROFILE) のブックマークを変換する。\n"
-    "                      その名前のファイルがあればファイルを読む\n"
+    "                      ブラウザの既定のプロファイル (または PROFILE) のブックマークを\n"
+    "                      変換する。その名前のファイルがあればファイルを読む。ブラウザと\n"
+    "                      ブックマークの場所 (snap と Flatpak のものも探す):\n"
+    "%1"
+    "                      GNOME Web (Epiphany) のブックマーク (GVDB 形式) は読めない\n"
+    "                      (GNOME Web で HTML ファイルに書き出せば読める)。\n"
+    "                      --bookmarks を何度も指定すると、ソースごとに最上位のフォルダを\n"
+    "                      作ってひとつのページにまとめる\n"
     "  --list-browsers     ブックマークが見つかったブラウザとそのファイルを表示する\n"
+    "                      (Firefox はプロファイルごとに一行、既定のものは名前だけ)\n"
     "  --file-order        ブックマークをファイルの順に並べる (--bookmarks と一緒に)\n"
     "  --export-bookmarks FILE\n"
     "                      お気に入り (またはブックマークファイル) をブラウザが読み込める\n"
@@ -94,7 +103,7 @@ const char* const kUsageText = ZELK_TRANSLATE_NOOP(
     "\n"
     "終了コード: 0 作成した, 1 リンクが見つからない (何も書き込まない),\n"
     "2 お気に入りまたは保存先のフォルダが不正、ブックマークファイルが読めないか形式が違うか壊れている、\n"
-    "ブラウザのブックマークが見つからない、"
+    "ブラウザのブックマークが見つからないか暗号化されている、ブラウザでもファイルでもフォルダでもない名前、"
     "指定した設定ファイルが読めない, 3 ページファイル (書き出すブックマークファイル) を作成できない,\n"
     "64 コマンドラインの誤り (書き出すブックマークファイルがページファイルと同じファイルなど),\n"
     "70 そのほかのエラー\n");
@@ -115,10 +124,28 @@ AnsiString SayAnsi(const char* sourceUtf8, std::initializer_list<std::string_vie
 // (pages::BrowserFoldersHint), then how to name a browser.
 const char* const kFormatsText = ZELK_TRANSLATE_NOOP("zelk-convert",
     "読めるのは次の形式です: HTML 形式のブックマークファイル (bookmarks.html、どのブラウザも\n"
-    "書き出せる)、Chromium 系のブラウザの Bookmarks、Firefox の places.sqlite とその\n"
-    "バックアップ (同じフォルダの bookmarkbackups/ の .jsonlz4, .json)。");
+    "書き出せる)、XBEL (Konqueror の bookmarks.xml)、Chromium 系のブラウザの Bookmarks と\n"
+    "AccountBookmarks、Firefox の places.sqlite とそのバックアップ (同じフォルダの\n"
+    "bookmarkbackups/ の .jsonlz4, .json)、Falkon の bookmarks.json、qutebrowser の\n"
+    "bookmarks/urls と quickmarks。");
 const char* const kBrowserNameText = ZELK_TRANSLATE_NOOP("zelk-convert",
     "--bookmarks firefox のようにブラウザの名前を指定すれば、そのブラウザのブックマークを探して読みます。");
+
+// Each browser that --bookmarks names, and where it keeps its bookmarks in
+// its own folders (the search looks in its snap's and its Flatpak's too),
+// one a line, as the usage text lists them.
+AnsiString BrowserPlaces()
+{
+    const AnsiString profile = SayAnsi(ZELK_TRANSLATE_NOOP("zelk-convert", "<プロファイル>"));
+    AnsiString lines;
+    for (const bookmarks::BrowserFolder& browser : bookmarks::BrowserFolders({"~", "", ""})) {
+        std::string name = browser.name;
+        name.resize(std::max<std::size_t>(name.size() + 1, 13), ' ');
+        lines += "                        " + sjis::FromUtf8(name) + sjis::FromFileName(browser.folder) + "/"
+                 + (browser.profiles ? profile + "/" : AnsiString()) + sjis::FromUtf8(browser.file) + "\n";
+    }
+    return lines;
+}
 
 struct Options {
     std::optional<std::string> settingsFile;
@@ -129,7 +156,7 @@ struct Options {
     std::optional<std::string> listFile;
     std::optional<std::string> indexFile;
     std::optional<std::string> frameFile;
-    std::optional<std::string> bookmarks;
+    std::vector<std::string> bookmarks; // each --bookmarks, in order
     std::optional<std::string> exportBookmarks;
     std::optional<bookmarks::ExportFormat> exportFormat;
     bool fileOrder = false;
@@ -174,9 +201,10 @@ std::optional<int> Parse(int argc, char** argv, Options& options)
         {"--settings", &options.settingsFile}, {"--favorites", &options.favorites},
         {"--out", &options.out},               {"--list-file", &options.listFile},
         {"--index-file", &options.indexFile},  {"--frame-file", &options.frameFile},
-        {"--bookmarks", &options.bookmarks},   {"--export-bookmarks", &options.exportBookmarks},
+        {"--export-bookmarks", &options.exportBookmarks},
         {"--title", &options.title},
     };
+    std::optional<std::string> bookmarkSource;
     std::optional<std::string> layout;
     std::optional<std::string> exportFormat;
     for (int i = 1; i < argc; ++i) {
@@ -190,6 +218,7 @@ std::optional<int> Parse(int argc, char** argv, Options& options)
         }
         std::optional<std::string>* target = arg == "--layout"          ? &layout
                                              : arg == "--export-format" ? &exportFormat
+                                             : arg == "--bookmarks"     ? &bookmarkSource
                                                                         : nullptr;
         for (const Valued& v : valued)
             if (arg == v.name)
@@ -202,6 +231,9 @@ std::optional<int> Parse(int argc, char** argv, Options& options)
             } else {
                 return UsageError(Say(ZELK_TRANSLATE_NOOP("zelk-convert", "%1 には値が必要です。"), {arg}));
             }
+            // --bookmarks may be given more than once: each is a source.
+            if (target == &bookmarkSource)
+                options.bookmarks.push_back(*bookmarkSource);
             continue;
         }
         if (inlineValue)
@@ -238,12 +270,14 @@ std::optional<int> Parse(int argc, char** argv, Options& options)
         if (!options.exportBookmarks)
             return UsageError(Say(ZELK_TRANSLATE_NOOP("zelk-convert", "--export-format は --export-bookmarks と一緒に指定します。")));
     }
-    if (options.bookmarks && options.favorites)
+    if (!options.bookmarks.empty() && options.favorites)
         return UsageError(Say(ZELK_TRANSLATE_NOOP("zelk-convert", "--bookmarks と --favorites は一緒に指定できません。")));
-    if (options.fileOrder && !options.bookmarks)
+    if (options.fileOrder && options.bookmarks.empty())
         return UsageError(Say(ZELK_TRANSLATE_NOOP("zelk-convert", "--file-order は --bookmarks と一緒に指定します。")));
     if (options.watch && options.open)
         return UsageError(Say(ZELK_TRANSLATE_NOOP("zelk-convert", "--watch と --open は一緒に指定できません。")));
+    if (options.watch && options.bookmarks.size() > 1)
+        return UsageError(Say(ZELK_TRANSLATE_NOOP("zelk-convert", "--watch で見張れる --bookmarks はひとつです。")));
     return std::nullopt;
 }
 
@@ -370,9 +404,9 @@ pages::Request RequestOf(const Options& options, const settings::SettingsRecord&
     request.sourceKind = pages::SourceKind::FavoritesFolder;
     if (options.favorites)
         request.source = *options.favorites;
-    if (options.bookmarks) {
+    if (!options.bookmarks.empty()) {
         request.sourceKind = pages::SourceKind::BookmarkFile;
-        request.source = *options.bookmarks;
+        request.source = options.bookmarks.front();
     }
     request.fileOrder = options.fileOrder;
     request.makePages = !options.exportBookmarks || options.out;
@@ -416,22 +450,28 @@ int Run(const Options& options)
     }
     settings::LoadSettingsRecord(record, settingsFile);
     pages::Request request = RequestOf(options, record);
-    if (options.bookmarks) {
-        // A browser's name stands for its bookmark file; a path that exists
-        // is read as it is.
+    // A browser's name stands for its bookmark file; a path that exists is
+    // read as it is. Several sources: each is a first-level folder, named
+    // as --list-browsers names a browser (a file by its name).
+    for (const std::string& given : options.bookmarks) {
         std::vector<errors::Error> passedOver;
-        const errors::Error e = bookmarks::ResolveBookmarkSource(*options.bookmarks, bookmarks::HomePlacesHere(),
-                                                                 request.source, &passedOver);
+        pages::Request::NamedSource source;
+        const errors::Error e = bookmarks::ResolveBookmarkSource(given, bookmarks::HomePlacesHere(), source.path,
+                                                                 &passedOver, &source.name);
         TellPassedOver(passedOver);
         if (e)
             return Reported(e, request);
         // A browser named by its name titles its modern page.
-        if (request.title.empty() && pages::RowOf(request.layout).wholeTree
-            && bookmarks::IsBrowserName(*options.bookmarks))
-            for (const bookmarks::FoundBrowser& found : bookmarks::FindBrowsers(bookmarks::HomePlacesHere()))
-                if (found.file == request.source)
-                    request.title = found.shown;
+        if (options.bookmarks.size() == 1 && request.title.empty() && pages::RowOf(request.layout).wholeTree
+            && bookmarks::IsBrowserName(given))
+            request.title = source.name;
+        if (options.bookmarks.size() > 1)
+            request.sources.push_back(std::move(source));
+        else
+            request.source = std::move(source.path);
     }
+    if (!request.sources.empty())
+        request.source = request.sources.front().path;
     if (options.watch) {
         // The settings file read again when it changes; the options still
         // override what they name.
@@ -439,9 +479,10 @@ int Run(const Options& options)
             settings::SettingsRecord changed = settings::SettingsRecord::AsCreated();
             settings::LoadSettingsRecord(changed, settingsFile);
             next = RequestOf(options, changed);
-            return options.bookmarks ? bookmarks::ResolveBookmarkSource(*options.bookmarks, bookmarks::HomePlacesHere(),
-                                                                         next.source)
-                                     : errors::Error();
+            return !options.bookmarks.empty()
+                       ? bookmarks::ResolveBookmarkSource(options.bookmarks.front(), bookmarks::HomePlacesHere(),
+                                                          next.source)
+                       : errors::Error();
         });
     }
 
@@ -521,7 +562,7 @@ int main(int argc, char** argv)
     if (const std::optional<int> code = Parse(argc, argv, options))
         return *code;
     if (options.help) {
-        std::fputs(terminal::FromAnsi(SayAnsi(kUsageText)).c_str(), stdout);
+        std::fputs(terminal::FromAnsi(SayAnsi(kUsageText, {BrowserPlaces()})).c_str(), stdout);
         return kWritten;
     }
     if (options.version) {

@@ -58,6 +58,15 @@ void Folder::SetLinkIcon(std::size_t index, std::string icon)
     link.details = std::make_unique<const LinkDetails>(std::move(details));
 }
 
+Folder& Folder::AddTree(const NewFolder& folder, Folder&& contents)
+{
+    Folder& added = AddFolder(folder);
+    added.m_links = std::move(contents.m_links);
+    added.m_folders = std::move(contents.m_folders);
+    added.m_items = std::move(contents.m_items);
+    return added;
+}
+
 void Folder::AddLink(const NewLink& link)
 {
     const std::string_view url = TrimBlanks(link.url);

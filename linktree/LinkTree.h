@@ -129,6 +129,11 @@ public:
     // holds, after what this folder holds so far.
     Folder& AddFolder(Folder&& folder);
 
+    // Adds a sub-folder `folder` that holds what `contents` holds (its
+    // links, folders and separators, which it gives up): a whole source
+    // read on its own, put below a folder of its name.
+    Folder& AddTree(const NewFolder& folder, Folder&& contents);
+
     // Adds a link. One without a URL (after blanks at its ends are removed),
     // unless its URL is still to be read from a shortcut file, is no link and
     // is left out. Firefox's "place:" queries (smart folders) are links like

@@ -186,13 +186,28 @@ errors::Error ReadSource(const Request& request, SourceKind kind, ScanList& list
         return {};
     }
     errors::Error warning;
-    if (errors::Error e = bookmarks::ReadFile(request.source, list.tree(), &warning))
-        return e;
-    if (warning)
-        observer.Warning(warning);
     // The browser's own icons, for the views that show them.
-    if ((request.makePages && RowOf(request.layout).wholeTree) || !request.exportBookmarks.empty())
-        bookmarks::AttachIcons(list.tree(), bookmarks::ReadIconStore(request.source));
+    const bool icons = (request.makePages && RowOf(request.layout).wholeTree) || !request.exportBookmarks.empty();
+    if (request.sources.empty()) {
+        if (errors::Error e = bookmarks::ReadFile(request.source, list.tree(), &warning))
+            return e;
+        if (warning)
+            observer.Warning(warning);
+        if (icons)
+            bookmarks::AttachIcons(list.tree(), bookmarks::ReadIconStore(request.source));
+    }
+    // Several sources: each a first-level folder of its name.
+    for (const Request::NamedSource& source : request.sources) {
+        linktree::Folder read;
+        warning = {};
+        if (errors::Error e = bookmarks::ReadFile(source.path, read, &warning))
+            return e;
+        if (warning)
+            observer.Warning(warning);
+        if (icons)
+            bookmarks::AttachIcons(read, bookmarks::ReadIconStore(source.path));
+        list.tree().AddTree({.name = source.name}, std::move(read));
+    }
     ListOrder(list, order, true, false);
     return {};
 }

@@ -13,6 +13,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pages {
 
@@ -26,6 +27,14 @@ enum class SourceKind {
 struct Request {
     SourceKind sourceKind = SourceKind::FavoritesFolder;
     std::string source;     // the Favorites folder or the bookmark file
+    // Several bookmark sources in one run: each read into a first-level
+    // folder of its name, in this order. Empty: `source` alone, read as it
+    // is; otherwise `source` is the first of them.
+    struct NamedSource {
+        std::string path; // a bookmark file or a browser's profile folder
+        std::string name; // UTF-8, as --list-browsers names a browser
+    };
+    std::vector<NamedSource> sources;
     bool fileOrder = false; // bookmarks in the order of their file, not the list order
                             // (the window sets it only for a bookmark file)
 

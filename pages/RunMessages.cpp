@@ -51,7 +51,7 @@ const Row kRows[] = {
      ZELK_TRANSLATE_NOOP("pages::texts", "保存先ﾌｫﾙﾀﾞが不正です。"), kErrorCaption,
      ZELK_TRANSLATE_NOOP("zelk-convert", "保存先ﾌｫﾙﾀﾞが不正です。")},
     {Kind::NotBookmarks, Severity::Error, kSourceInvalid, Shown::Box, Field::Source, true,
-     ZELK_TRANSLATE_NOOP("pages::texts", "ﾌﾞｯｸﾏｰｸﾌｧｲﾙ (HTML 形式、Chromium の Bookmarks、Firefox の places.sqlite とﾊﾞｯｸｱｯﾌﾟ) ではありません。"),
+     ZELK_TRANSLATE_NOOP("pages::texts", "ﾌﾞｯｸﾏｰｸﾌｧｲﾙ (HTML 形式、XBEL、Chromium 系の Bookmarks、Firefox の places.sqlite とﾊﾞｯｸｱｯﾌﾟ、Falkon の bookmarks.json、qutebrowser の urls と quickmarks) ではありません。"),
      kErrorCaption, ZELK_TRANSLATE_NOOP("zelk-convert", "ブックマークファイルではありません。"), true},
     {Kind::Damaged, Severity::Error, kSourceInvalid, Shown::Box, Field::Source, true,
      ZELK_TRANSLATE_NOOP("pages::texts", "ﾌﾞｯｸﾏｰｸﾌｧｲﾙが壊れていて読めません。"), kErrorCaption,
@@ -62,6 +62,16 @@ const Row kRows[] = {
                                          " (見つかったものは zelk-convert --list-browsers が表示します)。")},
     {Kind::SourceUnreadable, Severity::Error, kSourceInvalid, Shown::SystemReport, Field::None, false,
      nullptr, kErrorCaption, nullptr},
+    {Kind::Encrypted, Severity::Error, kSourceInvalid, Shown::Box, Field::Source, true,
+     ZELK_TRANSLATE_NOOP("pages::texts", "ﾌﾞﾗｳｻﾞがﾌﾞｯｸﾏｰｸを暗号化して保存しているので読めません。\r\n"
+                                         "ﾌﾞﾗｳｻﾞの「ﾌﾞｯｸﾏｰｸをｴｸｽﾎﾟｰﾄ」で HTML ﾌｧｲﾙに書き出し、そのﾌｧｲﾙを選んでください。"),
+     kErrorCaption,
+     ZELK_TRANSLATE_NOOP("zelk-convert", "ブラウザがブックマークを暗号化して保存しているので読めません。"
+                                         "ブラウザの「ブックマークをエクスポート」で HTML ファイルに書き出し、"
+                                         "zelk-convert --bookmarks そのファイル で変換してください。")},
+    {Kind::UnknownSource, Severity::Error, kSourceInvalid, Shown::Box, Field::Source, true,
+     ZELK_TRANSLATE_NOOP("pages::texts", "そのようなﾌｧｲﾙもﾌｫﾙﾀﾞもﾌﾞﾗｳｻﾞもありません。"), kErrorCaption,
+     ZELK_TRANSLATE_NOOP("zelk-convert", "そのようなファイルもフォルダも、この名前のブラウザもありません。"), true},
     {Kind::NotARegularFile, Severity::Error, kSourceInvalid, Shown::Box, Field::Source, true,
      ZELK_TRANSLATE_NOOP("pages::texts", "通常のﾌｧｲﾙではありません (FIFO、ﾃﾞﾊﾞｲｽ、ﾌｫﾙﾀﾞは読みません)。"),
      kErrorCaption,
@@ -146,10 +156,12 @@ AnsiString BrowserFoldersHint()
     AnsiString hint = i18n::TranslateAnsi(kWindow, "このｼｽﾃﾑのﾌﾞﾗｳｻﾞはﾌﾞｯｸﾏｰｸを次の場所に置いています:");
     const AnsiString profile = i18n::TranslateAnsi(kWindow, "<ﾌﾟﾛﾌｧｲﾙ>");
     for (const bookmarks::BrowserFolder& browser : bookmarks::BrowserFolders(bookmarks::HomePlacesHere())) {
-        std::string name = browser.shown;
-        name.resize(std::max<std::size_t>(name.size() + 1, 20), ' ');
-        hint += "\r\n  " + sjis::FromUtf8(name) + sjis::FromFileName(browser.folder) + "/" + profile + "/"
-                + browser.file;
+        std::string name = browser.name;
+        name.resize(std::max<std::size_t>(name.size() + 1, 12), ' ');
+        std::string shown = browser.shown;
+        shown.resize(std::max<std::size_t>(shown.size() + 1, 20), ' ');
+        hint += "\r\n  " + sjis::FromUtf8(name + shown) + sjis::FromFileName(browser.folder) + "/"
+                + (browser.profiles ? profile + "/" : AnsiString()) + sjis::FromUtf8(browser.file);
     }
     return hint;
 }

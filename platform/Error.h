@@ -17,6 +17,8 @@ enum class Kind {
     Damaged,                // a bookmark database or compressed backup that cannot be read (`detail` says how)
     NoBrowser,              // a browser named as the source whose bookmarks are not found (`path` is the name)
     SourceUnreadable,       // a bookmark file that cannot be read
+    Encrypted,              // a browser keeps its bookmarks encrypted only (`path` is the encrypted file)
+    UnknownSource,          // a source named that is no browser, file or folder (`path` is the name)
     NotARegularFile,        // a FIFO, a device or a folder where a file is read or written
     TooDeep,                // folders nested deeper than a bookmark file may nest them
     TooLarge,               // a bookmark database that gives more rows than a bookmark store can hold

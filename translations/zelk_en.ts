@@ -502,10 +502,6 @@ The bookmarks before that point were converted.</translation>
         <translation>Choose a Bookmark File</translation>
     </message>
     <message>
-        <source>ﾌﾞｯｸﾏｰｸﾌｧｲﾙ (HTML 形式、Chromium の Bookmarks、Firefox の places.sqlite とﾊﾞｯｸｱｯﾌﾟ) ではありません。</source>
-        <translation>Not a bookmark file (an HTML bookmark file, a Chromium Bookmarks file, or Firefox&apos;s places.sqlite or a backup of it).</translation>
-    </message>
-    <message>
         <source>ﾌﾞｯｸﾏｰｸﾌｧｲﾙが壊れていて読めません。</source>
         <translation>The bookmark file is damaged and cannot be read.</translation>
     </message>
@@ -528,6 +524,20 @@ The bookmarks before that point were converted.</translation>
     <message>
         <source>ﾌﾞﾗｳｻﾞがﾌﾞｯｸﾏｰｸﾌｧｲﾙに書き込み中です。しばらくしてからもう一度試してください。</source>
         <translation>The browser is writing the bookmark file. Try again in a moment.</translation>
+    </message>
+    <message>
+        <source>ﾌﾞｯｸﾏｰｸﾌｧｲﾙ (HTML 形式、XBEL、Chromium 系の Bookmarks、Firefox の places.sqlite とﾊﾞｯｸｱｯﾌﾟ、Falkon の bookmarks.json、qutebrowser の urls と quickmarks) ではありません。</source>
+        <translation>Not a bookmark file (an HTML bookmark file, XBEL, a Chromium Bookmarks file, Firefox&apos;s places.sqlite or a backup of it, Falkon&apos;s bookmarks.json, qutebrowser&apos;s urls or quickmarks).</translation>
+    </message>
+    <message>
+        <source>ﾌﾞﾗｳｻﾞがﾌﾞｯｸﾏｰｸを暗号化して保存しているので読めません。<byte value="xd"/>
+ﾌﾞﾗｳｻﾞの「ﾌﾞｯｸﾏｰｸをｴｸｽﾎﾟｰﾄ」で HTML ﾌｧｲﾙに書き出し、そのﾌｧｲﾙを選んでください。</source>
+        <translation>The browser keeps these bookmarks encrypted, so they cannot be read.<byte value="xd"/>
+Export them with the browser&apos;s &quot;Export bookmarks&quot; to an HTML file and choose that file.</translation>
+    </message>
+    <message>
+        <source>そのようなﾌｧｲﾙもﾌｫﾙﾀﾞもﾌﾞﾗｳｻﾞもありません。</source>
+        <translation>There is no such file, folder or browser.</translation>
     </message>
 </context>
 <context>
@@ -742,6 +752,50 @@ from a script, use zelk-convert.
         <translation>--watch and --open cannot be given together.</translation>
     </message>
     <message>
+        <source>--bookmarks firefox のようにブラウザの名前を指定すれば、そのブラウザのブックマークを探して読みます。</source>
+        <translation>Give a browser&apos;s name, as in --bookmarks firefox, to find and read its bookmarks.</translation>
+    </message>
+    <message>
+        <source>保存先フォルダ %1 は設定ファイル %2 の値です (--out で変えられます)。</source>
+        <translation>(the output folder %1 is the value of the settings file %2; --out sets another)</translation>
+    </message>
+    <message>
+        <source>保存先フォルダ %1 は初期値です (--out か設定ファイルで変えられます)。</source>
+        <translation>(the output folder %1 is the default; --out or the settings file sets another)</translation>
+    </message>
+    <message>
+        <source>警告: %1: IsRelative=0 のプロファイルのパス &quot;%2&quot; が絶対パスではないので、このプロファイルは飛ばしました。</source>
+        <translation>warning: %1: the profile&apos;s path &quot;%2&quot; is not absolute though IsRelative=0; this profile is passed over.</translation>
+    </message>
+    <message>
+        <source>読めるのは次の形式です: HTML 形式のブックマークファイル (bookmarks.html、どのブラウザも
+書き出せる)、XBEL (Konqueror の bookmarks.xml)、Chromium 系のブラウザの Bookmarks と
+AccountBookmarks、Firefox の places.sqlite とそのバックアップ (同じフォルダの
+bookmarkbackups/ の .jsonlz4, .json)、Falkon の bookmarks.json、qutebrowser の
+bookmarks/urls と quickmarks。</source>
+        <translation>These formats are read: an HTML bookmark file (bookmarks.html, which every
+browser exports), XBEL (Konqueror&apos;s bookmarks.xml), the Bookmarks and
+AccountBookmarks files of Chromium-based browsers, Firefox&apos;s places.sqlite and
+its backups (.jsonlz4, .json in bookmarkbackups/ beside it), Falkon&apos;s
+bookmarks.json, qutebrowser&apos;s bookmarks/urls and quickmarks.</translation>
+    </message>
+    <message>
+        <source>&lt;プロファイル&gt;</source>
+        <translation>&lt;profile&gt;</translation>
+    </message>
+    <message>
+        <source>--watch で見張れる --bookmarks はひとつです。</source>
+        <translation>--watch follows one --bookmarks source.</translation>
+    </message>
+    <message>
+        <source>ブラウザがブックマークを暗号化して保存しているので読めません。ブラウザの「ブックマークをエクスポート」で HTML ファイルに書き出し、zelk-convert --bookmarks そのファイル で変換してください。</source>
+        <translation>the browser keeps these bookmarks encrypted, so they cannot be read. Export them with the browser&apos;s &quot;Export bookmarks&quot; to an HTML file, then convert that file with zelk-convert --bookmarks FILE.</translation>
+    </message>
+    <message>
+        <source>そのようなファイルもフォルダも、この名前のブラウザもありません。</source>
+        <translation>there is no such file or folder, nor a browser of this name.</translation>
+    </message>
+    <message>
         <source>使い方: zelk-convert [オプション]
 
 お気に入りのフォルダをHTMLファイルに変換します。設定は zelk と同じ設定ファイル
@@ -758,14 +812,21 @@ from a script, use zelk-convert.
   --index-file NAME   目次のファイル名
   --frame-file NAME   フレームのファイル名
   --bookmarks FILE    お気に入りのフォルダの代わりにブラウザのブックマークファイル
-                      (HTML 形式、XBEL、Chromium 系の Bookmarks、Firefox の
-                      places.sqlite とバックアップ .jsonlz4 / .json) を変換する。ブラウザの
-                      プロファイルのフォルダも指定できる
+                      (HTML 形式、XBEL、Chromium 系の Bookmarks と AccountBookmarks、
+                      Firefox の places.sqlite とバックアップ .jsonlz4 / .json、Falkon の
+                      bookmarks.json、qutebrowser の bookmarks/urls と quickmarks) を
+                      変換する。形式は中身で判断する。ブラウザのプロファイルのフォルダや
+                      ブラウザのフォルダ (~/.config/chromium など) も指定できる
   --bookmarks BROWSER[:PROFILE]
-                      ブラウザ (firefox, chromium, chrome, edge, brave, vivaldi)
-                      の既定のプロファイル (または PROFILE) のブックマークを変換する。
-                      その名前のファイルがあればファイルを読む
+                      ブラウザの既定のプロファイル (または PROFILE) のブックマークを
+                      変換する。その名前のファイルがあればファイルを読む。ブラウザと
+                      ブックマークの場所 (snap と Flatpak のものも探す):
+%1                      GNOME Web (Epiphany) のブックマーク (GVDB 形式) は読めない
+                      (GNOME Web で HTML ファイルに書き出せば読める)。
+                      --bookmarks を何度も指定すると、ソースごとに最上位のフォルダを
+                      作ってひとつのページにまとめる
   --list-browsers     ブックマークが見つかったブラウザとそのファイルを表示する
+                      (Firefox はプロファイルごとに一行、既定のものは名前だけ)
   --file-order        ブックマークをファイルの順に並べる (--bookmarks と一緒に)
   --export-bookmarks FILE
                       お気に入り (またはブックマークファイル) をブラウザが読み込める
@@ -783,7 +844,7 @@ from a script, use zelk-convert.
 
 終了コード: 0 作成した, 1 リンクが見つからない (何も書き込まない),
 2 お気に入りまたは保存先のフォルダが不正、ブックマークファイルが読めないか形式が違うか壊れている、
-ブラウザのブックマークが見つからない、指定した設定ファイルが読めない, 3 ページファイル (書き出すブックマークファイル) を作成できない,
+ブラウザのブックマークが見つからないか暗号化されている、ブラウザでもファイルでもフォルダでもない名前、指定した設定ファイルが読めない, 3 ページファイル (書き出すブックマークファイル) を作成できない,
 64 コマンドラインの誤り (書き出すブックマークファイルがページファイルと同じファイルなど),
 70 そのほかのエラー
 </source>
@@ -806,13 +867,24 @@ The settings file is never written.
   --frame-file NAME   the file name of the frame page
   --bookmarks FILE    convert a browser&apos;s bookmarks instead of a Favorites
                       folder: an HTML bookmark file, XBEL, a Chromium
-                      Bookmarks file, Firefox&apos;s places.sqlite or its backups
-                      (.jsonlz4, .json); a browser&apos;s profile folder works too
+                      Bookmarks file (with AccountBookmarks beside it),
+                      Firefox&apos;s places.sqlite or its backups (.jsonlz4,
+                      .json), Falkon&apos;s bookmarks.json, qutebrowser&apos;s
+                      bookmarks/urls and quickmarks; the kind is told by the
+                      content. A browser&apos;s profile folder, or its own folder
+                      (such as ~/.config/chromium), works too
   --bookmarks BROWSER[:PROFILE]
                       convert the bookmarks of that browser&apos;s default profile
-                      (or of PROFILE): firefox, chromium, chrome, edge, brave,
-                      vivaldi; a file of that name is read instead if there is
+                      (or of PROFILE); a file of that name is read instead if
+                      there is one. The browsers, and where they keep their
+                      bookmarks (their snaps and Flatpaks are searched too):
+%1                      GNOME Web (Epiphany) keeps its bookmarks in a GVDB file,
+                      which is not read (its export to an HTML file is).
+                      --bookmarks may be given more than once: one set of
+                      pages with a first-level folder for each source
   --list-browsers     list the browsers whose bookmarks were found, with files
+                      (one line for each Firefox profile; the default is the
+                      one named firefox alone)
   --file-order        keep the bookmarks in the file&apos;s order (with --bookmarks)
   --export-bookmarks FILE
                       write the Favorites (or the bookmark file) as a bookmark
@@ -832,35 +904,12 @@ The settings file is never written.
 Exit status: 0 written, 1 no links found (nothing written),
 2 the Favorites or output folder is not valid, the bookmark file cannot be
 read, is of another format or is damaged, the browser&apos;s bookmarks are not
-found, or the settings file named cannot be read,
+found or are kept encrypted, the name is no browser, file or folder, or the
+settings file named cannot be read,
 3 a page file (or the bookmark file to write) cannot be created,
 64 a mistake of the command line (such as a bookmark file to write that is
 one of the page files), 70 any other error
 </translation>
-    </message>
-    <message>
-        <source>読めるのは次の形式です: HTML 形式のブックマークファイル (bookmarks.html、どのブラウザも
-書き出せる)、Chromium 系のブラウザの Bookmarks、Firefox の places.sqlite とその
-バックアップ (同じフォルダの bookmarkbackups/ の .jsonlz4, .json)。</source>
-        <translation>These formats are read: HTML bookmark files (bookmarks.html, which every
-browser exports), the Bookmarks file of Chromium-based browsers, and Firefox&apos;s
-places.sqlite with its backups (.jsonlz4, .json in bookmarkbackups/ beside it).</translation>
-    </message>
-    <message>
-        <source>--bookmarks firefox のようにブラウザの名前を指定すれば、そのブラウザのブックマークを探して読みます。</source>
-        <translation>Give a browser&apos;s name, as in --bookmarks firefox, to find and read its bookmarks.</translation>
-    </message>
-    <message>
-        <source>保存先フォルダ %1 は設定ファイル %2 の値です (--out で変えられます)。</source>
-        <translation>(the output folder %1 is the value of the settings file %2; --out sets another)</translation>
-    </message>
-    <message>
-        <source>保存先フォルダ %1 は初期値です (--out か設定ファイルで変えられます)。</source>
-        <translation>(the output folder %1 is the default; --out or the settings file sets another)</translation>
-    </message>
-    <message>
-        <source>警告: %1: IsRelative=0 のプロファイルのパス &quot;%2&quot; が絶対パスではないので、このプロファイルは飛ばしました。</source>
-        <translation>warning: %1: the profile&apos;s path &quot;%2&quot; is not absolute though IsRelative=0; this profile is passed over.</translation>
     </message>
 </context>
 </TS>

@@ -284,7 +284,7 @@ private slots:
         QVERIFY(ended.wait(30000));
         QCOMPARE(captions(), (std::vector<AnsiString>{Sjis("確認"), Sjis("エラー")}));
         QCOMPARE(msgbox::Recorded()[1].text,
-                 Sjis("ﾌﾞｯｸﾏｰｸﾌｧｲﾙ (HTML 形式、Chromium の Bookmarks、Firefox の places.sqlite とﾊﾞｯｸｱｯﾌﾟ) ではありません。")
+                 Sjis("ﾌﾞｯｸﾏｰｸﾌｧｲﾙ (HTML 形式、XBEL、Chromium 系の Bookmarks、Firefox の places.sqlite とﾊﾞｯｸｱｯﾌﾟ、Falkon の bookmarks.json、qutebrowser の urls と quickmarks) ではありません。")
                      + "\r\n\r\n" + ui::FromQt(QString::fromStdString(file)) + "\r\n\r\n"
                      + pages::BrowserFoldersHint());
         QVERIFY(msgbox::Recorded()[1].icon == msgbox::Icon::Error);

@@ -50,7 +50,8 @@ TEST(BrowserProfiles, EachBrowsersDefaultProfileAsTheBrowserFindsIt)
                          "[General]\nStartWithLastProfile=1\nVersion=2\n\n"
                          "[Install4F96D1932A9F858E]\nDefault=new.default-release\nLocked=1\n");
          },
-         {"firefox|Firefox|.mozilla/firefox/new.default-release/places.sqlite"}},
+         {"firefox|Firefox|.mozilla/firefox/new.default-release/places.sqlite",
+          "firefox:default|Firefox: default|.mozilla/firefox/old.default/places.sqlite"}},
         {"Firefox: without an installation's default, the profile with Default=1",
          [](const TempDir& h) {
              MakeFirefoxProfile(h, kFirefox, "a.first");
@@ -59,7 +60,8 @@ TEST(BrowserProfiles, EachBrowsersDefaultProfileAsTheBrowserFindsIt)
                          "[General]\nStartWithLastProfile=1\n\n[Profile0]\nName=first\nIsRelative=1\nPath=a.first\n\n"
                          "[Profile1]\nName=marked\nIsRelative=1\nPath=b.marked\nDefault=1\n");
          },
-         {"firefox|Firefox|.mozilla/firefox/b.marked/places.sqlite"}},
+         {"firefox|Firefox|.mozilla/firefox/b.marked/places.sqlite",
+          "firefox:first|Firefox: first|.mozilla/firefox/a.first/places.sqlite"}},
         {"Firefox: an absolute path (IsRelative=0) and a profile in a folder of its own",
          [](const TempDir& h) {
              MakeFirefoxProfile(h, "elsewhere", "mine");
@@ -134,7 +136,7 @@ TEST(BrowserProfiles, EachBrowsersDefaultProfileAsTheBrowserFindsIt)
         SCOPED_TRACE(c.what);
         TempDir home;
         c.lay(home);
-        EXPECT_EQ(Found(home, {home.path(), ""}), c.found);
+        EXPECT_EQ(Found(home, {home.path(), "", ""}), c.found);
     }
 }
 
@@ -143,9 +145,9 @@ TEST(BrowserProfiles, XdgConfigHomeIsWhereTheChromiumFamilyLives)
     TempDir home;
     MakeChromiumProfile(home, ".config/chromium", "Default");
     MakeChromiumProfile(home, "xdg/chromium", "Default");
-    EXPECT_EQ(Found(home, {home.path(), home / "xdg"}),
+    EXPECT_EQ(Found(home, {home.path(), home / "xdg", ""}),
               std::vector<std::string>{"chromium|Chromium|xdg/chromium/Default/Bookmarks"});
-    EXPECT_EQ(Found(home, {home.path(), ""}),
+    EXPECT_EQ(Found(home, {home.path(), "", ""}),
               std::vector<std::string>{"chromium|Chromium|.config/chromium/Default/Bookmarks"});
 }
 
@@ -161,7 +163,7 @@ TEST(BrowserProfiles, ANameWithAProfileFindsThatProfile)
     MakeChromiumProfile(home, ".config/chromium", "Profile 1");
     home.writeFile(".config/chromium/Local State",
                    R"({"profile": {"last_used": "Default", "info_cache": {"Profile 1": {"name": "Person 1"}}}})");
-    const bookmarks::HomePlaces places{home.path(), ""};
+    const bookmarks::HomePlaces places{home.path(), "", ""};
     const struct {
         const char* source;
         std::string file; // empty: not found
@@ -199,7 +201,7 @@ TEST(BrowserProfiles, AnExistingPathWinsOverABrowsersName)
     MakeChromiumProfile(home, ".config/chromium", "Default");
     TempDir cwd;
     cwd.writeFile("chromium", "x");
-    const bookmarks::HomePlaces places{home.path(), ""};
+    const bookmarks::HomePlaces places{home.path(), "", ""};
     char before[4096];
     ASSERT_TRUE(::getcwd(before, sizeof before));
     ASSERT_EQ(::chdir(cwd.path().c_str()), 0);

@@ -196,4 +196,62 @@ TEST(ZelkConvertBrowsers, ListBrowsersPrintsWhatIsFound)
     EXPECT_NE(o.out.find("--list-browsers"), std::string::npos);
 }
 
+TEST(ZelkConvertBrowsers, SeveralSourcesGiveOnePageWithAFolderForEach)
+{
+    Workspace s;
+    testing_support::MakeChromiumProfile(s.dir, "home/.config/chromium", "Default");
+    s.dir.makeDir("home/.config/qutebrowser");
+    s.dir.writeFile("home/.config/qutebrowser/quickmarks", "qm https://q.example/qm\n");
+    const std::string html = s.dir.writeFile(
+        "mine.html", "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n<DT><A HREF=\"https://m.example/\">Mine</A>\n</DL>\n");
+    const std::string out = s.dir.makeDir("out");
+    const std::string exported = s.dir / "all.xbel";
+    const ConvertOutcome o = s.Run({"--bookmarks", "chromium", "--bookmarks", "qutebrowser", "--bookmarks", html,
+                                    "--out", out, "--export-bookmarks", exported, "--file-order", "--quiet"});
+    ASSERT_EQ(o.exitCode, 0) << o.err;
+    const std::string page = ReadFile(out + "/link.html");
+    // A first-level folder per source, named as --list-browsers names it,
+    // in the order given.
+    const std::size_t chromium = page.find(">Chromium<");
+    const std::size_t quickmarks = page.find(">qutebrowser Quickmarks<");
+    const std::size_t mine = page.find(">mine.html<");
+    EXPECT_NE(chromium, std::string::npos) << page;
+    EXPECT_NE(quickmarks, std::string::npos) << page;
+    EXPECT_NE(mine, std::string::npos) << page;
+    EXPECT_LT(chromium, quickmarks);
+    EXPECT_LT(quickmarks, mine);
+    // The export writes the same tree.
+    const std::string xbel = ReadFile(exported);
+    for (const char* title : {"<title>Chromium</title>", "<title>qutebrowser</title>", "<title>Quickmarks</title>",
+                              "<title>mine.html</title>", "https://m.example/", "https://q.example/qm"})
+        EXPECT_NE(xbel.find(title), std::string::npos) << title;
+    // A watch follows one source.
+    EXPECT_EQ(s.Run({"--bookmarks", "chromium", "--bookmarks", html, "--watch"}).exitCode, 64);
+}
+
+TEST(ZelkConvertBrowsers, AnUnknownNameListsTheBrowsersKnownAndWhereTheyKeepTheirBookmarks)
+{
+    Workspace s;
+    const ConvertOutcome o = s.Run({"--bookmarks", "netsurf", "--out", s.dir.makeDir("out")}, {"ZELK_LANG=en"});
+    EXPECT_EQ(o.exitCode, 2);
+    EXPECT_EQ(o.err.rfind("zelk-convert: netsurf: ", 0), 0u) << o.err;
+    for (const char* line : {"  opera       Opera               ~/.config/opera/", "  qutebrowser qutebrowser",
+                             "  konqueror   Konqueror           ~/.local/share/konqueror/bookmarks.xml",
+                             "  falkon      Falkon              ~/.config/falkon/profiles/"})
+        EXPECT_NE(o.err.find(line), std::string::npos) << line << "\n" << o.err;
+}
+
+TEST(ZelkConvertBrowsers, AnEncryptedProfileSaysHowToExportIt)
+{
+    Workspace s;
+    s.dir.makeDir("home/.config/microsoft-edge/Default");
+    s.dir.writeFile("home/.config/microsoft-edge/Default/EncryptedBookmarks2", std::string("v10\0sealed", 10));
+    const std::string out = s.dir.makeDir("out");
+    const ConvertOutcome o = s.Run({"--bookmarks", "edge", "--out", out}, {"ZELK_LANG=en"});
+    EXPECT_EQ(o.exitCode, 2);
+    EXPECT_NE(o.err.find("encrypted"), std::string::npos) << o.err;
+    EXPECT_NE(o.err.find("--bookmarks"), std::string::npos) << o.err;
+    EXPECT_EQ(testing_support::EntryCount(out), 0u);
+}
+
 } // namespace

@@ -38,6 +38,8 @@ TEST(RunMessages, EachKindHasItsExitCodeAndWayOfShowing)
         {Kind::Damaged, 2, Shown::Box, Field::Source, true},
         {Kind::NoBrowser, 2, Shown::Box, Field::Source, true},
         {Kind::SourceUnreadable, 2, Shown::SystemReport, Field::None, false},
+        {Kind::Encrypted, 2, Shown::Box, Field::Source, true},
+        {Kind::UnknownSource, 2, Shown::Box, Field::Source, true},
         {Kind::NotARegularFile, 2, Shown::Box, Field::Source, true},
         {Kind::TooDeep, 2, Shown::Box, Field::Source, true},
         {Kind::TooLarge, 2, Shown::Box, Field::Source, true},
@@ -105,6 +107,14 @@ TEST(RunMessages, TheFileIsNamedBelowTheWindowsTextAndBeforeTheTerminalsText)
         {launcher::NotStarted("file:///tmp/link.html", "No application for text/html"),
          "No application for text/html\r\n\r\nfile:///tmp/link.html",
          "file:///tmp/link.html: No application for text/html"},
+        // What to do instead: the browser's own export.
+        {errors::Fail(Kind::Encrypted, 0, "Default/EncryptedBookmarks2"),
+         Sjis("ﾌﾞﾗｳｻﾞがﾌﾞｯｸﾏｰｸを暗号化して保存しているので読めません。\r\n"
+              "ﾌﾞﾗｳｻﾞの「ﾌﾞｯｸﾏｰｸをｴｸｽﾎﾟｰﾄ」で HTML ﾌｧｲﾙに書き出し、そのﾌｧｲﾙを選んでください。\r\n\r\n"
+              "Default/EncryptedBookmarks2"),
+         "Default/EncryptedBookmarks2: "
+             + Sjis("ブラウザがブックマークを暗号化して保存しているので読めません。ブラウザの「ブックマークをエクスポート」で "
+                    "HTML ファイルに書き出し、zelk-convert --bookmarks そのファイル で変換してください。")},
         // Texts that concern no file.
         {errors::Fail(Kind::ListFull), Sjis("行を挿入できません"), Sjis("行を挿入できません")},
         {errors::Error(), Sjis("変換が終了しました。\r\n\r\nﾌﾞﾗｳｻﾞで表示しますか？"), Sjis("変換が終了しました。")},

@@ -19,6 +19,8 @@ inline const char* KindName(Kind kind)
     case Kind::Damaged: return "Damaged";
     case Kind::NoBrowser: return "NoBrowser";
     case Kind::SourceUnreadable: return "SourceUnreadable";
+    case Kind::Encrypted: return "Encrypted";
+    case Kind::UnknownSource: return "UnknownSource";
     case Kind::NotARegularFile: return "NotARegularFile";
     case Kind::TooDeep: return "TooDeep";
     case Kind::TooLarge: return "TooLarge";

@@ -1,0 +1,258 @@
+#include "bookmarks/Sources.h"
+
+#include "bookmarks/BookmarkFile.h"
+#include "bookmarks/ChromiumFile.h"
+#include "bookmarks/FalkonFile.h"
+#include "bookmarks/FirefoxBackup.h"
+#include "bookmarks/FirefoxPlaces.h"
+#include "bookmarks/NetscapeFile.h"
+#include "bookmarks/QutebrowserFile.h"
+#include "bookmarks/XbelFile.h"
+#include "platform/FileKind.h"
+
+#include <algorithm>
+
+namespace bookmarks {
+
+Content::Content(std::string_view bytes, std::string_view wal) : m_bytes(bytes), m_wal(wal) {}
+
+std::string_view Content::text()
+{
+    if (!m_textMade) {
+        m_textMade = true;
+        m_text = m_bytes;
+        if (m_bytes.find('\0') != std::string_view::npos) {
+            m_withoutNul.reserve(m_bytes.size());
+            std::copy_if(m_bytes.begin(), m_bytes.end(), std::back_inserter(m_withoutNul),
+                         [](char c) { return c != '\0'; });
+            m_text = m_withoutNul;
+        }
+    }
+    return m_text;
+}
+
+bool Content::LooksLikeJson()
+{
+    std::string_view bytes = text();
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
+        bytes.remove_prefix(3);
+    const std::size_t first = bytes.find_first_not_of(" \t\r\n");
+    return first != std::string_view::npos && bytes[first] == '{';
+}
+
+JsonObject* Content::json()
+{
+    if (!m_jsonMade) {
+        m_jsonMade = true;
+        if (LooksLikeJson()) {
+            m_jsonError = LoadJson(text(), m_parser);
+            JsonNode* top = m_jsonError ? nullptr : json_parser_get_root(m_parser.get());
+            if (top && JSON_NODE_HOLDS_OBJECT(top))
+                m_json = json_node_get_object(top);
+        }
+    }
+    return m_json;
+}
+
+const errors::Error& Content::jsonError()
+{
+    json();
+    return m_jsonError;
+}
+
+namespace {
+
+// --- how each kind of file is recognised and read ------------------------
+
+bool IsPlaces(Content& c)
+{
+    return c.bytes().substr(0, kSqliteMagic.size()) == kSqliteMagic;
+}
+
+errors::Error ReadPlacesContent(Content& c, Folder& tree, errors::Error&)
+{
+    // The rows are copied once from the database's pages.
+    if (!RoomForParse(c.bytes().size() + c.wal().size(), 4))
+        return errors::Fail(errors::Kind::OutOfMemory);
+    return ReadPlaces(c.bytes(), c.wal(), tree);
+}
+
+bool IsBackup(Content& c)
+{
+    return c.bytes().substr(0, kMozLz4Magic.size()) == kMozLz4Magic || (c.json() && IsFirefoxBackup(c.json()));
+}
+
+errors::Error ReadBackupContent(Content& c, Folder& tree, errors::Error&)
+{
+    if (c.bytes().substr(0, kMozLz4Magic.size()) != kMozLz4Magic)
+        return ReadFirefoxBackup(c.json(), tree);
+    std::string text;
+    if (errors::Error e = DecompressMozLz4(c.bytes(), text))
+        return e;
+    Content inner(text);
+    if (inner.json() && IsFirefoxBackup(inner.json()))
+        return ReadFirefoxBackup(inner.json(), tree);
+    return inner.jsonError() ? inner.jsonError() : errors::Fail(errors::Kind::NotBookmarks);
+}
+
+bool IsChromiumContent(Content& c)
+{
+    return c.json() && IsChromium(c.json());
+}
+
+errors::Error ReadChromiumContent(Content& c, Folder& tree, errors::Error&)
+{
+    return ReadChromium(c.json(), tree);
+}
+
+bool IsFalkonContent(Content& c)
+{
+    return c.json() && IsFalkon(c.json());
+}
+
+errors::Error ReadFalkonContent(Content& c, Folder& tree, errors::Error&)
+{
+    return ReadFalkon(c.json(), tree);
+}
+
+bool IsXbelContent(Content& c)
+{
+    return IsXbel(c.text());
+}
+
+errors::Error ReadXbelContent(Content& c, Folder& tree, errors::Error&)
+{
+    if (!RoomForParse(c.text().size(), 8))
+        return errors::Fail(errors::Kind::OutOfMemory);
+    return ReadXbel(c.text(), tree);
+}
+
+bool IsQutebrowserContent(Content& c)
+{
+    return !c.LooksLikeJson() && QutebrowserKindOf(c.text()) != QutebrowserKind::None;
+}
+
+errors::Error ReadQutebrowserContent(Content& c, Folder& tree, errors::Error&)
+{
+    return ReadQutebrowser(c.text(), tree);
+}
+
+// Whatever is left and is not JSON is taken for HTML.
+bool IsNetscapeContent(Content& c)
+{
+    return !c.LooksLikeJson();
+}
+
+errors::Error ReadNetscapeContent(Content& c, Folder& tree, errors::Error& warning)
+{
+    // The parser keeps no tree, but the text is converted and copied a few
+    // times.
+    if (!RoomForParse(c.text().size(), 8))
+        return errors::Fail(errors::Kind::OutOfMemory);
+    bool truncated = false;
+    errors::Error error = ReadNetscape(c.text(), tree, truncated);
+    if (!error && truncated)
+        warning = errors::Fail(errors::Kind::Truncated);
+    return error;
+}
+
+// Where each Chromium-based browser keeps its folder: below the
+// configuration folder, in its snap, in its Flatpak.
+std::vector<Place> ChromiumPlaces(std::string_view folder, std::string_view snap, std::string_view flatpak,
+                                  bool ownIsProfile = false)
+{
+    std::vector<Place> places{{"", Base::Config, folder, ownIsProfile}};
+    if (!snap.empty())
+        places.push_back({" (snap)", Base::Home, snap});
+    places.push_back({" (Flatpak)", Base::Home, flatpak});
+    return places;
+}
+
+const std::vector<std::string_view> kChromiumFiles = {"Bookmarks", "AccountBookmarks", "EncryptedBookmarks2",
+                                                      "EncryptedAccountBookmarks2"};
+
+Source Chromium(std::string_view name, std::string_view shown, std::vector<Place> places)
+{
+    return {name, shown, Profiles::Chromium, std::move(places), kChromiumFiles, nullptr, nullptr, ReadChromiumFolder};
+}
+
+// The table. A new source: its reader (a file of its own), and a row here.
+std::vector<Source> MakeSources()
+{
+    return {
+        {"firefox", "Firefox", Profiles::Firefox,
+         {{"", Base::Home, ".mozilla/firefox"},
+          {"", Base::Config, "mozilla/firefox"},
+          {" (snap)", Base::Home, "snap/firefox/common/.mozilla/firefox"},
+          {" (Flatpak)", Base::Home, ".var/app/org.mozilla.firefox/.mozilla/firefox"}},
+         {"places.sqlite"}, IsPlaces, ReadPlacesContent, nullptr},
+        {"", "Firefox backup (.jsonlz4, .json)", Profiles::None, {}, {}, IsBackup, ReadBackupContent, nullptr},
+        // The family's files are recognised once, by the first row.
+        {"chromium", "Chromium", Profiles::Chromium,
+         ChromiumPlaces("chromium", "snap/chromium/common/chromium",
+                        ".var/app/org.chromium.Chromium/config/chromium"),
+         kChromiumFiles, IsChromiumContent, ReadChromiumContent, ReadChromiumFolder},
+        Chromium("chrome", "Google Chrome",
+                 ChromiumPlaces("google-chrome", "", ".var/app/com.google.Chrome/config/google-chrome")),
+        Chromium("edge", "Microsoft Edge",
+                 ChromiumPlaces("microsoft-edge", "", ".var/app/com.microsoft.Edge/config/microsoft-edge")),
+        Chromium("brave", "Brave",
+                 ChromiumPlaces("BraveSoftware/Brave-Browser", "snap/brave/current/.config/BraveSoftware/Brave-Browser",
+                                ".var/app/com.brave.Browser/config/BraveSoftware/Brave-Browser")),
+        Chromium("vivaldi", "Vivaldi", ChromiumPlaces("vivaldi", "", ".var/app/com.vivaldi.Vivaldi/config/vivaldi")),
+        Chromium("opera", "Opera",
+                 ChromiumPlaces("opera", "snap/opera/current/.config/opera", ".var/app/com.opera.Opera/config/opera", true)),
+        {"falkon", "Falkon", Profiles::Falkon,
+         {{"", Base::Config, "falkon/profiles"},
+          {" (snap)", Base::Home, "snap/falkon/current/.config/falkon/profiles"},
+          {" (Flatpak)", Base::Home, ".var/app/org.kde.falkon/config/falkon/profiles"}},
+         {"bookmarks.json"}, IsFalkonContent, ReadFalkonContent, nullptr},
+        {"konqueror", "Konqueror", Profiles::Folder,
+         {{"", Base::Data, "konqueror"},
+          {" (Flatpak)", Base::Home, ".var/app/org.kde.konqueror/data/konqueror"}},
+         {"bookmarks.xml"}, IsXbelContent, ReadXbelContent, nullptr},
+        {"qutebrowser", "qutebrowser", Profiles::Folder,
+         {{"", Base::Config, "qutebrowser"},
+          {" (Flatpak)", Base::Home, ".var/app/org.qutebrowser.qutebrowser/config/qutebrowser"}},
+         {"bookmarks/urls", "quickmarks"}, IsQutebrowserContent, ReadQutebrowserContent, ReadQutebrowserFolder},
+        {"", "Netscape bookmark file (bookmarks.html)", Profiles::None, {}, {}, IsNetscapeContent,
+         ReadNetscapeContent, nullptr},
+    };
+}
+
+} // namespace
+
+const std::vector<Source>& Sources()
+{
+    static const std::vector<Source> sources = MakeSources();
+    return sources;
+}
+
+const Source* SourceNamed(std::string_view name)
+{
+    for (const Source& source : Sources())
+        if (!source.name.empty() && source.name == name)
+            return &source;
+    return nullptr;
+}
+
+const Source* ProfileSource(const std::string& folder, std::string& file)
+{
+    for (const Source& source : Sources())
+        for (const std::string_view name : source.files)
+            if (std::string path = files::Join(folder, name); files::IsRegularFile(path)) {
+                file = std::move(path);
+                return &source;
+            }
+    return nullptr;
+}
+
+const Source* Recognised(Content& content)
+{
+    for (const Source& source : Sources())
+        if (source.recognise && source.recognise(content))
+            return &source;
+    return nullptr;
+}
+
+} // namespace bookmarks

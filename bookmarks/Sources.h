@@ -1,0 +1,113 @@
+// Every kind of bookmark source in one table (Sources.cpp): how its file is
+// recognised by its content, its reader, and, for a browser, the name that
+// --bookmarks takes, where the browser keeps its profiles (its own folder,
+// its snap's, its Flatpak's), how a default profile is chosen there and
+// which files of a profile hold the bookmarks. Reading a file, finding a
+// browser, the list of browsers and the words that tell where each keeps
+// its bookmarks all go through it: a new source is one reader and one row.
+#pragma once
+
+#include "bookmarks/JsonText.h"
+#include "bookmarks/TreeNames.h"
+#include "platform/Error.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bookmarks {
+
+// The bytes of a file as the recognisers and readers see them: the bytes
+// themselves, the same as text (NUL bytes dropped: a NUL ends no name), and
+// the top JSON object when the text is JSON; the two are made when first
+// asked for.
+class Content {
+public:
+    explicit Content(std::string_view bytes, std::string_view wal = {});
+    Content(const Content&) = delete;
+    Content& operator=(const Content&) = delete;
+
+    std::string_view bytes() const { return m_bytes; }
+    // Beside a places database, the bytes of its write-ahead log.
+    std::string_view wal() const { return m_wal; }
+    std::string_view text();
+    // Whether the text begins with "{" (after a UTF-8 byte order mark and
+    // blanks): it is JSON or nothing.
+    bool LooksLikeJson();
+    // The top object of JSON text; null when the text is no JSON object.
+    JsonObject* json();
+    // Why JSON-looking text could not be parsed (see LoadJson); None when
+    // it could.
+    const errors::Error& jsonError();
+
+private:
+    std::string_view m_bytes;
+    std::string_view m_wal;
+    std::string m_withoutNul;
+    bool m_textMade = false;
+    std::string_view m_text;
+    bool m_jsonMade = false;
+    JsonParserPtr m_parser;
+    JsonObject* m_json = nullptr;
+    errors::Error m_jsonError;
+};
+
+// How a browser's profiles lie in its folder, and which is its default.
+enum class Profiles {
+    None,     // a kind of file no browser is named by
+    Firefox,  // profiles.ini, installs.ini and the profile groups' databases
+    Chromium, // profile folders, the one last used named in "Local State"
+    Falkon,   // profiles/<name>/, the one to start with named in profiles/profiles.ini
+    Folder,   // the browser's folder is its one profile
+};
+
+// Where a browser keeps its folder of profiles: below the home folder, the
+// configuration folder ($XDG_CONFIG_HOME) or the data folder
+// ($XDG_DATA_HOME).
+enum class Base { Home, Config, Data };
+
+struct Place {
+    std::string_view suffix; // of the shown name: "", " (snap)", " (Flatpak)"
+    Base base;
+    std::string_view path;
+    // The folder is itself the browser's one profile there (Opera's own
+    // folder), though its other places hold profile folders.
+    bool isProfile = false;
+};
+
+// A reader: the tree of a file's content. `warning` (never null) learns of a
+// file that ended early (Truncated).
+using Reader = errors::Error (*)(Content& content, Folder& tree, errors::Error& warning);
+// A profile's files read together into one tree (a browser that keeps its
+// bookmarks in more than one file); the errors name the file concerned.
+using ProfileReader = errors::Error (*)(const std::string& profile, Folder& tree, errors::Error& warning);
+
+struct Source {
+    std::string_view name;  // as --bookmarks takes it; empty for a kind of file alone
+    std::string_view shown; // the browser's name as it calls itself, or the kind of file
+    Profiles profiles;
+    std::vector<Place> places; // searched in this order
+    // The files of a profile folder that hold its bookmarks; the first one
+    // there is the profile's bookmark file.
+    std::vector<std::string_view> files;
+    bool (*recognise)(Content& content); // null: a browser whose files another row reads
+    Reader read;
+    ProfileReader readProfile; // null: the profile's bookmark file is read alone
+};
+
+// The table, in the order the browsers are listed; the kinds of file are
+// recognised in this order too (the Netscape file, which takes whatever is
+// left, last).
+const std::vector<Source>& Sources();
+
+// The browser that --bookmarks names `name`; null when none.
+const Source* SourceNamed(std::string_view name);
+
+// The browser whose profile folder `folder` is (it holds one of the
+// browser's files), with its bookmark file; null when none.
+const Source* ProfileSource(const std::string& folder, std::string& file);
+
+// The source that recognises `content`, or null.
+const Source* Recognised(Content& content);
+
+} // namespace bookmarks
