@@ -71,13 +71,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (list.Count() == 2) {
         const pages::TShortcutEntry named = pages::DecodeEntry(list.At(1));
         // The title: the file name less its first ".url", cut between
-        // characters, as page text: it reads back as a start of that name.
-        AnsiString title = sjis::FromFileName(pages::EscapeMarkup(name));
-        if (const std::size_t ext = title.find(".url"); ext != std::string::npos)
-            title.erase(ext, 4);
+        // characters, as page text: it reads back as a start of that name,
+        // taken as its Shift-JIS bytes or, for a name that is none, as the
+        // Unicode text it is decoded to (a stray byte as U+FFFD, which a
+        // control left out never joins to the next byte).
+        const auto withoutExtension = [](std::string text) {
+            if (const std::size_t ext = text.find(".url"); ext != std::string::npos)
+                text.erase(ext, 4);
+            return text;
+        };
+        const std::u16string asBytes =
+            sjis::ToUtf16(pages::UnescapeMarkup(sjis::FromFileName(pages::EscapeMarkup(withoutExtension(name)))));
+        const std::u16string asText =
+            sjis::ToUtf16(pages::UnescapeMarkup(pages::PageText(withoutExtension(sjis::FileNameToUtf8(name)))));
         FUZZ_CHECK(named.strTITLE.find_first_of("\"<>") == std::string::npos);
-        const AnsiString plain = pages::UnescapeMarkup(named.strTITLE);
-        FUZZ_CHECK(sjis::ToUtf16(pages::UnescapeMarkup(title)).starts_with(sjis::ToUtf16(plain)));
+        const std::u16string shown = sjis::ToUtf16(pages::UnescapeMarkup(named.strTITLE));
+        FUZZ_CHECK(asBytes.starts_with(shown) || asText.starts_with(shown));
         FUZZ_CHECK(named.folder.levels == std::vector<AnsiString>{"F"});
         FUZZ_CHECK(named.strURL.empty());
     }

@@ -325,6 +325,13 @@ errors::Error ConvertList(const Request& request, const ScanList& list, RunObser
         return errors::Fail(Kind::NoLinks);
     pages.Finish();
 
+    return WriteUnderLock(request, started, observer,
+                          [&] { return WritePages(request, settings, pages.listText(), pages.indexText()); });
+}
+
+errors::Error WriteUnderLock(const Request& request, const struct timespec& started, RunObserver& observer,
+                             const std::function<errors::Error()>& write)
+{
     // Another run writing into the same folder is waited for; the run may be
     // asked to stop meanwhile, and then writes nothing.
     const std::string folder = OutputPath(request.outputFolder, "");
@@ -338,7 +345,7 @@ errors::Error ConvertList(const Request& request, const ScanList& list, RunObser
     // What a run killed before its rename left behind; no other run is
     // writing here now.
     atomicfile::RemoveLeftoverTemporaries(folder, started);
-    return WritePages(request, settings, pages.listText(), pages.indexText());
+    return write();
 }
 
 } // namespace pages

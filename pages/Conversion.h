@@ -14,6 +14,8 @@
 #include "platform/Error.h"
 
 #include <cstddef>
+#include <ctime>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -97,5 +99,13 @@ errors::Error CheckExportPath(const Request& request);
 // passed over), and writes them.
 errors::Error ConvertList(const Request& request, const ScanList& list, RunObserver& observer,
                           favorites::KnownUrls* known = nullptr);
+
+// Writes into the request's output folder under its lock (OutputFolderLock):
+// another run writing there is waited for, and the run may be asked to stop
+// meanwhile (Stopped, nothing written); what a run killed before its rename
+// left behind (temporary files older than `started`) is removed; then
+// `write` writes.
+errors::Error WriteUnderLock(const Request& request, const struct timespec& started, RunObserver& observer,
+                             const std::function<errors::Error()>& write);
 
 } // namespace pages

@@ -55,19 +55,12 @@ errors::Error WriteModernPage(const Request& request, const linktree::Folder& tr
     };
     const std::string page = MakeModernPage(tree, settings);
 
-    const std::string folder = OutputPath(request.outputFolder, "");
-    OutputFolderLock lock(folder);
-    if (!lock.TryTake()) {
-        observer.WaitingForOutputFolder();
-        lock.Take();
-    }
-    if (observer.Stopping())
-        return errors::Fail(errors::Kind::Stopped);
-    atomicfile::RemoveLeftoverTemporaries(folder, started);
-    const std::string path = OutputPath(request.outputFolder, request.listFile);
-    if (request.keepUnchangedPages && HoldsExactly(path, {page}))
-        return {};
-    return WritePageFile(path, {page});
+    return WriteUnderLock(request, started, observer, [&]() -> errors::Error {
+        const std::string path = OutputPath(request.outputFolder, request.listFile);
+        if (request.keepUnchangedPages && HoldsExactly(path, {page}))
+            return {};
+        return WritePageFile(path, {page});
+    });
 }
 
 } // namespace pages
