@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <deque>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,44 +43,15 @@ bool HasChildren(JsonObject* node)
            && json_array_get_length(json_node_get_array(children)) > 0;
 }
 
-// Adds the children of each folder node to its folder, the folders taken in
-// the order they are met, without recursion: a deep file needs no deep stack.
-// `level` is the depth of `rootFolder` (0 for the top). False when folders
-// nest deeper than kMaxDepth.
-bool AddChildren(JsonObject* rootNode, Folder& rootFolder, std::size_t level)
+// One child of a Chromium folder: links and folders with their dates.
+Folder* AddItem(JsonObject* child, std::string_view type, Folder& folder)
 {
-    struct Pending {
-        JsonObject* node;
-        Folder* folder;
-        std::size_t level;
-    };
-    std::deque<Pending> pending{{rootNode, &rootFolder, level}};
-    while (!pending.empty()) {
-        const auto [node, folder, depth] = pending.front();
-        pending.pop_front();
-        JsonNode* children = json_object_get_member(node, "children");
-        if (!children || !JSON_NODE_HOLDS_ARRAY(children))
-            continue;
-        JsonArray* array = json_node_get_array(children);
-        const guint count = json_array_get_length(array);
-        for (guint i = 0; i < count; ++i) {
-            JsonNode* childNode = json_array_get_element(array, i);
-            if (!JSON_NODE_HOLDS_OBJECT(childNode))
-                continue;
-            JsonObject* child = json_node_get_object(childNode);
-            const std::string_view type = StringMember(child, "type");
-            if (type == "url") {
-                folder->AddLink({.title = StringMember(child, "name"), .url = StringMember(child, "url"),
-                                 .added = Date(child, "date_added"), .modified = Date(child, "date_modified")});
-            } else if (type == "folder") {
-                if (depth == kMaxDepth)
-                    return false;
-                pending.push_back({child, &folder->AddFolder(FolderOf(child, StringMember(child, "name"))),
-                                   depth + 1});
-            }
-        }
-    }
-    return true;
+    if (type == "url")
+        folder.AddLink({.title = StringMember(child, "name"), .url = StringMember(child, "url"),
+                        .added = Date(child, "date_added"), .modified = Date(child, "date_modified")});
+    else if (type == "folder")
+        return &folder.AddFolder(FolderOf(child, StringMember(child, "name")));
+    return nullptr;
 }
 
 } // namespace
@@ -129,7 +99,7 @@ errors::Error ReadChromiumProfile(JsonObject* local, JsonObject* account, Folder
     // export orders them; a root folder takes the local file's dates.
     const auto addRoot = [&](const std::vector<JsonObject*>& nodes, Folder& into, std::size_t level) {
         for (JsonObject* node : nodes)
-            if (!AddChildren(node, into, level))
+            if (!AddJsonChildren(node, into, level, AddItem))
                 return false;
         return true;
     };

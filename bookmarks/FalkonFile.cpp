@@ -2,50 +2,23 @@
 
 #include "bookmarks/BookmarkFile.h"
 
-#include <deque>
 
 namespace bookmarks {
 namespace {
 
-// Adds the children of each folder node to its folder, without recursion.
-bool AddChildren(JsonObject* rootNode, Folder& rootFolder)
+// One child of a Falkon folder: links with their descriptions and
+// keywords, separators, folders with their descriptions.
+Folder* AddItem(JsonObject* child, std::string_view type, Folder& folder)
 {
-    struct Pending {
-        JsonObject* node;
-        Folder* folder;
-        std::size_t level;
-    };
-    std::deque<Pending> pending{{rootNode, &rootFolder, 1}};
-    while (!pending.empty()) {
-        const auto [node, folder, depth] = pending.front();
-        pending.pop_front();
-        JsonNode* children = json_object_get_member(node, "children");
-        if (!children || !JSON_NODE_HOLDS_ARRAY(children))
-            continue;
-        JsonArray* array = json_node_get_array(children);
-        const guint count = json_array_get_length(array);
-        for (guint i = 0; i < count; ++i) {
-            JsonNode* childNode = json_array_get_element(array, i);
-            if (!JSON_NODE_HOLDS_OBJECT(childNode))
-                continue;
-            JsonObject* child = json_node_get_object(childNode);
-            const std::string_view type = StringMember(child, "type");
-            if (type == "url") {
-                folder->AddLink({.title = StringMember(child, "name"), .url = StringMember(child, "url"),
-                                 .description = StringMember(child, "description"),
-                                 .keyword = StringMember(child, "keyword")});
-            } else if (type == "separator") {
-                folder->AddSeparator();
-            } else if (type == "folder") {
-                if (depth == kMaxDepth)
-                    return false;
-                Folder& added = folder->AddFolder(
-                    {.name = StringMember(child, "name"), .description = StringMember(child, "description")});
-                pending.push_back({child, &added, depth + 1});
-            }
-        }
-    }
-    return true;
+    if (type == "url")
+        folder.AddLink({.title = StringMember(child, "name"), .url = StringMember(child, "url"),
+                        .description = StringMember(child, "description"),
+                        .keyword = StringMember(child, "keyword")});
+    else if (type == "separator")
+        folder.AddSeparator();
+    else if (type == "folder")
+        return &folder.AddFolder({.name = StringMember(child, "name"), .description = StringMember(child, "description")});
+    return nullptr;
 }
 
 } // namespace
@@ -75,7 +48,7 @@ errors::Error ReadFalkon(JsonObject* top, Folder& tree)
             continue;
         Folder& folder = result.AddFolder({.name = root.name, .role = root.role,
                                            .description = StringMember(node, "description")});
-        if (!AddChildren(node, folder))
+        if (!AddJsonChildren(node, folder, 1, AddItem))
             return errors::Fail(errors::Kind::TooDeep);
     }
     tree = std::move(result);

@@ -2,6 +2,7 @@
 
 #include "bookmarks/BookmarkFile.h"
 
+#include <deque>
 #include <string>
 
 namespace bookmarks {
@@ -78,6 +79,37 @@ JsonObject* ObjectMember(JsonObject* object, const char* name)
 {
     JsonNode* node = json_object_get_member(object, name);
     return node && JSON_NODE_HOLDS_OBJECT(node) ? json_node_get_object(node) : nullptr;
+}
+
+bool AddJsonChildren(JsonObject* rootNode, linktree::Folder& rootFolder, std::size_t level, const AddJsonItem& item)
+{
+    struct Pending {
+        JsonObject* node;
+        linktree::Folder* folder;
+        std::size_t level;
+    };
+    std::deque<Pending> pending{{rootNode, &rootFolder, level}};
+    while (!pending.empty()) {
+        const auto [node, folder, depth] = pending.front();
+        pending.pop_front();
+        JsonNode* children = json_object_get_member(node, "children");
+        if (!children || !JSON_NODE_HOLDS_ARRAY(children))
+            continue;
+        JsonArray* array = json_node_get_array(children);
+        const guint count = json_array_get_length(array);
+        for (guint i = 0; i < count; ++i) {
+            JsonNode* childNode = json_array_get_element(array, i);
+            if (!JSON_NODE_HOLDS_OBJECT(childNode))
+                continue;
+            JsonObject* child = json_node_get_object(childNode);
+            const std::string_view type = StringMember(child, "type");
+            if (type == "folder" && depth == kMaxDepth)
+                return false;
+            if (linktree::Folder* added = item(child, type, *folder))
+                pending.push_back({child, added, depth + 1});
+        }
+    }
+    return true;
 }
 
 } // namespace bookmarks

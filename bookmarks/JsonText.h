@@ -3,10 +3,13 @@
 // nesting deeper than a bookmark file's folders may.
 #pragma once
 
+#include "linktree/LinkTree.h"
 #include "platform/Error.h"
 
 #include <json-glib/json-glib.h>
 
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -30,5 +33,18 @@ std::string_view StringMember(JsonObject* object, const char* name);
 
 // The object member `name` of `object`, or null.
 JsonObject* ObjectMember(JsonObject* object, const char* name);
+
+// Adds one child object of a folder node, of the given "type", to
+// `folder`; gives the folder it made for a folder, whose children are added
+// next, or null.
+using AddJsonItem = std::function<linktree::Folder*(JsonObject* child, std::string_view type, linktree::Folder& folder)>;
+
+// Adds the "children" of the folder node `rootNode` (Chromium's shape, also
+// Falkon's: objects with a "type") to `rootFolder` through `item`, then
+// those of each folder it made, in the order they are met, without
+// recursion: a deep file needs no deep stack. `level` is the depth of
+// `rootFolder` (0 for the top). False when folders nest deeper than
+// kMaxDepth.
+bool AddJsonChildren(JsonObject* rootNode, linktree::Folder& rootFolder, std::size_t level, const AddJsonItem& item);
 
 } // namespace bookmarks
