@@ -4,23 +4,37 @@
 
 #include "gui/ErrorGuard.h"
 #include "gui/UiSetup.h"
+#include "pages/RunMessages.h"
 #include "viewing/ResultPages.h"
 
 #include <QLineEdit>
 
+namespace {
+
+// A page that has no path (an empty output folder: the original's range
+// error) is told by the default error report, and nothing is opened.
+void TellNoPath(const errors::Error& error)
+{
+    errors::ShowDefaultErrorReport(pages::Tell(error, pages::Request()).windowText);
+}
+
+} // namespace
+
 void TForm1::mnuBROWSClick()
 {
-    const settings::SettingsRecord record = Record();
-    // The path is built before the command's own guard: an empty output
-    // folder is a range error for the default error report.
-    const AnsiString path = viewing::BrowserPagePath(record);
+    const errors::Expected<AnsiString> path = viewing::BrowserPagePath(Record());
+    if (!path)
+        return TellNoPath(path.error());
     // A browser that cannot be started is reported with the system's reason.
-    errors::ReportLaunch(viewing::OpenInBrowser(path));
+    errors::ReportLaunch(viewing::OpenInBrowser(*path));
 }
 
 void TForm1::ShowInNotepad(const AnsiString& fileName)
 {
-    errors::ReportLaunch(viewing::OpenInNotepad(viewing::NotepadPagePath(Record(), fileName)));
+    const errors::Expected<AnsiString> path = viewing::NotepadPagePath(Record(), fileName);
+    if (!path)
+        return TellNoPath(path.error());
+    errors::ReportLaunch(viewing::OpenInNotepad(*path));
 }
 
 void TForm1::mnuMOKUJIDISPClick()

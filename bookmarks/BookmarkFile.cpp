@@ -79,7 +79,7 @@ namespace {
 
 // Parses the bytes of a file of any kind, each kind recognised by the
 // table of sources; a places database with the bytes of its write-ahead log.
-errors::Error ParseWith(std::string_view bytes, std::string_view wal, Folder& tree, errors::Error* warning)
+Outcome ParseWith(std::string_view bytes, std::string_view wal, Folder& tree)
 {
     Content content(bytes, wal);
     const Source* source = Recognised(content);
@@ -89,11 +89,7 @@ errors::Error ParseWith(std::string_view bytes, std::string_view wal, Folder& tr
             return content.jsonError();
         return errors::Fail(errors::Kind::NotBookmarks);
     }
-    errors::Error found;
-    errors::Error error = source->read(content, tree, found);
-    if (!error && found && warning)
-        *warning = std::move(found);
-    return error;
+    return source->read(content, tree);
 }
 
 // What tells that a file was written to: its size, its time of change and
@@ -151,21 +147,16 @@ errors::Error ReadLog(const std::string& path, Stamps before, std::string& bytes
 }
 
 // The profile `profile` of a browser whose files are read together.
-errors::Error ReadProfile(const Source& source, const std::string& profile, Folder& tree, errors::Error* warning)
+Outcome ReadProfile(const Source& source, const std::string& profile, Folder& tree)
 {
     Folder read;
-    errors::Error found;
-    if (errors::Error e = source.readProfile(profile, read, found)) {
-        if (e.path.empty())
-            e.path = profile;
-        return e;
-    }
-    tree = std::move(read);
-    if (warning && found) {
-        found.path = profile;
-        *warning = std::move(found);
-    }
-    return {};
+    Outcome outcome = source.readProfile(profile, read);
+    errors::Error& named = outcome.failure ? outcome.failure : outcome.warning;
+    if (named && named.path.empty())
+        named.path = profile;
+    if (!outcome.failure)
+        tree = std::move(read);
+    return outcome;
 }
 
 // The browser whose profile the file `path` belongs to, by the file's name
@@ -201,12 +192,12 @@ std::string BookmarkFileInProfile(const std::string& folder)
     return file;
 }
 
-errors::Error Parse(std::string_view bytes, Folder& tree, errors::Error* warning)
+Outcome Parse(std::string_view bytes, Folder& tree)
 {
-    return ParseWith(bytes, {}, tree, warning);
+    return ParseWith(bytes, {}, tree);
 }
 
-errors::Error ReadFile(const std::string& given, Folder& tree, errors::Error* warning)
+Outcome ReadFile(const std::string& given, Folder& tree)
 {
     // A browser's profile folder stands for the bookmark file in it, or
     // for its files read together; so does a file of such a profile that
@@ -225,7 +216,7 @@ errors::Error ReadFile(const std::string& given, Folder& tree, errors::Error* wa
         source = ProfileOfFile(path, profile, 2);
     }
     if (source && source->readProfile && !profile.empty())
-        return ReadProfile(*source, profile, tree, warning);
+        return ReadProfile(*source, profile, tree);
     std::string bytes;
     const Stamps before = path != "-" ? StampsOf(path) : Stamps{};
     if (errors::Error e = ReadBytes(path, bytes))
@@ -238,8 +229,8 @@ errors::Error ReadFile(const std::string& given, Folder& tree, errors::Error* wa
             return e;
     }
     Folder parsed;
-    errors::Error found;
-    errors::Error error = ParseWith(bytes, wal, parsed, &found);
+    Outcome outcome = ParseWith(bytes, wal, parsed);
+    errors::Error& error = outcome.failure;
     // Bytes that the browser changed while they were read, each time, are
     // no damage of the file: it is being written.
     if (error.kind == errors::Kind::Damaged && !settled)
@@ -249,19 +240,17 @@ errors::Error ReadFile(const std::string& given, Folder& tree, errors::Error* wa
         // nothing (the Chromium family's encrypted ones), stands for its
         // profile.
         if (const Source* owner = ProfileOfFile(path, profile, 1); owner && owner->readProfile)
-            return ReadProfile(*owner, profile, tree, warning);
+            return ReadProfile(*owner, profile, tree);
     }
     if (error) {
         if (error.path.empty() || error.kind != errors::Kind::SourceUnreadable)
             error.path = path;
-        return error;
+        return outcome;
     }
     tree = std::move(parsed);
-    if (warning && found) {
-        found.path = path;
-        *warning = std::move(found);
-    }
-    return {};
+    if (outcome.warning)
+        outcome.warning.path = path;
+    return outcome;
 }
 
 } // namespace bookmarks

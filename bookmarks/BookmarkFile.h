@@ -3,6 +3,7 @@
 // content.
 #pragma once
 
+#include "bookmarks/Outcome.h"
 #include "bookmarks/TreeNames.h"
 #include "platform/Error.h"
 
@@ -26,12 +27,12 @@ inline constexpr std::size_t kMaxDepth = 10000;
 // bytes are none of these; Damaged (with how in `detail`) when a database or
 // a compressed backup cannot be read; TooDeep when folders nest deeper than
 // kMaxDepth; OutOfMemory when there is no room for what parsing them takes.
-// `warning`, when given, learns of a file that ends inside a tag or with
-// folders open (Truncated): what came before is in the tree.
-errors::Error Parse(std::string_view bytes, Folder& tree, errors::Error* warning = nullptr);
+// A file that ends inside a tag or with folders open gives the warning
+// Truncated: what came before is in the tree.
+Outcome Parse(std::string_view bytes, Folder& tree);
 
 // Reads the file at `path` (file-system bytes) whole and parses it, the
-// errors and warning naming the file. "-" reads standard input to its end.
+// failure and the warning naming the file. "-" reads standard input to its end.
 // A browser's profile folder (one that holds a file the table of sources
 // names for a profile) stands for that file, or for its files read
 // together (the Chromium family's Bookmarks and AccountBookmarks,
@@ -42,7 +43,7 @@ errors::Error Parse(std::string_view bytes, Folder& tree, errors::Error* warning
 // NotARegularFile, before anything could block; a file that cannot be read
 // is SourceUnreadable with the system's reason. On a failure `tree` is left
 // as it was.
-errors::Error ReadFile(const std::string& path, Folder& tree, errors::Error* warning = nullptr);
+Outcome ReadFile(const std::string& path, Folder& tree);
 
 // The whole regular file at `path` (standard input for "-") into `bytes`:
 // NotARegularFile for anything else, asked before it is opened (nothing

@@ -160,7 +160,7 @@ errors::Error ReadChromiumProfile(JsonObject* local, JsonObject* account, Folder
     return {};
 }
 
-errors::Error ReadChromiumFolder(const std::string& profile, Folder& tree, errors::Error&)
+Outcome ReadChromiumFolder(const std::string& profile, Folder& tree)
 {
     struct File {
         const char* plain;

@@ -6,6 +6,7 @@
 // microseconds since 1601 as decimal texts.
 #pragma once
 
+#include "bookmarks/Outcome.h"
 #include "bookmarks/TreeNames.h"
 #include "bookmarks/JsonText.h"
 
@@ -53,7 +54,7 @@ errors::Error ReadChromiumProfile(JsonObject* local, JsonObject* account, Folder
 // "EncryptedAccountBookmarks2" without its plain twin): what can be read
 // would be part of the bookmarks. NotBookmarks (with the file as its path)
 // when a file is no Chromium bookmark file.
-errors::Error ReadChromiumFolder(const std::string& profile, Folder& tree, errors::Error& warning);
+Outcome ReadChromiumFolder(const std::string& profile, Folder& tree);
 
 // The same from the bytes of the file (see LoadJson for their errors).
 errors::Error ReadChromium(std::string_view bytes, Folder& tree);

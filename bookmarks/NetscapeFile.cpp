@@ -456,7 +456,7 @@ struct ContextFree {
 
 } // namespace
 
-errors::Error ReadNetscape(std::string_view original, Folder& tree, bool& truncated)
+Outcome ReadNetscape(std::string_view original, Folder& tree)
 {
     const errors::Error notBookmarks = errors::Fail(errors::Kind::NotBookmarks);
     if (original.size() > static_cast<std::size_t>(INT_MAX))
@@ -500,9 +500,11 @@ errors::Error ReadNetscape(std::string_view original, Folder& tree, bool& trunca
         return notBookmarks;
     if (builder.tooDeep)
         return errors::Fail(errors::Kind::TooDeep);
-    truncated = EndsEarly(original);
     tree = std::move(builder.root);
-    return {};
+    Outcome read;
+    if (EndsEarly(original))
+        read.warning = errors::Fail(errors::Kind::Truncated);
+    return read;
 }
 
 } // namespace bookmarks

@@ -8,6 +8,7 @@
 // other bookmarks.
 #pragma once
 
+#include "bookmarks/Outcome.h"
 #include "bookmarks/TreeNames.h"
 
 #include "platform/Error.h"
@@ -23,8 +24,8 @@ namespace bookmarks {
 // missing, character references decoded. A file of valid UTF-8 is read as
 // UTF-8, any other in the encoding its META names (UTF-8 when it names none
 // or one that is not known), each byte that is not valid there read as
-// U+FFFD and the rest read on. `truncated`: the file ends inside a tag or
-// with folders open.
-errors::Error ReadNetscape(std::string_view bytes, Folder& tree, bool& truncated);
+// U+FFFD and the rest read on. A file that ends inside a tag or with
+// folders open is read up to its end, with the warning Truncated.
+Outcome ReadNetscape(std::string_view bytes, Folder& tree);
 
 } // namespace bookmarks

@@ -122,7 +122,7 @@ errors::Error ReadQutebrowser(std::string_view text, Folder& tree)
     return {};
 }
 
-errors::Error ReadQutebrowserFolder(const std::string& folder, Folder& tree, errors::Error&)
+Outcome ReadQutebrowserFolder(const std::string& folder, Folder& tree)
 {
     Folder result;
     struct File {

@@ -4,6 +4,7 @@
 // (the name may hold blanks: the URL is the last word).
 #pragma once
 
+#include "bookmarks/Outcome.h"
 #include "bookmarks/TreeNames.h"
 #include "platform/Error.h"
 
@@ -28,6 +29,6 @@ errors::Error ReadQutebrowser(std::string_view text, Folder& tree);
 // A configuration folder: its bookmarks (bookmarks/urls) as links at the
 // top, then its quickmarks (quickmarks) as the folder "Quickmarks"; either
 // file may be missing.
-errors::Error ReadQutebrowserFolder(const std::string& folder, Folder& tree, errors::Error& warning);
+Outcome ReadQutebrowserFolder(const std::string& folder, Folder& tree);
 
 } // namespace bookmarks

@@ -9,6 +9,7 @@
 #include "bookmarks/QutebrowserFile.h"
 #include "bookmarks/XbelFile.h"
 #include "platform/FileKind.h"
+#include "platform/Language.h"
 
 #include <algorithm>
 
@@ -69,7 +70,7 @@ bool IsPlaces(Content& c)
     return c.bytes().substr(0, kSqliteMagic.size()) == kSqliteMagic;
 }
 
-errors::Error ReadPlacesContent(Content& c, Folder& tree, errors::Error&)
+Outcome ReadPlacesContent(Content& c, Folder& tree)
 {
     // The rows are copied once from the database's pages.
     if (!RoomForParse(c.bytes().size() + c.wal().size(), 4))
@@ -82,7 +83,7 @@ bool IsBackup(Content& c)
     return c.bytes().substr(0, kMozLz4Magic.size()) == kMozLz4Magic || (c.json() && IsFirefoxBackup(c.json()));
 }
 
-errors::Error ReadBackupContent(Content& c, Folder& tree, errors::Error&)
+Outcome ReadBackupContent(Content& c, Folder& tree)
 {
     if (c.bytes().substr(0, kMozLz4Magic.size()) != kMozLz4Magic)
         return ReadFirefoxBackup(c.json(), tree);
@@ -100,7 +101,7 @@ bool IsChromiumContent(Content& c)
     return c.json() && IsChromium(c.json());
 }
 
-errors::Error ReadChromiumContent(Content& c, Folder& tree, errors::Error&)
+Outcome ReadChromiumContent(Content& c, Folder& tree)
 {
     return ReadChromium(c.json(), tree);
 }
@@ -110,7 +111,7 @@ bool IsFalkonContent(Content& c)
     return c.json() && IsFalkon(c.json());
 }
 
-errors::Error ReadFalkonContent(Content& c, Folder& tree, errors::Error&)
+Outcome ReadFalkonContent(Content& c, Folder& tree)
 {
     return ReadFalkon(c.json(), tree);
 }
@@ -120,7 +121,7 @@ bool IsXbelContent(Content& c)
     return IsXbel(c.text());
 }
 
-errors::Error ReadXbelContent(Content& c, Folder& tree, errors::Error&)
+Outcome ReadXbelContent(Content& c, Folder& tree)
 {
     if (!RoomForParse(c.text().size(), 8))
         return errors::Fail(errors::Kind::OutOfMemory);
@@ -132,7 +133,7 @@ bool IsQutebrowserContent(Content& c)
     return !c.LooksLikeJson() && QutebrowserKindOf(c.text()) != QutebrowserKind::None;
 }
 
-errors::Error ReadQutebrowserContent(Content& c, Folder& tree, errors::Error&)
+Outcome ReadQutebrowserContent(Content& c, Folder& tree)
 {
     return ReadQutebrowser(c.text(), tree);
 }
@@ -143,17 +144,13 @@ bool IsNetscapeContent(Content& c)
     return !c.LooksLikeJson();
 }
 
-errors::Error ReadNetscapeContent(Content& c, Folder& tree, errors::Error& warning)
+Outcome ReadNetscapeContent(Content& c, Folder& tree)
 {
     // The parser keeps no tree, but the text is converted and copied a few
     // times.
     if (!RoomForParse(c.text().size(), 8))
         return errors::Fail(errors::Kind::OutOfMemory);
-    bool truncated = false;
-    errors::Error error = ReadNetscape(c.text(), tree, truncated);
-    if (!error && truncated)
-        warning = errors::Fail(errors::Kind::Truncated);
-    return error;
+    return ReadNetscape(c.text(), tree);
 }
 
 // Where each Chromium-based browser keeps its folder: below the
@@ -176,7 +173,9 @@ Source Chromium(std::string_view name, std::string_view shown, std::vector<Place
     return {name, shown, Profiles::Chromium, std::move(places), kChromiumFiles, nullptr, nullptr, ReadChromiumFolder};
 }
 
-// The table. A new source: its reader (a file of its own), and a row here.
+// The table. A new source: its reader (a file of its own), and a row here;
+// the usage text, the list of readable kinds, the browser menu and the
+// hints follow from it.
 std::vector<Source> MakeSources()
 {
     return {
@@ -185,13 +184,16 @@ std::vector<Source> MakeSources()
           {"", Base::Config, "mozilla/firefox"},
           {" (snap)", Base::Home, "snap/firefox/common/.mozilla/firefox"},
           {" (Flatpak)", Base::Home, ".var/app/org.mozilla.firefox/.mozilla/firefox"}},
-         {"places.sqlite"}, IsPlaces, ReadPlacesContent, nullptr},
-        {"", "Firefox backup (.jsonlz4, .json)", Profiles::None, {}, {}, IsBackup, ReadBackupContent, nullptr},
+         {"places.sqlite"}, IsPlaces, ReadPlacesContent, nullptr,
+         ZELK_TRANSLATE_NOOP("bookmarks::sources", "Firefox の places.sqlite")},
+        {"", "Firefox backup (.jsonlz4, .json)", Profiles::None, {}, {}, IsBackup, ReadBackupContent, nullptr,
+         ZELK_TRANSLATE_NOOP("bookmarks::sources", "Firefox の bookmarkbackups/ の .jsonlz4 と .json")},
         // The family's files are recognised once, by the first row.
         {"chromium", "Chromium", Profiles::Chromium,
          ChromiumPlaces("chromium", "snap/chromium/common/chromium",
                         ".var/app/org.chromium.Chromium/config/chromium"),
-         kChromiumFiles, IsChromiumContent, ReadChromiumContent, ReadChromiumFolder},
+         kChromiumFiles, IsChromiumContent, ReadChromiumContent, ReadChromiumFolder,
+         ZELK_TRANSLATE_NOOP("bookmarks::sources", "Chromium 系の Bookmarks と AccountBookmarks")},
         Chromium("chrome", "Google Chrome",
                  ChromiumPlaces("google-chrome", "", ".var/app/com.google.Chrome/config/google-chrome")),
         Chromium("edge", "Microsoft Edge",
@@ -206,17 +208,21 @@ std::vector<Source> MakeSources()
          {{"", Base::Config, "falkon/profiles"},
           {" (snap)", Base::Home, "snap/falkon/current/.config/falkon/profiles"},
           {" (Flatpak)", Base::Home, ".var/app/org.kde.falkon/config/falkon/profiles"}},
-         {"bookmarks.json"}, IsFalkonContent, ReadFalkonContent, nullptr},
+         {"bookmarks.json"}, IsFalkonContent, ReadFalkonContent, nullptr,
+         ZELK_TRANSLATE_NOOP("bookmarks::sources", "Falkon の bookmarks.json")},
         {"konqueror", "Konqueror", Profiles::Folder,
          {{"", Base::Data, "konqueror"},
           {" (Flatpak)", Base::Home, ".var/app/org.kde.konqueror/data/konqueror"}},
-         {"bookmarks.xml"}, IsXbelContent, ReadXbelContent, nullptr},
+         {"bookmarks.xml"}, IsXbelContent, ReadXbelContent, nullptr,
+         ZELK_TRANSLATE_NOOP("bookmarks::sources", "XBEL (Konqueror の bookmarks.xml)")},
         {"qutebrowser", "qutebrowser", Profiles::Folder,
          {{"", Base::Config, "qutebrowser"},
           {" (Flatpak)", Base::Home, ".var/app/org.qutebrowser.qutebrowser/config/qutebrowser"}},
-         {"bookmarks/urls", "quickmarks"}, IsQutebrowserContent, ReadQutebrowserContent, ReadQutebrowserFolder},
+         {"bookmarks/urls", "quickmarks"}, IsQutebrowserContent, ReadQutebrowserContent, ReadQutebrowserFolder,
+         ZELK_TRANSLATE_NOOP("bookmarks::sources", "qutebrowser の bookmarks/urls と quickmarks")},
         {"", "Netscape bookmark file (bookmarks.html)", Profiles::None, {}, {}, IsNetscapeContent,
-         ReadNetscapeContent, nullptr},
+         ReadNetscapeContent, nullptr,
+         ZELK_TRANSLATE_NOOP("bookmarks::sources", "HTML 形式 (bookmarks.html、どのﾌﾞﾗｳｻﾞも書き出せる)")},
     };
 }
 
@@ -253,6 +259,15 @@ const Source* Recognised(Content& content)
         if (source.recognise && source.recognise(content))
             return &source;
     return nullptr;
+}
+
+std::vector<const char*> ReadableFormats()
+{
+    std::vector<const char*> formats;
+    for (const Source& source : Sources())
+        if (source.format)
+            formats.push_back(source.format);
+    return formats;
 }
 
 } // namespace bookmarks

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "bookmarks/JsonText.h"
+#include "bookmarks/Outcome.h"
 #include "bookmarks/TreeNames.h"
 #include "platform/Error.h"
 
@@ -75,12 +76,12 @@ struct Place {
     bool isProfile = false;
 };
 
-// A reader: the tree of a file's content. `warning` (never null) learns of a
-// file that ended early (Truncated).
-using Reader = errors::Error (*)(Content& content, Folder& tree, errors::Error& warning);
+// A reader: the tree of a file's content, or why there is none; a file
+// read in part (Truncated) is a warning beside the tree.
+using Reader = Outcome (*)(Content& content, Folder& tree);
 // A profile's files read together into one tree (a browser that keeps its
 // bookmarks in more than one file); the errors name the file concerned.
-using ProfileReader = errors::Error (*)(const std::string& profile, Folder& tree, errors::Error& warning);
+using ProfileReader = Outcome (*)(const std::string& profile, Folder& tree);
 
 struct Source {
     std::string_view name;  // as --bookmarks takes it; empty for a kind of file alone
@@ -93,6 +94,10 @@ struct Source {
     bool (*recognise)(Content& content); // null: a browser whose files another row reads
     Reader read;
     ProfileReader readProfile; // null: the profile's bookmark file is read alone
+    // The kind of file as the list of readable kinds calls it (a source text
+    // of the context "bookmarks::sources", translated where it is shown);
+    // null for a row that recognises no kind of file of its own.
+    const char* format = nullptr;
 };
 
 // The table, in the order the browsers are listed; the kinds of file are
@@ -109,5 +114,9 @@ const Source* ProfileSource(const std::string& folder, std::string& file);
 
 // The source that recognises `content`, or null.
 const Source* Recognised(Content& content);
+
+// The kinds of file that are read, as their rows call them (untranslated),
+// in the table's order.
+std::vector<const char*> ReadableFormats();
 
 } // namespace bookmarks

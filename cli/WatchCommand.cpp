@@ -85,20 +85,6 @@ Stamp StampOf(const std::string& path)
     return {st.st_ino, st.st_mtim};
 }
 
-// The paths of the pages the request makes.
-std::vector<std::string> PagePaths(const pages::Request& request)
-{
-    std::vector<std::string> paths;
-    if (!request.makePages)
-        return paths;
-    paths.push_back(pages::OutputPath(request.outputFolder, request.listFile));
-    if (pages::HasFrames(request)) {
-        paths.push_back(pages::OutputPath(request.outputFolder, request.indexFile));
-        paths.push_back(pages::OutputPath(request.outputFolder, request.frameFile));
-    }
-    return paths;
-}
-
 // A list of paths for a line: the first three, and how many more.
 AnsiString Listed(const std::vector<std::string>& paths)
 {
@@ -119,7 +105,9 @@ public:
 
     void Refresh(const std::set<std::string>& changed) override
     {
-        const std::vector<std::string> pagePaths = PagePaths(m_request);
+        // No paths for an empty output folder: the run tells that.
+        const errors::Expected<std::vector<std::string>> paths = pages::PagePaths(m_request);
+        const std::vector<std::string> pagePaths = paths ? *paths : std::vector<std::string>();
         std::vector<Stamp> before;
         for (const std::string& page : pagePaths)
             before.push_back(StampOf(page));

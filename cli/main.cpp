@@ -122,12 +122,8 @@ AnsiString SayAnsi(const char* sourceUtf8, std::initializer_list<std::string_vie
 
 // What a bookmark file may be; where each browser keeps its own follows
 // (pages::BrowserFoldersHint), then how to name a browser.
-const char* const kFormatsText = ZELK_TRANSLATE_NOOP("zelk-convert",
-    "読めるのは次の形式です: HTML 形式のブックマークファイル (bookmarks.html、どのブラウザも\n"
-    "書き出せる)、XBEL (Konqueror の bookmarks.xml)、Chromium 系のブラウザの Bookmarks と\n"
-    "AccountBookmarks、Firefox の places.sqlite とそのバックアップ (同じフォルダの\n"
-    "bookmarkbackups/ の .jsonlz4, .json)、Falkon の bookmarks.json、qutebrowser の\n"
-    "bookmarks/urls と quickmarks。");
+// Followed by the kinds of file, one a line (pages::ReadableFormats).
+const char* const kFormatsText = ZELK_TRANSLATE_NOOP("zelk-convert", "読めるのは次の形式です:");
 const char* const kBrowserNameText = ZELK_TRANSLATE_NOOP("zelk-convert",
     "--bookmarks firefox のようにブラウザの名前を指定すれば、そのブラウザのブックマークを探して読みます。");
 
@@ -339,7 +335,7 @@ int Reported(const errors::Error& error, const pages::Request& request)
         return told.exitCode;
     Error(told.terminalText);
     if (told.formatsHint)
-        terminal::PrintLine(stderr, SayAnsi(kFormatsText));
+        terminal::PrintLine(stderr, SayAnsi(kFormatsText) + "\n  " + pages::ReadableFormats("\n  "));
     if (told.formatsHint) {
         terminal::PrintLine(stderr, pages::BrowserFoldersHint());
         terminal::PrintLine(stderr, SayAnsi(kBrowserNameText));
@@ -372,14 +368,8 @@ void TellWritten(const pages::Request& request, OutputFrom from, const std::stri
     if (!request.exportBookmarks.empty())
         terminal::PrintLine(stderr, SayAnsi(ZELK_TRANSLATE_NOOP("zelk-convert", "ブックマークファイルに書き出しました: %1"),
                                             {sjis::FromFileName(request.exportBookmarks)}));
-    std::vector<std::string> written;
-    if (request.makePages) {
-        written.push_back(pages::OutputPath(request.outputFolder, request.listFile));
-        if (pages::HasFrames(request)) {
-            written.push_back(pages::OutputPath(request.outputFolder, request.indexFile));
-            written.push_back(pages::OutputPath(request.outputFolder, request.frameFile));
-        }
-    }
+    // The run has written its pages, so their paths are there.
+    std::vector<std::string> written = *pages::PagePaths(request);
     if (!request.exportBookmarks.empty())
         written.push_back(request.exportBookmarks);
     for (const std::string& path : written)
@@ -519,7 +509,7 @@ int Run(const Options& options)
     if (options.open && request.makePages) {
         // The pages in the browser; a browser that cannot be started is
         // told, the pages stay written.
-        const launcher::Result opened = launcher::OpenFile(pages::ResultPagePath(request));
+        const launcher::Result opened = launcher::OpenFile(*pages::ResultPagePath(request));
         if (opened)
             Error(sjis::FromUtf8(opened.detail));
     }

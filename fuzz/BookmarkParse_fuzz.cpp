@@ -18,8 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     pages::ScanList list;
-    errors::Error warning;
-    if (bookmarks::Parse(bytes, list.tree(), &warning))
+    if (bookmarks::Parse(bytes, list.tree()))
         return 0;
     const bookmarks::Folder& tree = list.tree();
     pages::ListOrder(list, pages::ScanList::Order::AsAdded, true, false);

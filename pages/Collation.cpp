@@ -1,11 +1,12 @@
 #include "pages/Collation.h"
 
+#include "platform/Fatal.h"
+
 #include <unicode/ucol.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <new>
-#include <stdexcept>
 
 namespace pages {
 namespace {
@@ -58,7 +59,7 @@ Collator::Collator() : m_locale(CollationLocale())
         m_collator = Open("");
     }
     if (!m_collator)
-        throw std::runtime_error("no collation for " + m_locale);
+        errors::Fatal("ICU's root collation cannot be opened");
 }
 
 Collator::~Collator()

@@ -185,28 +185,28 @@ errors::Error ReadSource(const Request& request, SourceKind kind, ScanList& list
         ListOrder(list, order, false, !request.exportBookmarks.empty() || wholeTree);
         return {};
     }
-    errors::Error warning;
     // The browser's own icons, for the views that show them.
     const bool icons = (request.makePages && RowOf(request.layout).wholeTree) || !request.exportBookmarks.empty();
     if (request.sources.empty()) {
-        if (errors::Error e = bookmarks::ReadFile(request.source, list.tree(), &warning))
-            return e;
-        if (warning)
-            observer.Warning(warning);
+        const bookmarks::Outcome read = bookmarks::ReadFile(request.source, list.tree());
+        if (read.failure)
+            return read.failure;
+        if (read.warning)
+            observer.Warning(read.warning);
         if (icons)
             bookmarks::AttachIcons(list.tree(), bookmarks::ReadIconStore(request.source));
     }
     // Several sources: each a first-level folder of its name.
     for (const Request::NamedSource& source : request.sources) {
-        linktree::Folder read;
-        warning = {};
-        if (errors::Error e = bookmarks::ReadFile(source.path, read, &warning))
-            return e;
-        if (warning)
-            observer.Warning(warning);
+        linktree::Folder tree;
+        const bookmarks::Outcome read = bookmarks::ReadFile(source.path, tree);
+        if (read.failure)
+            return read.failure;
+        if (read.warning)
+            observer.Warning(read.warning);
         if (icons)
-            bookmarks::AttachIcons(read, bookmarks::ReadIconStore(source.path));
-        list.tree().AddTree({.name = source.name}, std::move(read));
+            bookmarks::AttachIcons(tree, bookmarks::ReadIconStore(source.path));
+        list.tree().AddTree({.name = source.name}, std::move(tree));
     }
     ListOrder(list, order, true, false);
     return {};
@@ -281,12 +281,10 @@ errors::Error CheckExportPath(const Request& request)
 {
     if (!request.makePages || request.exportBookmarks.empty())
         return {};
-    std::vector<std::string> pages{OutputPath(request.outputFolder, request.listFile)};
-    if (HasFrames(request)) {
-        pages.push_back(OutputPath(request.outputFolder, request.indexFile));
-        pages.push_back(OutputPath(request.outputFolder, request.frameFile));
-    }
-    for (const std::string& page : pages)
+    const errors::Expected<std::vector<std::string>> pages = PagePaths(request);
+    if (!pages)
+        return pages.error();
+    for (const std::string& page : *pages)
         if (atomicfile::SameTarget(page, request.exportBookmarks))
             return errors::Fail(Kind::SameFile, 0, request.exportBookmarks);
     return {};
@@ -334,7 +332,10 @@ errors::Error WriteUnderLock(const Request& request, const struct timespec& star
 {
     // Another run writing into the same folder is waited for; the run may be
     // asked to stop meanwhile, and then writes nothing.
-    const std::string folder = OutputPath(request.outputFolder, "");
+    const errors::Expected<std::string> path = MakeOutputPath(request.outputFolder, "");
+    if (!path)
+        return path.error();
+    const std::string& folder = *path;
     OutputFolderLock lock(folder);
     if (!lock.TryTake()) {
         observer.WaitingForOutputFolder();

@@ -56,10 +56,12 @@ errors::Error WriteModernPage(const Request& request, const linktree::Folder& tr
     const std::string page = MakeModernPage(tree, settings);
 
     return WriteUnderLock(request, started, observer, [&]() -> errors::Error {
-        const std::string path = OutputPath(request.outputFolder, request.listFile);
-        if (request.keepUnchangedPages && HoldsExactly(path, {page}))
+        const errors::Expected<std::string> path = MakeOutputPath(request.outputFolder, request.listFile);
+        if (!path)
+            return path.error();
+        if (request.keepUnchangedPages && HoldsExactly(*path, {page}))
             return {};
-        return WritePageFile(path, {page});
+        return WritePageFile(*path, {page});
     });
 }
 

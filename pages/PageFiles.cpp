@@ -2,7 +2,6 @@
 
 #include "pages/Fragments.h"
 #include "platform/AtomicFile.h"
-#include "platform/Failure.h"
 #include "platform/ShiftJis.h"
 #include "platform/SystemError.h"
 
@@ -87,21 +86,6 @@ AnsiString MakeFramePage(const PageSettings& s, Layout layout)
     return page;
 }
 
-AnsiString OutputFolderWithSeparator(std::string_view outputFolder)
-{
-    AnsiString folder = ansi::Trim(outputFolder);
-    if (folder.empty())
-        throw errors::RangeError();
-    if (!ansi::EndsWithChar(folder, '/'))
-        folder += '/';
-    return folder;
-}
-
-AnsiString MakeOutputPath(std::string_view outputFolder, std::string_view fileName)
-{
-    return OutputFolderWithSeparator(outputFolder) + ansi::Trim(fileName);
-}
-
 errors::Error WritePageFile(const std::string& path, const atomicfile::Pieces& text)
 {
     return atomicfile::Replace(path, text);
@@ -150,14 +134,17 @@ errors::Error WritePageOf(const Request& request, const std::string& path, const
 errors::Error WritePages(const Request& request, const PageSettings& p,
                          const atomicfile::Pieces& listText, const atomicfile::Pieces& indexText)
 {
-    if (errors::Error e = WritePageOf(request, OutputPath(request.outputFolder, request.listFile), listText))
+    const auto write = [&](std::string_view name, const atomicfile::Pieces& text) -> errors::Error {
+        const errors::Expected<std::string> path = MakeOutputPath(request.outputFolder, name);
+        return path ? WritePageOf(request, *path, text) : path.error();
+    };
+    if (errors::Error e = write(request.listFile, listText))
         return e;
     if (!HasFrames(p.layout))
         return {};
-    if (errors::Error e = WritePageOf(request, OutputPath(request.outputFolder, request.indexFile), indexText))
+    if (errors::Error e = write(request.indexFile, indexText))
         return e;
-    const AnsiString framePage = MakeFramePage(p, p.layout);
-    return WritePageOf(request, OutputPath(request.outputFolder, request.frameFile), {framePage});
+    return write(request.frameFile, {MakeFramePage(p, p.layout)});
 }
 
 OutputFolderLock::OutputFolderLock(const std::string& folder)

@@ -31,15 +31,6 @@ AnsiString MakeIndexPageStart(const PageSettings& s);
 // head declares the encoding as the other pages' does.
 AnsiString MakeFramePage(const PageSettings& s, Layout layout);
 
-// The trimmed output folder followed by "/" unless its last character is one
-// already (a double-byte character counts as one character). Throws
-// errors::RangeError when the trimmed folder is empty.
-AnsiString OutputFolderWithSeparator(std::string_view outputFolder);
-
-// The path of a page: OutputFolderWithSeparator(outputFolder) followed by the
-// trimmed file name. Throws errors::RangeError for an empty trimmed folder.
-AnsiString MakeOutputPath(std::string_view outputFolder, std::string_view fileName);
-
 // Replaces the file `path` (file-system bytes) with `text`, atomically: a
 // failed, interrupted or killed write leaves the old file whole (see
 // atomicfile::Replace, which also says how symbolic links, permissions and

@@ -1,6 +1,5 @@
 #include "pages/Request.h"
 
-#include "platform/Failure.h"
 #include "platform/Language.h"
 #include "platform/ShiftJis.h"
 
@@ -22,20 +21,37 @@ PageSettings PageSettingsOf(const Request& request)
     return p;
 }
 
-std::string OutputPath(std::string_view outputFolder, std::string_view fileName)
+errors::Expected<std::string> MakeOutputPath(std::string_view outputFolder, std::string_view fileName)
 {
     std::string path = ansi::Trim(outputFolder);
     if (path.empty())
-        throw errors::RangeError();
+        return errors::Fail(errors::Kind::OutputFolderEmpty);
     // A "/" is never part of a longer character, in UTF-8 as in Shift-JIS.
     if (path.back() != '/')
         path += '/';
     return path + ansi::Trim(fileName);
 }
 
-std::string ResultPagePath(const Request& request)
+errors::Expected<std::vector<std::string>> PagePaths(const Request& request)
 {
-    return OutputPath(request.outputFolder, HasFrames(request) ? request.frameFile : request.listFile);
+    std::vector<std::string> paths;
+    if (!request.makePages)
+        return paths;
+    std::vector<std::string_view> names{request.listFile};
+    if (HasFrames(request))
+        names.insert(names.end(), {request.indexFile, request.frameFile});
+    for (const std::string_view name : names) {
+        errors::Expected<std::string> path = MakeOutputPath(request.outputFolder, name);
+        if (!path)
+            return path.error();
+        paths.push_back(std::move(*path));
+    }
+    return paths;
+}
+
+errors::Expected<std::string> ResultPagePath(const Request& request)
+{
+    return MakeOutputPath(request.outputFolder, HasFrames(request) ? request.frameFile : request.listFile);
 }
 
 Request RequestOf(const settings::SettingsRecord& record)

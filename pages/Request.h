@@ -9,6 +9,7 @@
 #include "bookmarks/BookmarkExport.h"
 #include "pages/Layout.h"
 #include "platform/AnsiString.h"
+#include "platform/Expected.h"
 #include "settings/SettingsRecord.h"
 
 #include <string>
@@ -76,13 +77,19 @@ bool HasFrames(const Request& request);
 PageSettings PageSettingsOf(const Request& request);
 
 // The path of a page: the output folder trimmed, a "/" unless it ends in one,
-// the trimmed file name; all as bytes. Throws errors::RangeError when the
-// trimmed folder is empty.
-std::string OutputPath(std::string_view outputFolder, std::string_view fileName);
+// the trimmed file name; all as bytes (file-system bytes or Shift-JIS text
+// alike: a "/" is never part of a longer character in either).
+// OutputFolderEmpty when the trimmed folder is empty: it has no last
+// character to look at.
+errors::Expected<std::string> MakeOutputPath(std::string_view outputFolder, std::string_view fileName);
+
+// The pages the request writes: the link list page, then in the frame
+// layouts the index page and the frame page. None when it makes no pages.
+errors::Expected<std::vector<std::string>> PagePaths(const Request& request);
 
 // The page that shows the whole result: the link list page in layout 0, the
 // frame page in the frame layouts.
-std::string ResultPagePath(const Request& request);
+errors::Expected<std::string> ResultPagePath(const Request& request);
 
 // The request the window's settings describe: the Favorites field as the
 // source (a folder or a bookmark file), its edits as the output, all typed

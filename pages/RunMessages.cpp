@@ -2,6 +2,7 @@
 
 #include "bookmarks/BookmarkFile.h"
 #include "bookmarks/BrowserProfiles.h"
+#include "bookmarks/Sources.h"
 #include "platform/Failure.h"
 #include "platform/Language.h"
 #include "platform/ShiftJis.h"
@@ -39,6 +40,8 @@ struct Row {
 // "エラー", "警告" and "検索結果" are the boxes' captions.
 constexpr const char* kErrorCaption = ZELK_TRANSLATE_NOOP("pages::texts", "エラー");
 constexpr const char* kWarningCaption = ZELK_TRANSLATE_NOOP("pages::texts", "警告");
+// What stands between the kinds of file where they are listed in a line.
+constexpr const char* kListSeparator = ZELK_TRANSLATE_NOOP("pages::texts", "、");
 
 // The table. Rows of Denied and Stopped have no words: a folder or shortcut
 // passed over for want of permission is counted and told once at the end of
@@ -50,8 +53,14 @@ const Row kRows[] = {
     {Kind::OutputFolderInvalid, Severity::Error, kSourceInvalid, Shown::Box, Field::Output, true,
      ZELK_TRANSLATE_NOOP("pages::texts", "保存先ﾌｫﾙﾀﾞが不正です。"), kErrorCaption,
      ZELK_TRANSLATE_NOOP("zelk-convert", "保存先ﾌｫﾙﾀﾞが不正です。")},
+    // The run time's range error of the original: an output folder that is
+    // empty after trimming has no last character, so no page has a path.
+    {Kind::OutputFolderEmpty, Severity::Error, kSourceInvalid, Shown::DefaultReport, Field::None, false,
+     ZELK_TRANSLATE_NOOP("pages::texts", "範囲エラー: 保存先ﾌｫﾙﾀﾞが空です。"), nullptr,
+     ZELK_TRANSLATE_NOOP("zelk-convert", "保存先フォルダが空です。")},
     {Kind::NotBookmarks, Severity::Error, kSourceInvalid, Shown::Box, Field::Source, true,
-     ZELK_TRANSLATE_NOOP("pages::texts", "ﾌﾞｯｸﾏｰｸﾌｧｲﾙ (HTML 形式、XBEL、Chromium 系の Bookmarks、Firefox の places.sqlite とﾊﾞｯｸｱｯﾌﾟ、Falkon の bookmarks.json、qutebrowser の urls と quickmarks) ではありません。"),
+     // %1: the kinds of file that are read (ReadableFormats).
+     ZELK_TRANSLATE_NOOP("pages::texts", "ﾌﾞｯｸﾏｰｸﾌｧｲﾙ (%1) ではありません。"),
      kErrorCaption, ZELK_TRANSLATE_NOOP("zelk-convert", "ブックマークファイルではありません。"), true},
     {Kind::Damaged, Severity::Error, kSourceInvalid, Shown::Box, Field::Source, true,
      ZELK_TRANSLATE_NOOP("pages::texts", "ﾌﾞｯｸﾏｰｸﾌｧｲﾙが壊れていて読めません。"), kErrorCaption,
@@ -151,6 +160,14 @@ AnsiString Words(const char* context, const char* text)
 
 } // namespace
 
+AnsiString ReadableFormats(const AnsiString& separator)
+{
+    AnsiString text;
+    for (const char* format : bookmarks::ReadableFormats())
+        text += (text.empty() ? AnsiString() : separator) + i18n::TranslateAnsi("bookmarks::sources", format);
+    return text;
+}
+
 AnsiString BrowserFoldersHint()
 {
     AnsiString hint = i18n::TranslateAnsi(kWindow, "このｼｽﾃﾑのﾌﾞﾗｳｻﾞはﾌﾞｯｸﾏｰｸを次の場所に置いています:");
@@ -196,6 +213,8 @@ Told Tell(const errors::Error& error, const Request& request)
     // A program not started: the launcher's reason, in the system's words.
     if (row.kind == Kind::LaunchFailed && !error.detail.empty())
         window = terminal = sjis::FromUtf8(error.detail);
+    if (row.kind == Kind::NotBookmarks)
+        window = i18n::Format(window, {ReadableFormats(i18n::TranslateAnsi(kWindow, kListSeparator))});
     if (row.kind == Kind::TooDeep)
         terminal = i18n::Format(terminal, {std::to_string(bookmarks::kMaxDepth)});
     if (!error.detail.empty() && (row.kind == Kind::NotBookmarks || row.kind == Kind::Damaged))

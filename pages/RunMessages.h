@@ -68,6 +68,10 @@ struct Told {
 // its list of formats.
 AnsiString BrowserFoldersHint();
 
+// The kinds of bookmark file that are read, in the user's language, as the
+// table of sources lists them, `separator` between them.
+AnsiString ReadableFormats(const AnsiString& separator);
+
 // How `error`, the end of a run on `request`, is told. Kind::None is the
 // run that wrote its pages.
 Told Tell(const errors::Error& error, const Request& request);

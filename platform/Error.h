@@ -13,6 +13,7 @@ enum class Kind {
     None,                   // nothing went wrong
     FavoritesFolderInvalid, // the source is no folder (nor, where one is taken, a bookmark file)
     OutputFolderInvalid,    // the output folder is no folder
+    OutputFolderEmpty,      // the output folder is empty after trimming: a page has no path
     NotBookmarks,           // a file that is no kind of bookmark file (`detail` may say where)
     Damaged,                // a bookmark database or compressed backup that cannot be read (`detail` says how)
     NoBrowser,              // a browser named as the source whose bookmarks are not found (`path` is the name)

@@ -13,13 +13,6 @@ public:
     explicit Failure(const AnsiString& text) : std::runtime_error(text) {}
 };
 
-// The run time's range error: an index outside a text (an output folder that
-// is empty after trimming has no last character).
-class RangeError : public Failure {
-public:
-    RangeError();
-};
-
 // What running out of memory is called, in the user's language:
 // "メモリが不足しています。" in Japanese.
 AnsiString OutOfMemoryText();

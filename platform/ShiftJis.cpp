@@ -1,5 +1,7 @@
 #include "platform/ShiftJis.h"
 
+#include "platform/Fatal.h"
+
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
 #include <unicode/ucnv_err.h>
@@ -11,7 +13,6 @@
 #include <cstdio>
 #include <memory>
 #include <new>
-#include <stdexcept>
 
 namespace sjis {
 namespace {
@@ -26,13 +27,16 @@ constexpr const char* kCodePage = "windows-31j";
 
 enum class OnInvalid { Substitute, Stop };
 
-// A failure of ICU as the program's own: memory that ran out is std::bad_alloc.
+// A failure of ICU as the program's own. Memory that ran out is
+// std::bad_alloc, which the run catches. Nothing else can fail: the buffers
+// hold the longest result and every character has its callback, so any
+// other failure is ICU's data missing from the installation.
 void Check(UErrorCode err, const char* what)
 {
     if (err == U_MEMORY_ALLOCATION_ERROR)
         throw std::bad_alloc();
     if (U_FAILURE(err))
-        throw std::runtime_error(what);
+        errors::Fatal(what);
 }
 
 ConverterPtr OpenConverter()

@@ -336,6 +336,37 @@ Create it?</translation>
     </message>
 </context>
 <context>
+    <name>bookmarks::sources</name>
+    <message>
+        <source>Firefox の places.sqlite</source>
+        <translation>Firefox&apos;s places.sqlite</translation>
+    </message>
+    <message>
+        <source>Firefox の bookmarkbackups/ の .jsonlz4 と .json</source>
+        <translation>Firefox&apos;s backups (.jsonlz4 and .json in bookmarkbackups/)</translation>
+    </message>
+    <message>
+        <source>Chromium 系の Bookmarks と AccountBookmarks</source>
+        <translation>Bookmarks and AccountBookmarks of Chromium-based browsers</translation>
+    </message>
+    <message>
+        <source>Falkon の bookmarks.json</source>
+        <translation>Falkon&apos;s bookmarks.json</translation>
+    </message>
+    <message>
+        <source>XBEL (Konqueror の bookmarks.xml)</source>
+        <translation>XBEL (Konqueror&apos;s bookmarks.xml)</translation>
+    </message>
+    <message>
+        <source>qutebrowser の bookmarks/urls と quickmarks</source>
+        <translation>qutebrowser&apos;s bookmarks/urls and quickmarks</translation>
+    </message>
+    <message>
+        <source>HTML 形式 (bookmarks.html、どのﾌﾞﾗｳｻﾞも書き出せる)</source>
+        <translation>HTML bookmark files (bookmarks.html, which every browser exports)</translation>
+    </message>
+</context>
+<context>
     <name>errors</name>
     <message>
         <source>IEのお気に入りをHTMLﾌｧｲﾙに変換する</source>
@@ -348,12 +379,6 @@ Create it?</translation>
     <message>
         <source>エラー</source>
         <translation>Error</translation>
-    </message>
-    <message>
-        <source>範囲エラー: 保存先ﾌｫﾙﾀﾞが空です。</source>
-        <translation>Range error: the output folder is empty.<byte value="xd"/>
-<byte value="xd"/>
-Enter the folder that the pages are saved in.</translation>
     </message>
     <message>
         <source>メモリが不足しています。</source>
@@ -526,10 +551,6 @@ The bookmarks before that point were converted.</translation>
         <translation>The browser is writing the bookmark file. Try again in a moment.</translation>
     </message>
     <message>
-        <source>ﾌﾞｯｸﾏｰｸﾌｧｲﾙ (HTML 形式、XBEL、Chromium 系の Bookmarks、Firefox の places.sqlite とﾊﾞｯｸｱｯﾌﾟ、Falkon の bookmarks.json、qutebrowser の urls と quickmarks) ではありません。</source>
-        <translation>Not a bookmark file (an HTML bookmark file, XBEL, a Chromium Bookmarks file, Firefox&apos;s places.sqlite or a backup of it, Falkon&apos;s bookmarks.json, qutebrowser&apos;s urls or quickmarks).</translation>
-    </message>
-    <message>
         <source>ﾌﾞﾗｳｻﾞがﾌﾞｯｸﾏｰｸを暗号化して保存しているので読めません。<byte value="xd"/>
 ﾌﾞﾗｳｻﾞの「ﾌﾞｯｸﾏｰｸをｴｸｽﾎﾟｰﾄ」で HTML ﾌｧｲﾙに書き出し、そのﾌｧｲﾙを選んでください。</source>
         <translation>The browser keeps these bookmarks encrypted, so they cannot be read.<byte value="xd"/>
@@ -538,6 +559,20 @@ Export them with the browser&apos;s &quot;Export bookmarks&quot; to an HTML file
     <message>
         <source>そのようなﾌｧｲﾙもﾌｫﾙﾀﾞもﾌﾞﾗｳｻﾞもありません。</source>
         <translation>There is no such file, folder or browser.</translation>
+    </message>
+    <message>
+        <source>範囲エラー: 保存先ﾌｫﾙﾀﾞが空です。</source>
+        <translation>Range error: the output folder is empty.<byte value="xd"/>
+<byte value="xd"/>
+Enter the folder that the pages are saved in.</translation>
+    </message>
+    <message>
+        <source>ﾌﾞｯｸﾏｰｸﾌｧｲﾙ (%1) ではありません。</source>
+        <translation>Not a bookmark file (%1).</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
     </message>
 </context>
 <context>
@@ -768,18 +803,6 @@ from a script, use zelk-convert.
         <translation>warning: %1: the profile&apos;s path &quot;%2&quot; is not absolute though IsRelative=0; this profile is passed over.</translation>
     </message>
     <message>
-        <source>読めるのは次の形式です: HTML 形式のブックマークファイル (bookmarks.html、どのブラウザも
-書き出せる)、XBEL (Konqueror の bookmarks.xml)、Chromium 系のブラウザの Bookmarks と
-AccountBookmarks、Firefox の places.sqlite とそのバックアップ (同じフォルダの
-bookmarkbackups/ の .jsonlz4, .json)、Falkon の bookmarks.json、qutebrowser の
-bookmarks/urls と quickmarks。</source>
-        <translation>These formats are read: an HTML bookmark file (bookmarks.html, which every
-browser exports), XBEL (Konqueror&apos;s bookmarks.xml), the Bookmarks and
-AccountBookmarks files of Chromium-based browsers, Firefox&apos;s places.sqlite and
-its backups (.jsonlz4, .json in bookmarkbackups/ beside it), Falkon&apos;s
-bookmarks.json, qutebrowser&apos;s bookmarks/urls and quickmarks.</translation>
-    </message>
-    <message>
         <source>&lt;プロファイル&gt;</source>
         <translation>&lt;profile&gt;</translation>
     </message>
@@ -910,6 +933,14 @@ settings file named cannot be read,
 64 a mistake of the command line (such as a bookmark file to write that is
 one of the page files), 70 any other error
 </translation>
+    </message>
+    <message>
+        <source>読めるのは次の形式です:</source>
+        <translation>These formats are read:</translation>
+    </message>
+    <message>
+        <source>保存先フォルダが空です。</source>
+        <translation>The output folder is empty.</translation>
     </message>
 </context>
 </TS>

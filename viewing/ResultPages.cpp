@@ -1,7 +1,7 @@
 #include "viewing/ResultPages.h"
 
 #include "pages/Layout.h"
-#include "pages/PageFiles.h"
+#include "pages/Request.h"
 #include "platform/FileKind.h"
 #include "platform/Places.h"
 #include "platform/ShiftJis.h"
@@ -30,12 +30,12 @@ const AnsiString& BrowserPageName(const settings::SettingsRecord& s)
     return !s.modernPage && pages::HasFrames(pages::LayoutOfNumber(s.nFORMAT)) ? s.txtFRAME : s.txtLINKFILE;
 }
 
-AnsiString BrowserPagePath(const settings::SettingsRecord& s)
+errors::Expected<AnsiString> BrowserPagePath(const settings::SettingsRecord& s)
 {
     return pages::MakeOutputPath(s.txtLINKDIR, BrowserPageName(s));
 }
 
-AnsiString NotepadPagePath(const settings::SettingsRecord& s, std::string_view fileNameEdit)
+errors::Expected<AnsiString> NotepadPagePath(const settings::SettingsRecord& s, std::string_view fileNameEdit)
 {
     return pages::MakeOutputPath(s.txtLINKDIR, fileNameEdit);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/AnsiString.h"
+#include "platform/Expected.h"
 #include "platform/Language.h"
 #include "platform/Launcher.h"
 #include "settings/SettingsRecord.h"
@@ -17,14 +18,15 @@ namespace viewing {
 // in the single-list layout (0), the frame page in the frame layouts.
 const AnsiString& BrowserPageName(const settings::SettingsRecord& s);
 
-// The path of that page in the output folder. Throws errors::RangeError,
-// before anything is opened, when the output folder is empty after trimming.
-AnsiString BrowserPagePath(const settings::SettingsRecord& s);
+// The path of that page in the output folder (Shift-JIS, as the edits hold
+// it). OutputFolderEmpty, before anything is opened, when the output folder
+// is empty after trimming.
+errors::Expected<AnsiString> BrowserPagePath(const settings::SettingsRecord& s);
 
 // The path of a page as a Notepad command finds it: the edit's text as it
-// stands, untrimmed, through the output path rule. Throws errors::RangeError
-// for an empty output folder.
-AnsiString NotepadPagePath(const settings::SettingsRecord& s, std::string_view fileNameEdit);
+// stands, untrimmed, through the output path rule. OutputFolderEmpty for an
+// empty output folder.
+errors::Expected<AnsiString> NotepadPagePath(const settings::SettingsRecord& s, std::string_view fileNameEdit);
 
 // Opens a page (a Shift-JIS path) in the default browser ("open").
 launcher::Result OpenInBrowser(const AnsiString& path);

@@ -387,6 +387,7 @@ private slots:
         QCOMPARE(captions(), (std::vector<AnsiString>{Sjis("IEのお気に入りをHTMLﾌｧｲﾙに変換する"),
                                                       Sjis("IEのお気に入りをHTMLﾌｧｲﾙに変換する")}));
         QVERIFY(msgbox::Recorded()[0].icon == msgbox::Icon::Error);
+        QCOMPARE(msgbox::Recorded()[1].text, Sjis("範囲エラー: 保存先ﾌｫﾙﾀﾞが空です。"));
     }
 
     void helpOpensTheHelpPage()

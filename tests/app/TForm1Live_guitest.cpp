@@ -284,7 +284,10 @@ private slots:
         QVERIFY(ended.wait(30000));
         QCOMPARE(captions(), (std::vector<AnsiString>{Sjis("確認"), Sjis("エラー")}));
         QCOMPARE(msgbox::Recorded()[1].text,
-                 Sjis("ﾌﾞｯｸﾏｰｸﾌｧｲﾙ (HTML 形式、XBEL、Chromium 系の Bookmarks、Firefox の places.sqlite とﾊﾞｯｸｱｯﾌﾟ、Falkon の bookmarks.json、qutebrowser の urls と quickmarks) ではありません。")
+                 Sjis("ﾌﾞｯｸﾏｰｸﾌｧｲﾙ (Firefox の places.sqlite、Firefox の bookmarkbackups/ の .jsonlz4 と .json、"
+                      "Chromium 系の Bookmarks と AccountBookmarks、Falkon の bookmarks.json、"
+                      "XBEL (Konqueror の bookmarks.xml)、qutebrowser の bookmarks/urls と quickmarks、"
+                      "HTML 形式 (bookmarks.html、どのﾌﾞﾗｳｻﾞも書き出せる)) ではありません。")
                      + "\r\n\r\n" + ui::FromQt(QString::fromStdString(file)) + "\r\n\r\n"
                      + pages::BrowserFoldersHint());
         QVERIFY(msgbox::Recorded()[1].icon == msgbox::Icon::Error);

@@ -309,10 +309,10 @@ TEST(BookmarkFile, AParseReadsOnPastWhatWouldHaveEndedItEarly)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         bookmarks::Folder tree;
-        errors::Error warning;
-        ASSERT_FALSE(bookmarks::Parse(c.bytes, tree, &warning));
+        const bookmarks::Outcome read = bookmarks::Parse(c.bytes, tree);
+        ASSERT_FALSE(read);
         EXPECT_EQ(Lines(tree), c.lines);
-        EXPECT_FALSE(warning);
+        EXPECT_FALSE(read.warning);
     }
 }
 
@@ -323,22 +323,24 @@ TEST(BookmarkFile, AFileCutShortIsReadAsFarAsItGoesWithAWarning)
         whole += "<DT><A HREF=\"http://example.com/" + std::to_string(i) + "\">link " + std::to_string(i) + "</A>\n";
     whole += "</DL><p>\n</DL><p>\n";
     bookmarks::Folder tree;
-    errors::Error warning;
-    ASSERT_FALSE(bookmarks::Parse(whole, tree, &warning));
-    EXPECT_FALSE(warning);
+    const bookmarks::Outcome read = bookmarks::Parse(whole, tree);
+    ASSERT_FALSE(read);
+    EXPECT_FALSE(read.warning);
     EXPECT_EQ(tree.LinkCount(), 100u);
     for (const std::size_t cut : {std::size_t(3000), whole.size() - 9, whole.size() - 20}) {
         SCOPED_TRACE(cut);
         bookmarks::Folder part;
-        ASSERT_FALSE(bookmarks::Parse(whole.substr(0, cut), part, &warning));
-        EXPECT_EQ(warning.kind, errors::Kind::Truncated);
+        const bookmarks::Outcome cutRead = bookmarks::Parse(whole.substr(0, cut), part);
+        ASSERT_FALSE(cutRead);
+        EXPECT_EQ(cutRead.warning.kind, errors::Kind::Truncated);
         EXPECT_GT(part.LinkCount(), 0u);
     }
     // Through the file: the warning names it.
     TempDir dir;
     const std::string file = dir.writeFile("cut.html", whole.substr(0, 3000));
-    ASSERT_FALSE(bookmarks::ReadFile(file, tree, &warning));
-    EXPECT_EQ(warning, errors::Fail(errors::Kind::Truncated, 0, file));
+    const bookmarks::Outcome fileRead = bookmarks::ReadFile(file, tree);
+    ASSERT_FALSE(fileRead);
+    EXPECT_EQ(fileRead.warning, errors::Fail(errors::Kind::Truncated, 0, file));
 }
 
 // Folders nest as deep as a bookmark file may nest them, neither kind of file
@@ -378,7 +380,7 @@ TEST(BookmarkFile, DeepFoldersAreReadToTheLimitAndNoDeeper)
         EXPECT_EQ(entry.strTITLE, isJson ? "ab" : "x");
         for (const std::size_t deeper : {bookmarks::kMaxDepth + 1, std::size_t(100000)}) {
             bookmarks::Folder tooDeep;
-            EXPECT_EQ(bookmarks::Parse(file(deeper), tooDeep).kind, errors::Kind::TooDeep) << deeper;
+            EXPECT_EQ(bookmarks::Parse(file(deeper), tooDeep).failure.kind, errors::Kind::TooDeep) << deeper;
         }
     }
 }
@@ -408,7 +410,7 @@ TEST(BookmarkFile, MemoryRunningOutIsToldForEitherKind)
             limit.rlim_cur = static_cast<rlim_t>(pages) * ::sysconf(_SC_PAGESIZE) + (64u << 20);
             ::setrlimit(RLIMIT_AS, &limit);
             bookmarks::Folder tree;
-            ::_exit(bookmarks::Parse(*bytes, tree).kind == errors::Kind::OutOfMemory ? 0 : 1);
+            ::_exit(bookmarks::Parse(*bytes, tree).failure.kind == errors::Kind::OutOfMemory ? 0 : 1);
         }
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -458,7 +460,7 @@ TEST(BookmarkFile, WhatIsNeitherKindIsNoBookmarkFile)
     };
     for (const std::string& bytes : notBookmarks) {
         bookmarks::Folder tree;
-        EXPECT_EQ(bookmarks::Parse(bytes, tree).kind, errors::Kind::NotBookmarks) << bytes;
+        EXPECT_EQ(bookmarks::Parse(bytes, tree).failure.kind, errors::Kind::NotBookmarks) << bytes;
     }
 
     // Files of either kind without a bookmark are bookmark files, empty ones.
@@ -480,7 +482,7 @@ TEST(BookmarkFile, ReadFileTellsAnUnreadableFileFromOneOfNeitherKind)
     TempDir dir;
     const std::string good = dir.writeFile("bookmarks.html", testing_support::kEdgeExport);
     bookmarks::Folder tree;
-    ASSERT_EQ(bookmarks::ReadFile(good, tree), errors::Error{});
+    ASSERT_EQ(bookmarks::ReadFile(good, tree).failure, errors::Error{});
     EXPECT_EQ(tree.LinkCount(), 4u);
 
     const std::string notes = dir.writeFile("notes.txt", "shopping list\n");
@@ -496,7 +498,7 @@ TEST(BookmarkFile, ReadFileTellsAnUnreadableFileFromOneOfNeitherKind)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
-        EXPECT_EQ(bookmarks::ReadFile(c.path, tree), c.error);
+        EXPECT_EQ(bookmarks::ReadFile(c.path, tree).failure, c.error);
         EXPECT_EQ(tree.LinkCount(), 4u); // what was read before stays
     }
 }

@@ -182,7 +182,11 @@ TEST(ZelkConvertBookmarks, ErrorsAndTheirExitCodes)
     EXPECT_EQ(noKind.exitCode, 2);
     EXPECT_EQ(noKind.err.rfind("zelk-convert: " + notes + ": ブックマークファイルではありません。\n", 0), 0u)
         << noKind.err;
-    for (const char* said : {"bookmarks.html", "Bookmarks", "places.sqlite", ".jsonlz4",
+    EXPECT_NE(noKind.err.find("読めるのは次の形式です:\n  Firefox の places.sqlite\n"), std::string::npos)
+        << noKind.err;
+    for (const char* said : {"\n  XBEL (Konqueror の bookmarks.xml)\n", "\n  Falkon の bookmarks.json\n",
+                             "\n  qutebrowser の bookmarks/urls と quickmarks\n",
+                             "bookmarks.html", "Bookmarks", "places.sqlite", ".jsonlz4",
                              "~/.mozilla/firefox/<ﾌﾟﾛﾌｧｲﾙ>/places.sqlite", "bookmarkbackups/",
                              "~/.config/chromium/<ﾌﾟﾛﾌｧｲﾙ>/Bookmarks",
                              "~/.config/google-chrome/", "--bookmarks firefox"})

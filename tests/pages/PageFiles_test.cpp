@@ -149,13 +149,37 @@ TEST(MakeOutputPath, JoinsTrimmedFolderAndName)
         {"/out", "  ", "/out/"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(pages::MakeOutputPath(c.folder, c.name), c.expected) << c.folder;
+        EXPECT_EQ(*pages::MakeOutputPath(c.folder, c.name), c.expected) << c.folder;
 }
 
-TEST(MakeOutputPath, EmptyFolderIsARangeError)
+TEST(MakeOutputPath, EmptyFolderHasNoPath)
 {
     for (const char* folder : {"", " ", "\t \r\n"})
-        EXPECT_THROW(pages::MakeOutputPath(folder, "link.html"), errors::RangeError) << folder;
+        EXPECT_EQ(pages::MakeOutputPath(folder, "link.html").error().kind, errors::Kind::OutputFolderEmpty)
+            << folder;
+}
+
+TEST(PagePaths, TheLayoutsPagesInTheirOrder)
+{
+    struct Case {
+        pages::Layout layout;
+        bool makePages;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {pages::Layout::List, true, {"/out/link.html"}},
+        {pages::Layout::Modern, true, {"/out/link.html"}},
+        {pages::Layout::SideFrames, true, {"/out/link.html", "/out/linkidx.html", "/out/frame.html"}},
+        {pages::Layout::TopFrames, true, {"/out/link.html", "/out/linkidx.html", "/out/frame.html"}},
+        {pages::Layout::SideFrames, false, {}},
+    };
+    for (const Case& c : cases) {
+        Request r = DefaultRequest(0, "/out");
+        r.layout = c.layout;
+        r.makePages = c.makePages;
+        EXPECT_EQ(*pages::PagePaths(r), c.expected);
+    }
+    EXPECT_EQ(pages::PagePaths(DefaultRequest(1, " ")).error().kind, errors::Kind::OutputFolderEmpty);
 }
 
 TEST(WritePageFile, WritesTheBytesAndReplacesAnOldFile)
@@ -375,11 +399,11 @@ TEST(WritePages, AListPageTheUserMayNotWriteStopsTheRunBeforeAnythingIsWritten)
     EXPECT_EQ(EntryCount(dir.path()), 1u);
 }
 
-TEST(WritePages, EmptyOutputFolderIsARangeError)
+TEST(WritePages, EmptyOutputFolderWritesNothing)
 {
     TempDir dir;
     Request s = DefaultRequest(1, "  ");
-    EXPECT_THROW(Write(s), errors::RangeError);
+    EXPECT_EQ(Write(s).kind, errors::Kind::OutputFolderEmpty);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // How the end of a run is told: the same table for the window and
 // zelk-convert, the file named in every message about one.
 #include "pages/RunMessages.h"
+#include "bookmarks/Sources.h"
+#include "platform/Language.h"
 #include "platform/Launcher.h"
 
 #include "platform/ShiftJis.h"
@@ -34,6 +36,7 @@ TEST(RunMessages, EachKindHasItsExitCodeAndWayOfShowing)
     const Case cases[] = {
         {Kind::FavoritesFolderInvalid, 2, Shown::Box, Field::Source, true},
         {Kind::OutputFolderInvalid, 2, Shown::Box, Field::Output, true},
+        {Kind::OutputFolderEmpty, 2, Shown::DefaultReport, Field::None, false},
         {Kind::NotBookmarks, 2, Shown::Box, Field::Source, true},
         {Kind::Damaged, 2, Shown::Box, Field::Source, true},
         {Kind::NoBrowser, 2, Shown::Box, Field::Source, true},
@@ -147,6 +150,28 @@ TEST(RunMessages, EnglishWordsComeFromTheTranslation)
     EXPECT_EQ(told.windowText.find(Sjis("お気に入り")), std::string::npos);
     EXPECT_FALSE(told.caption.empty());
     EXPECT_EQ(told.caption.find(Sjis("検索結果")), std::string::npos);
+}
+
+// A kind of file that a row of the table of sources recognises is named
+// wherever the readable kinds are listed, in both languages.
+TEST(RunMessages, EveryKindOfFileTheSourcesRecogniseIsNamed)
+{
+    for (const char* language : {"ja", "en"}) {
+        testing_support::ScopedEnv chosen("ZELK_LANG", language);
+        const AnsiString window = pages::Tell(errors::Fail(Kind::NotBookmarks), pages::Request()).windowText;
+        EXPECT_EQ(window.find("%1"), std::string::npos) << window;
+        for (const bookmarks::Source& source : bookmarks::Sources()) {
+            if (!source.recognise)
+                continue;
+            ASSERT_NE(source.format, nullptr) << source.shown;
+            const AnsiString words = i18n::TranslateAnsi("bookmarks::sources", source.format);
+            if (std::string_view(language) == "en") {
+                EXPECT_EQ(words.find(Sjis("の")), std::string::npos) << words;
+            }
+            EXPECT_NE(window.find(words), std::string::npos) << words;
+            EXPECT_NE(pages::ReadableFormats(", ").find(words), std::string::npos) << words;
+        }
+    }
 }
 
 } // namespace

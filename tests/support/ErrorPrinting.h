@@ -27,6 +27,7 @@ inline const char* KindName(Kind kind)
     case Kind::Changing: return "Changing";
     case Kind::ProfilePassedOver: return "ProfilePassedOver";
     case Kind::LaunchFailed: return "LaunchFailed";
+    case Kind::OutputFolderEmpty: return "OutputFolderEmpty";
     case Kind::Truncated: return "Truncated";
     case Kind::Denied: return "Denied";
     case Kind::ReadFailed: return "ReadFailed";

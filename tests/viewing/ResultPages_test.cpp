@@ -47,28 +47,28 @@ SettingsRecord Edits(const AnsiString& folder, int layout)
 
 TEST(BrowserPage, ListPageInLayoutZeroFramePageOtherwise)
 {
-    EXPECT_EQ(viewing::BrowserPagePath(Edits("/", 0)), "/link.html");
-    EXPECT_EQ(viewing::BrowserPagePath(Edits("/", 1)), "/frame.html");
-    EXPECT_EQ(viewing::BrowserPagePath(Edits("/", 2)), "/frame.html");
-    EXPECT_EQ(viewing::BrowserPagePath(Edits("/home/u/", 0)), "/home/u/link.html");
+    EXPECT_EQ(*viewing::BrowserPagePath(Edits("/", 0)), "/link.html");
+    EXPECT_EQ(*viewing::BrowserPagePath(Edits("/", 1)), "/frame.html");
+    EXPECT_EQ(*viewing::BrowserPagePath(Edits("/", 2)), "/frame.html");
+    EXPECT_EQ(*viewing::BrowserPagePath(Edits("/home/u/", 0)), "/home/u/link.html");
 }
 
 TEST(BrowserPage, BlanksAreTrimmedAndASeparatorAdded)
 {
     SettingsRecord s = Edits(" /work ", 1);
     s.txtFRAME = "  frame.html ";
-    EXPECT_EQ(viewing::BrowserPagePath(s), "/work/frame.html");
+    EXPECT_EQ(*viewing::BrowserPagePath(s), "/work/frame.html");
     s.nFORMAT = 0;
     s.txtLINKFILE = "\tlink.html ";
-    EXPECT_EQ(viewing::BrowserPagePath(s), "/work/link.html");
+    EXPECT_EQ(*viewing::BrowserPagePath(s), "/work/link.html");
 }
 
 TEST(NotepadPage, EveryEditThroughTheOutputPathRule)
 {
     SettingsRecord s = Edits("/out/", 1);
-    EXPECT_EQ(viewing::NotepadPagePath(s, " linkidx.html "), "/out/linkidx.html");
-    EXPECT_EQ(viewing::NotepadPagePath(s, s.txtLINKFILE), "/out/link.html");
-    EXPECT_EQ(viewing::NotepadPagePath(s, s.txtFRAME), "/out/frame.html");
+    EXPECT_EQ(*viewing::NotepadPagePath(s, " linkidx.html "), "/out/linkidx.html");
+    EXPECT_EQ(*viewing::NotepadPagePath(s, s.txtLINKFILE), "/out/link.html");
+    EXPECT_EQ(*viewing::NotepadPagePath(s, s.txtFRAME), "/out/frame.html");
 }
 
 TEST(ViewingPaths, FolderEndingInADoubleByteCharacterGetsASeparator)
@@ -76,21 +76,18 @@ TEST(ViewingPaths, FolderEndingInADoubleByteCharacterGetsASeparator)
     // 表 and ソ end in 0x5C; as one character each they are not a separator.
     for (const char* name : {"表", "ソ"}) {
         SettingsRecord s = Edits(Sjis("/x/") + Sjis(name), 0);
-        EXPECT_EQ(viewing::BrowserPagePath(s), Sjis("/x/") + Sjis(name) + "/link.html");
-        EXPECT_EQ(viewing::NotepadPagePath(s, "a.html"), Sjis("/x/") + Sjis(name) + "/a.html");
+        EXPECT_EQ(*viewing::BrowserPagePath(s), Sjis("/x/") + Sjis(name) + "/link.html");
+        EXPECT_EQ(*viewing::NotepadPagePath(s, "a.html"), Sjis("/x/") + Sjis(name) + "/a.html");
     }
 }
 
-TEST(ViewingPaths, EmptyOutputFolderIsARangeErrorAndNothingStarts)
+TEST(ViewingPaths, EmptyOutputFolderHasNoPagePath)
 {
-    RecordingLauncher launched;
-    for (const char* folder : {"", "   "}) {
+    for (const char* folder : {"", "   ", "\t \r\n"}) {
         const SettingsRecord s = Edits(folder, 1);
-        EXPECT_THROW(viewing::OpenInBrowser(viewing::BrowserPagePath(s)), errors::RangeError);
-        EXPECT_THROW(viewing::OpenInNotepad(viewing::NotepadPagePath(s, s.txtLINKFILE)),
-                     errors::RangeError);
+        EXPECT_EQ(viewing::BrowserPagePath(s).error().kind, errors::Kind::OutputFolderEmpty) << folder;
+        EXPECT_EQ(viewing::NotepadPagePath(s, s.txtLINKFILE).error().kind, errors::Kind::OutputFolderEmpty);
     }
-    EXPECT_TRUE(launched.requests.empty());
 }
 
 TEST(ViewingPaths, PathWithBlanksIsPassedWholeAsOneArgument)
@@ -98,8 +95,8 @@ TEST(ViewingPaths, PathWithBlanksIsPassedWholeAsOneArgument)
     RecordingLauncher launched;
     SettingsRecord s = Edits(Sjis("/my pages/お気に入り"), 0);
     s.txtLINKFILE = "my links.html";
-    viewing::OpenInBrowser(viewing::BrowserPagePath(s));
-    viewing::OpenInNotepad(viewing::NotepadPagePath(s, s.txtLINKFILE));
+    viewing::OpenInBrowser(*viewing::BrowserPagePath(s));
+    viewing::OpenInNotepad(*viewing::NotepadPagePath(s, s.txtLINKFILE));
     ASSERT_EQ(launched.requests.size(), 2u);
     // The browser gets the file's URI, the editor the path as UTF-8 bytes.
     EXPECT_EQ(launched.requests[0].verb, launcher::Verb::Open);
