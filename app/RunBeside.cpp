@@ -2,7 +2,7 @@
 
 #include "pages/Conversion.h"
 #include "platform/Failure.h"
-#include "settings/SettingsFile.h"
+#include "platform/FileAttributes.h"
 
 #include <QThread>
 
@@ -80,7 +80,7 @@ void RunBeside::Start(pages::Request request)
         try {
             // The source's order is a bookmark file's: a Favorites folder
             // keeps the list's order whatever the window's command says.
-            if (job->request.fileOrder && settings::FolderExistsAt(job->request.source))
+            if (job->request.fileOrder && fileattr::FolderExistsAt(job->request.source))
                 job->request.fileOrder = false;
             job->error = pages::Run(job->request, job->list, observer);
         } catch (const std::bad_alloc&) {

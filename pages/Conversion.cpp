@@ -14,8 +14,8 @@
 #include "pages/RunMessages.h"
 #include "pages/Texts.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileAttributes.h"
 #include "platform/ShiftJis.h"
-#include "settings/SettingsFile.h"
 
 #include <sys/stat.h>
 
@@ -125,7 +125,7 @@ errors::Error CheckSource(const Request& request, SourceKind& kind)
     kind = request.sourceKind;
     if (request.sourceKind == SourceKind::BookmarkFile)
         return {};
-    if (settings::FolderExistsAt(request.source)) {
+    if (fileattr::FolderExistsAt(request.source)) {
         kind = SourceKind::FavoritesFolder;
         return {};
     }
@@ -228,7 +228,7 @@ errors::Error RunKeeping(const Request& request, ScanList& list, RunObserver& ob
         list = ScanList();
     if (checked)
         return checked;
-    if (request.makePages && !settings::FolderExistsAt(request.outputFolder))
+    if (request.makePages && !fileattr::FolderExistsAt(request.outputFolder))
         return errors::Fail(Kind::OutputFolderInvalid, 0, request.outputFolder);
     if (errors::Error e = CheckExportPath(request))
         return e;

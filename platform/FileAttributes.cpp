@@ -157,6 +157,12 @@ std::uint32_t GetFileAttributes(const std::string& path)
     return reader ? reader(path) : SystemAttributes(path);
 }
 
+bool FolderExistsAt(const std::string& path)
+{
+    const std::uint32_t attrs = GetFileAttributes(path);
+    return attrs != kInvalid && (attrs & kDirectory);
+}
+
 AttributeReader SetAttributeReader(AttributeReader reader)
 {
     return g_reader.exchange(reader);

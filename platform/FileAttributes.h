@@ -24,6 +24,10 @@ constexpr std::uint32_t kInvalid = 0xFFFFFFFF; // INVALID_FILE_ATTRIBUTES
 // kInvalid when they cannot be read. Asks the installed reader.
 std::uint32_t GetFileAttributes(const std::string& path);
 
+// True when the attributes of `path` (file-system bytes) can be read and
+// carry the directory flag: a folder as the run and the settings see one.
+bool FolderExistsAt(const std::string& path);
+
 // The attributes of the entries of one open folder, as a listing gives them
 // with each name: each entry is asked relative to the folder, and the
 // folder's file system once. Asks the installed reader, by path, when one is.

@@ -92,13 +92,7 @@ int ParseFormat(std::string_view text)
 
 bool FolderExists(std::string_view path)
 {
-    return FolderExistsAt(sjis::ToFileName(path));
-}
-
-bool FolderExistsAt(const std::string& path)
-{
-    const std::uint32_t attrs = fileattr::GetFileAttributes(path);
-    return attrs != fileattr::kInvalid && (attrs & fileattr::kDirectory);
+    return fileattr::FolderExistsAt(sjis::ToFileName(path));
 }
 
 AnsiString DefaultFavoritesLocation()

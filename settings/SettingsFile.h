@@ -19,10 +19,9 @@ AnsiString DecodeLineBreaks(std::string_view text);
 // digits up to the first other character; 0 without digits.
 int ParseFormat(std::string_view text);
 
-// True when the attributes of `path` can be read and carry the directory flag.
+// True when the attributes of `path` (Shift-JIS text, as the edits hold it)
+// can be read and carry the directory flag (fileattr::FolderExistsAt).
 bool FolderExists(std::string_view path);
-// The same for a path given as file-system bytes.
-bool FolderExistsAt(const std::string& path);
 
 // The Windows folder's Favorites when it is a folder, else the user
 // profile's (not tested), else the bare "/Favorites".
