@@ -8,7 +8,7 @@ namespace bookmarks {
 std::optional<std::string> ReadSmallFile(const std::string& path, std::size_t most, std::size_t factor,
                                          errors::Error* failure)
 {
-    const std::optional<profile::FileBytes> read = profile::ReadFile(path, most, profile::Links::Followed);
+    const errors::Expected<profile::FileBytes> read = profile::ReadFile(path, most, profile::Links::Followed);
     if (!read || read->cut)
         return std::nullopt;
     if (!RoomForParse(read->bytes.size(), factor)) {

@@ -6,21 +6,15 @@
 
 namespace favorites {
 
-AnsiString KnownUrls::Read(const std::string& path, errors::Error* error, bool listedRegularFile)
+errors::Expected<AnsiString> KnownUrls::Read(const std::string& path, bool listedRegularFile)
 {
     if (listedRegularFile)
-        if (const auto it = m_urls.find(path); it != m_urls.end()) {
-            if (error)
-                *error = {};
+        if (const auto it = m_urls.find(path); it != m_urls.end())
             return it->second;
-        }
-    errors::Error failure;
-    AnsiString url = ReadShortcutUrl(path, &failure, listedRegularFile);
-    // Nothing is kept of a file gone or without a URL: it is read again.
-    if (listedRegularFile && !failure && !url.empty())
-        m_urls.emplace(path, url);
-    if (error)
-        *error = std::move(failure);
+    errors::Expected<AnsiString> url = ReadShortcutUrl(path, listedRegularFile);
+    // Nothing is kept of a failure or a file without a URL: it is read again.
+    if (listedRegularFile && url && !url->empty())
+        m_urls.emplace(path, *url);
     return url;
 }
 

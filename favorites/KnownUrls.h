@@ -5,6 +5,7 @@
 
 #include "platform/AnsiString.h"
 #include "platform/Error.h"
+#include "platform/Expected.h"
 
 #include <map>
 #include <string>
@@ -18,7 +19,7 @@ public:
     // reported as a regular file is kept, read without error and holding a
     // URL: a symbolic link's file may change where no watch sees it, and a
     // failure (a file gone, one without a URL) is tried again.
-    AnsiString Read(const std::string& path, errors::Error* error, bool listedRegularFile);
+    errors::Expected<AnsiString> Read(const std::string& path, bool listedRegularFile);
 
     // Forgets the shortcut at `path`, or everything below the folder at
     // `path`.

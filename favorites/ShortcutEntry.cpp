@@ -66,26 +66,24 @@ AnsiString ShortcutUrl(std::string_view bytes, bool cut)
     return url ? std::move(*url) : AnsiString();
 }
 
-AnsiString ReadShortcutUrl(const std::string& path, errors::Error* error,
-                           bool listedRegularFile)
+errors::Expected<AnsiString> ReadShortcutUrl(const std::string& path, bool listedRegularFile)
 {
     // A symbolic link is read like the file it names, as Windows reads a
     // shortcut through a junction. Whatever stands there, the open does not
     // wait (a FIFO) and nothing but a regular file is read.
-    errors::Error failure;
     constexpr profile::Links kLinks = profile::Links::Followed;
-    const auto file = listedRegularFile
-                          ? profile::ReadRegularFile(path, kShortcutBytes, kLinks, &failure)
-                          : profile::ReadFile(path, kShortcutBytes, kLinks, &failure);
-    if (error) {
-        if (failure && (failure.system == EACCES || failure.system == EPERM))
-            *error = errors::Fail(errors::Kind::Denied, failure.system, path);
-        else if (failure && !syserr::GoneOrNotOurs(failure.system))
-            *error = std::move(failure);
-        else
-            *error = {};
-    }
-    return file ? ShortcutUrl(file->bytes, file->cut) : AnsiString();
+    const errors::Expected<profile::FileBytes> file =
+        listedRegularFile ? profile::ReadRegularFile(path, kShortcutBytes, kLinks)
+                          : profile::ReadFile(path, kShortcutBytes, kLinks);
+    if (file)
+        return ShortcutUrl(file->bytes, file->cut);
+    const errors::Error& failure = file.error();
+    if (failure.kind == errors::Kind::ReadFailed && (failure.system == EACCES || failure.system == EPERM))
+        return errors::Fail(errors::Kind::Denied, failure.system, path);
+    if (failure.kind == errors::Kind::ReadFailed && !syserr::GoneOrNotOurs(failure.system))
+        return failure;
+    // Gone, not ours, or no regular file: a shortcut without a URL.
+    return AnsiString();
 }
 
 } // namespace favorites

@@ -3,6 +3,7 @@
 
 #include "platform/AnsiString.h"
 #include "platform/Error.h"
+#include "platform/Expected.h"
 
 #include <cstddef>
 #include <string>
@@ -13,12 +14,11 @@ namespace favorites {
 // The URL of the Internet shortcut file at `path` (exactly as the file system
 // gave it): empty when it is no regular file (a symbolic link included) or has
 // none. Only a file's first 1 MiB is examined, and only its complete lines.
-// `error`, when given, learns of a file that could not be read for another
-// reason than being gone or not ours (an I/O error): ReadFailed with the
-// errno and `path`; else it is empty.
+// A file that could not be read for another reason than being gone or not
+// ours is a failure: Denied for want of permission, ReadFailed (an I/O
+// error), each with the errno and `path`.
 // `listedRegularFile`: a folder listing just reported a regular file there.
-AnsiString ReadShortcutUrl(const std::string& path, errors::Error* error = nullptr,
-                           bool listedRegularFile = false);
+errors::Expected<AnsiString> ReadShortcutUrl(const std::string& path, bool listedRegularFile = false);
 
 // The URL in the bytes of a shortcut file. The Unicode URL of
 // [InternetShortcut.W] (UTF-7), when present and different, is the URL;

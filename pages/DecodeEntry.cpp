@@ -25,8 +25,10 @@ void DecodeEntry(const ScanEntry& entry, TShortcutEntry& result, favorites::Know
         return;
     }
     result.fsPath.assign(entry.owner->path()).append(1, '/').append(link.fileName);
-    result.strURL = known ? known->Read(result.fsPath, &result.readError, link.listedRegularFile)
-                          : favorites::ReadShortcutUrl(result.fsPath, &result.readError, link.listedRegularFile);
+    errors::Expected<AnsiString> url = known ? known->Read(result.fsPath, link.listedRegularFile)
+                                             : favorites::ReadShortcutUrl(result.fsPath, link.listedRegularFile);
+    result.readError = url.error();
+    result.strURL = url ? std::move(*url) : AnsiString();
 }
 
 TShortcutEntry DecodeEntry(const ScanEntry& entry)

@@ -311,27 +311,19 @@ std::optional<FileBytes> ReadOpenFile(int fd, std::size_t size, std::size_t maxB
 
 } // namespace
 
-std::optional<FileBytes> ReadFile(const std::string& path, std::size_t maxBytes, Links links,
-                                  errors::Error* error)
+errors::Expected<FileBytes> ReadFile(const std::string& path, std::size_t maxBytes, Links links)
 {
     // Only a regular file is opened: its type is asked first.
     struct stat st {};
     const bool followed = links == Links::Followed;
-    if ((followed ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st)) != 0) {
-        if (error)
-            *error = errors::Fail(errors::Kind::ReadFailed, errno, path);
-        return std::nullopt;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        if (error)
-            *error = {};
-        return std::nullopt;
-    }
-    return ReadRegularFile(path, maxBytes, links, error);
+    if ((followed ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st)) != 0)
+        return errors::Fail(errors::Kind::ReadFailed, errno, path);
+    if (!S_ISREG(st.st_mode))
+        return errors::Fail(errors::Kind::NotARegularFile, 0, path);
+    return ReadRegularFile(path, maxBytes, links);
 }
 
-std::optional<FileBytes> ReadRegularFile(const std::string& path, std::size_t maxBytes,
-                                         Links links, errors::Error* error)
+errors::Expected<FileBytes> ReadRegularFile(const std::string& path, std::size_t maxBytes, Links links)
 {
     int failure = 0;
     // What stands there by the time it is opened may have changed, so the
@@ -348,9 +340,11 @@ std::optional<FileBytes> ReadRegularFile(const std::string& path, std::size_t ma
             file = ReadOpenFile(fd, static_cast<std::size_t>(st.st_size), maxBytes, failure);
         ::close(fd);
     }
-    if (error)
-        *error = failure ? errors::Fail(errors::Kind::ReadFailed, failure, path) : errors::Error{};
-    return file;
+    if (failure)
+        return errors::Fail(errors::Kind::ReadFailed, failure, path);
+    if (!file)
+        return errors::Fail(errors::Kind::NotARegularFile, 0, path);
+    return std::move(*file);
 }
 
 AnsiString Decode(std::string_view bytes, Encoding encoding, FromUnicode fromUnicode)
@@ -468,11 +462,11 @@ errors::Error WriteStrings(std::string_view section,
     std::string bytes;
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0) {
-        errors::Error readError;
-        auto file = ReadFile(path, std::string::npos, Links::Followed, &readError);
+        auto file = ReadFile(path, std::string::npos, Links::Followed);
         if (!file) {
-            const int refused = readError ? readError.system
-                                          : S_ISDIR(st.st_mode) ? EISDIR : EACCES;
+            const int refused = file.error().kind == errors::Kind::ReadFailed ? file.error().system
+                                : S_ISDIR(st.st_mode)                        ? EISDIR
+                                                                             : EACCES;
             return errors::Fail(errors::Kind::CreateFailed, refused, path);
         }
         bytes = std::move(file->bytes);

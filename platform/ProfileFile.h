@@ -5,6 +5,7 @@
 
 #include "platform/AnsiString.h"
 #include "platform/Error.h"
+#include "platform/Expected.h"
 
 #include <cstddef>
 #include <optional>
@@ -31,17 +32,14 @@ struct FileBytes {
 enum class Links { Followed, NotFollowed };
 
 // The bytes of a regular file, at most `maxBytes` of them. Opening never
-// blocks and nothing but a regular file is read: nothing for anything else,
-// for a symbolic link when links are not followed, or when it cannot be read.
-// `error`, when given, learns why nothing was read: ReadFailed with the errno
-// and `path`, or nothing (kind None) when the path names no regular file.
-std::optional<FileBytes> ReadFile(const std::string& path, std::size_t maxBytes, Links links,
-                                  errors::Error* error = nullptr);
+// blocks and nothing but a regular file is read: NotARegularFile (with
+// `path`) for anything else, a symbolic link included when links are not
+// followed; ReadFailed with the errno and `path` when the system refused.
+errors::Expected<FileBytes> ReadFile(const std::string& path, std::size_t maxBytes, Links links);
 
 // The same for a path just seen to name a regular file (a folder listing
 // said so): its type is not asked before the open, only after it.
-std::optional<FileBytes> ReadRegularFile(const std::string& path, std::size_t maxBytes,
-                                         Links links, errors::Error* error = nullptr);
+errors::Expected<FileBytes> ReadRegularFile(const std::string& path, std::size_t maxBytes, Links links);
 
 // Turns Unicode text into Shift-JIS (sjis::FromUtf16 for the settings file).
 using FromUnicode = AnsiString (*)(std::u16string_view);

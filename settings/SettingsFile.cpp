@@ -132,10 +132,12 @@ std::string ProgramSettingsFile()
 errors::Error CheckSettingsFile(const std::string& file)
 {
     // At most one byte is read; nothing but a regular file is opened.
-    errors::Error error;
-    if (profile::ReadFile(file, 1, profile::Links::Followed, &error))
+    const errors::Expected<profile::FileBytes> read = profile::ReadFile(file, 1, profile::Links::Followed);
+    if (read)
         return {};
-    return error ? error : errors::Fail(errors::Kind::ReadFailed, 0, file);
+    // What is no regular file cannot be read either.
+    return read.error().kind == errors::Kind::ReadFailed ? read.error()
+                                                         : errors::Fail(errors::Kind::ReadFailed, 0, file);
 }
 
 int LoadSettingsRecord(SettingsRecord& record)

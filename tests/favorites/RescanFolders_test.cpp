@@ -194,25 +194,23 @@ TEST_F(RescanFoldersTest, KnownUrlsAreReadOnceUntilForgotten)
 {
     const std::string file = dir.writeFile("Tools/x.url", Shortcut("http://first/"));
     favorites::KnownUrls known;
-    errors::Error error;
-    EXPECT_EQ(known.Read(file, &error, true), "http://first/");
+    EXPECT_EQ(*known.Read(file, true), "http://first/");
     dir.writeFile("Tools/x.url", Shortcut("http://second/"));
-    EXPECT_EQ(known.Read(file, &error, true), "http://first/");
+    EXPECT_EQ(*known.Read(file, true), "http://first/");
     // A file the listing did not report as regular is read every time.
-    EXPECT_EQ(known.Read(file, &error, false), "http://second/");
+    EXPECT_EQ(*known.Read(file, false), "http://second/");
     known.Forget(dir / "Tools");
-    EXPECT_EQ(known.Read(file, &error, true), "http://second/");
+    EXPECT_EQ(*known.Read(file, true), "http://second/");
     dir.writeFile("Tools/x.url", Shortcut("http://third/"));
     known.Forget(dir / "Tool");
-    EXPECT_EQ(known.Read(file, &error, true), "http://second/");
+    EXPECT_EQ(*known.Read(file, true), "http://second/");
     known.Forget(file);
-    EXPECT_EQ(known.Read(file, &error, true), "http://third/");
-    EXPECT_EQ(error, errors::Error{});
+    EXPECT_EQ(*known.Read(file, true), "http://third/");
     // A file that could not be read is tried again.
     const std::string gone = dir / "Tools/gone.url";
-    EXPECT_EQ(known.Read(gone, &error, true), "");
+    EXPECT_EQ(*known.Read(gone, true), "");
     dir.writeFile("Tools/gone.url", Shortcut("http://back/"));
-    EXPECT_EQ(known.Read(gone, &error, true), "http://back/");
+    EXPECT_EQ(*known.Read(gone, true), "http://back/");
 }
 
 } // namespace

@@ -252,14 +252,12 @@ TEST(DecodeEntry, ShortcutThatCannotBeOpenedForAnotherReasonIsAReadFailure)
     ASSERT_TRUE(none.set());
     TShortcutEntry entry;
     DecodeEntry(scanned, entry);
-    errors::Error direct;
-    const AnsiString url = favorites::ReadShortcutUrl(file, &direct);
+    const errors::Expected<AnsiString> direct = favorites::ReadShortcutUrl(file);
     none.Lift();
     const errors::Error expected = errors::Fail(errors::Kind::ReadFailed, EMFILE, file);
     EXPECT_EQ(entry.readError, expected);
     EXPECT_EQ(entry.strURL, "");
-    EXPECT_EQ(direct, expected);
-    EXPECT_EQ(url, "");
+    EXPECT_EQ(direct.error(), expected);
 
     DecodeEntry(scanned, entry);
     EXPECT_EQ(entry.readError, errors::Error{});

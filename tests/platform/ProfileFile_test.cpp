@@ -236,14 +236,12 @@ TEST(ProfileRead, AFileSwappedAfterTheListingIsNotRead)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        errors::Error error = errors::Fail(errors::Kind::Stopped); // overwritten
-        const auto file =
-            profile::ReadRegularFile(dir / c.name, 100, profile::Links::NotFollowed, &error);
+        const auto file = profile::ReadRegularFile(dir / c.name, 100, profile::Links::NotFollowed);
         EXPECT_EQ(file.has_value(), c.read);
-        // What the system refused names the file; what is no regular file is
-        // no failure.
-        EXPECT_EQ(error, c.error ? errors::Fail(errors::Kind::ReadFailed, c.error, dir / c.name)
-                                 : errors::Error{});
+        // What the system refused and what is no regular file name the file.
+        EXPECT_EQ(file.error(), c.error  ? errors::Fail(errors::Kind::ReadFailed, c.error, dir / c.name)
+                                : c.read ? errors::Error{}
+                                         : errors::Fail(errors::Kind::NotARegularFile, 0, dir / c.name));
     }
     ::alarm(0);
 }
