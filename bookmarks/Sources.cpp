@@ -185,7 +185,10 @@ std::vector<Source> MakeSources()
           {"", Base::Config, "mozilla/firefox"},
           {" (snap)", Base::Home, "snap/firefox/common/.mozilla/firefox"},
           {" (Flatpak)", Base::Home, ".var/app/org.mozilla.firefox/.mozilla/firefox"}},
-         {"places.sqlite"}, IsPlaces, ReadPlacesContent, nullptr},
+         {"places.sqlite"}, IsPlaces, ReadPlacesContent, nullptr,
+         // SQLite's write-ahead log holds what a running Firefox wrote last;
+         // its rollback journal goes when a change is whole.
+         {"-wal", "-journal"}},
         {"", "Firefox backup (.jsonlz4, .json)", Profiles::None, {}, {}, IsBackup, ReadBackupContent, nullptr},
         // The family's files are recognised once, by the first row.
         {"chromium", "Chromium", Profiles::Chromium,
@@ -253,6 +256,47 @@ const Source* Recognised(Content& content)
         if (source.recognise && source.recognise(content))
             return &source;
     return nullptr;
+}
+
+std::vector<std::string> FilesToFollow(const std::string& path)
+{
+    std::vector<std::string> followed;
+    const auto follow = [&followed](const std::string& file, const std::vector<std::string_view>& beside) {
+        for (std::size_t i = 0; i <= beside.size(); ++i) {
+            std::string name = i == 0 ? file : file + std::string(beside[i - 1]);
+            if (std::find(followed.begin(), followed.end(), name) == followed.end())
+                followed.push_back(std::move(name));
+        }
+    };
+    if (files::IsFolder(path)) {
+        std::string file;
+        const Source* found = ProfileSource(path, file);
+        for (const Source& source : Sources())
+            if (found ? &source == found : source.profiles != Profiles::None)
+                for (const std::string_view name : source.files)
+                    follow(files::Join(path, name), source.beside);
+        return followed;
+    }
+    // A file known by its name ("Bookmarks", "bookmarks/urls" …).
+    for (const Source& source : Sources()) {
+        for (const std::string_view name : source.files) {
+            if (!path.ends_with(name) || (path.size() > name.size() && path[path.size() - name.size() - 1] != '/'))
+                continue;
+            if (!source.readProfile) {
+                follow(path, source.beside);
+                return followed;
+            }
+            const std::string profile = path.size() == name.size() ? "." : path.substr(0, path.size() - name.size());
+            for (const std::string_view other : source.files)
+                follow(files::Join(profile, other), source.beside);
+            return followed;
+        }
+    }
+    follow(path, {});
+    for (const Source& source : Sources())
+        for (const std::string_view end : source.beside)
+            follow(path + std::string(end), {});
+    return followed;
 }
 
 } // namespace bookmarks
