@@ -49,6 +49,8 @@ bool BrowserMenu::Wait(int milliseconds) const
 void BrowserMenu::Show(const std::vector<bookmarks::FoundBrowser>& found)
 {
     m_menu->clear();
+    m_found = found;
+    m_several = nullptr;
     if (found.empty()) {
         QAction* none = m_menu->addAction(ui::ToQt(windowtexts::NoBrowserFound()));
         none->setEnabled(false);
@@ -60,5 +62,29 @@ void BrowserMenu::Show(const std::vector<bookmarks::FoundBrowser>& found)
         action->setToolTip(file);
         action->setData(file);
         connect(action, &QAction::triggered, this, [this, file] { emit chosen(file); });
+    }
+    if (found.size() > 1) {
+        m_menu->addSeparator();
+        m_several = m_menu->addAction(tr("複数のﾌﾞﾗｳｻﾞ(&M)..."));
+        m_several->setObjectName(QStringLiteral("mnuSEVERAL"));
+        connect(m_several, &QAction::triggered, this, &BrowserMenu::severalAsked);
+    }
+    Tick();
+}
+
+void BrowserMenu::SetTicked(const QStringList& files)
+{
+    m_ticked = files;
+    Tick();
+}
+
+void BrowserMenu::Tick()
+{
+    for (QAction* action : m_menu->actions()) {
+        if (action->isSeparator() || action == m_several || !action->data().isValid())
+            continue;
+        const bool ticked = m_ticked.contains(action->data().toString());
+        action->setCheckable(ticked);
+        action->setChecked(ticked);
     }
 }

@@ -1,5 +1,6 @@
 #include "app/TForm1.h"
 
+#include "app/BrowserChoice.h"
 #include "app/BrowserMenu.h"
 #include "pages/ScanList.h"
 #include "folderpicker/FolderCommand.h"
@@ -20,6 +21,7 @@
 #include "gui/TForm2.h"
 
 #include <QCloseEvent>
+#include <QFile>
 #include <QFileDialog>
 #include <QFrame>
 #include <QGroupBox>
@@ -195,7 +197,13 @@ void TForm1::BuildMenu()
     mnuBOOKMARK = item(mnuFILE, "mnuBOOKMARK", tr("ﾌﾞｯｸﾏｰｸﾌｧｲﾙの選択(&B)"), &TForm1::mnuBOOKMARKClick);
     browsers = new BrowserMenu(mnuFILE, ui::ToQt(windowtexts::BrowserBookmarks()));
     mnuBROWSER = browsers->menu();
-    connect(browsers, &BrowserMenu::chosen, this, [this](const QString& file) { txtOKINI->setText(file); });
+    connect(browsers, &BrowserMenu::chosen, this, [this](const QString& file) { ChooseBrowsers({file}, {}); });
+    form::OnSignal(browsers, &BrowserMenu::severalAsked, this, &TForm1::mnuSEVERALClick);
+    // Another source in the field ends a choice of several browsers.
+    connect(txtOKINI, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (!severalBrowsers.empty() && text != ui::ToQt(severalBrowsers.front().file))
+            ChooseBrowsers({}, {});
+    });
     mnuLINE01 = separator(mnuFILE, "mnuLINE01", false);
     mnuEXEC = item(mnuFILE, "mnuEXEC", tr("作成(&C)"), &TForm1::mnuEXECClick);
     mnuLINE02 = separator(mnuFILE, "mnuLINE02", false);
@@ -280,6 +288,7 @@ settings::SettingsRecord TForm1::Record() const
     record.fileOrder = mnuFILEORDER->isChecked();
     record.modernPage = mnuMODERN->isChecked();
     record.pageTitle = pageTitle;
+    record.browsers = severalBrowsers;
     return record;
 }
 
@@ -290,6 +299,14 @@ void TForm1::LoadSettings()
     detail = record.detail;
     strFAVORITEDIR = record.strFAVORITEDIR;
     txtOKINI->setText(ui::ToQt(record.txtOKINI));
+    // Several browsers count while the field holds the first one's file.
+    severalBrowsers.clear();
+    if (record.browsers.size() > 1 && record.browsers.front().file == record.txtOKINI)
+        severalBrowsers = record.browsers;
+    QStringList ticked;
+    for (const settings::SettingsRecord::Browser& browser : severalBrowsers)
+        ticked << ui::ToQt(browser.file);
+    browsers->SetTicked(ticked);
     nFORMAT = stored;
     if (stored == 0)
         optFORMAT1->setChecked(true);
@@ -338,6 +355,39 @@ void TForm1::mnuTITLEClick()
                                                 QLineEdit::Normal, ui::ToQt(pageTitle), &ok);
     if (ok)
         pageTitle = ui::FromQt(title.trimmed());
+}
+
+void TForm1::ChooseBrowsers(const QStringList& files, const QStringList& names)
+{
+    // One browser: its file in the field, as its own entry puts it there.
+    severalBrowsers.clear();
+    if (files.size() > 1)
+        for (qsizetype i = 0; i < files.size(); ++i)
+            severalBrowsers.push_back({ui::FromQt(names.value(i)), ui::FromQt(files[i])});
+    browsers->SetTicked(files.size() > 1 ? files : QStringList());
+    if (!files.isEmpty())
+        txtOKINI->setText(files.front());
+}
+
+void TForm1::mnuSEVERALClick()
+{
+    // The browsers the last search found; a browser chosen before and not
+    // found now is left out.
+    const std::vector<bookmarks::FoundBrowser> found = browsers->Found();
+    QStringList ticked;
+    for (const settings::SettingsRecord::Browser& browser : severalBrowsers)
+        ticked << ui::ToQt(browser.file);
+    BrowserChoice choice(this, found, ticked);
+    if (choice.ShowModal() != QDialog::Accepted)
+        return;
+    QStringList files;
+    QStringList names;
+    for (const std::size_t row : choice.Ticked()) {
+        files << QFile::decodeName(QByteArray::fromStdString(found[row].file));
+        names << QString::fromStdString(found[row].shown);
+    }
+    if (!files.isEmpty())
+        ChooseBrowsers(files, names);
 }
 
 void TForm1::mnuEXITClick()

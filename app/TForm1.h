@@ -102,6 +102,9 @@ public:
     // bookmark file into the Favorites folder's edit.
     QMenu* mnuBROWSER;
     BrowserMenu* browsers;
+    // Several browsers chosen at once (the submenu's entry for several):
+    // read into one set of pages while the field holds the first one's file.
+    std::vector<settings::SettingsRecord::Browser> severalBrowsers;
     // The view menu's command that turns the watch's user service on and off.
     WatchService* watchService;
     QAction* mnuLINE01;
@@ -162,6 +165,10 @@ public slots:
     void mnuDETAILClick();
     void cmdDETAILClick();
     void mnuTITLEClick();
+    void mnuSEVERALClick();
+    // Takes the browsers' bookmark files `files` (named `names`) as the
+    // source: the first in the field; several read together.
+    void ChooseBrowsers(const QStringList& files, const QStringList& names);
     void mnuEXITClick();
     void cmdEXITClick();
     void mnuBROWSClick();

@@ -185,14 +185,16 @@ std::vector<Source> MakeSources()
           {" (snap)", Base::Home, "snap/firefox/common/.mozilla/firefox"},
           {" (Flatpak)", Base::Home, ".var/app/org.mozilla.firefox/.mozilla/firefox"}},
          {"places.sqlite"}, IsPlaces, ReadPlacesContent, nullptr,
-         ZELK_TRANSLATE_NOOP("bookmarks::sources", "Firefox の places.sqlite")},
-        {"", "Firefox backup (.jsonlz4, .json)", Profiles::None, {}, {}, IsBackup, ReadBackupContent, nullptr,
+         // SQLite's write-ahead log holds what a running Firefox wrote last;
+         // its rollback journal goes when a change is whole.
+         {"-wal", "-journal"}, ZELK_TRANSLATE_NOOP("bookmarks::sources", "Firefox の places.sqlite")},
+        {"", "Firefox backup (.jsonlz4, .json)", Profiles::None, {}, {}, IsBackup, ReadBackupContent, nullptr, {},
          ZELK_TRANSLATE_NOOP("bookmarks::sources", "Firefox の bookmarkbackups/ の .jsonlz4 と .json")},
         // The family's files are recognised once, by the first row.
         {"chromium", "Chromium", Profiles::Chromium,
          ChromiumPlaces("chromium", "snap/chromium/common/chromium",
                         ".var/app/org.chromium.Chromium/config/chromium"),
-         kChromiumFiles, IsChromiumContent, ReadChromiumContent, ReadChromiumFolder,
+         kChromiumFiles, IsChromiumContent, ReadChromiumContent, ReadChromiumFolder, {},
          ZELK_TRANSLATE_NOOP("bookmarks::sources", "Chromium 系の Bookmarks と AccountBookmarks")},
         Chromium("chrome", "Google Chrome",
                  ChromiumPlaces("google-chrome", "", ".var/app/com.google.Chrome/config/google-chrome")),
@@ -208,20 +210,20 @@ std::vector<Source> MakeSources()
          {{"", Base::Config, "falkon/profiles"},
           {" (snap)", Base::Home, "snap/falkon/current/.config/falkon/profiles"},
           {" (Flatpak)", Base::Home, ".var/app/org.kde.falkon/config/falkon/profiles"}},
-         {"bookmarks.json"}, IsFalkonContent, ReadFalkonContent, nullptr,
+         {"bookmarks.json"}, IsFalkonContent, ReadFalkonContent, nullptr, {},
          ZELK_TRANSLATE_NOOP("bookmarks::sources", "Falkon の bookmarks.json")},
         {"konqueror", "Konqueror", Profiles::Folder,
          {{"", Base::Data, "konqueror"},
           {" (Flatpak)", Base::Home, ".var/app/org.kde.konqueror/data/konqueror"}},
-         {"bookmarks.xml"}, IsXbelContent, ReadXbelContent, nullptr,
+         {"bookmarks.xml"}, IsXbelContent, ReadXbelContent, nullptr, {},
          ZELK_TRANSLATE_NOOP("bookmarks::sources", "XBEL (Konqueror の bookmarks.xml)")},
         {"qutebrowser", "qutebrowser", Profiles::Folder,
          {{"", Base::Config, "qutebrowser"},
           {" (Flatpak)", Base::Home, ".var/app/org.qutebrowser.qutebrowser/config/qutebrowser"}},
-         {"bookmarks/urls", "quickmarks"}, IsQutebrowserContent, ReadQutebrowserContent, ReadQutebrowserFolder,
+         {"bookmarks/urls", "quickmarks"}, IsQutebrowserContent, ReadQutebrowserContent, ReadQutebrowserFolder, {},
          ZELK_TRANSLATE_NOOP("bookmarks::sources", "qutebrowser の bookmarks/urls と quickmarks")},
         {"", "Netscape bookmark file (bookmarks.html)", Profiles::None, {}, {}, IsNetscapeContent,
-         ReadNetscapeContent, nullptr,
+         ReadNetscapeContent, nullptr, {},
          ZELK_TRANSLATE_NOOP("bookmarks::sources", "HTML 形式 (bookmarks.html、どのﾌﾞﾗｳｻﾞも書き出せる)")},
     };
 }
@@ -268,6 +270,47 @@ std::vector<const char*> ReadableFormats()
         if (source.format)
             formats.push_back(source.format);
     return formats;
+}
+
+std::vector<std::string> FilesToFollow(const std::string& path)
+{
+    std::vector<std::string> followed;
+    const auto follow = [&followed](const std::string& file, const std::vector<std::string_view>& beside) {
+        for (std::size_t i = 0; i <= beside.size(); ++i) {
+            std::string name = i == 0 ? file : file + std::string(beside[i - 1]);
+            if (std::find(followed.begin(), followed.end(), name) == followed.end())
+                followed.push_back(std::move(name));
+        }
+    };
+    if (files::IsFolder(path)) {
+        std::string file;
+        const Source* found = ProfileSource(path, file);
+        for (const Source& source : Sources())
+            if (found ? &source == found : source.profiles != Profiles::None)
+                for (const std::string_view name : source.files)
+                    follow(files::Join(path, name), source.beside);
+        return followed;
+    }
+    // A file known by its name ("Bookmarks", "bookmarks/urls" …).
+    for (const Source& source : Sources()) {
+        for (const std::string_view name : source.files) {
+            if (!path.ends_with(name) || (path.size() > name.size() && path[path.size() - name.size() - 1] != '/'))
+                continue;
+            if (!source.readProfile) {
+                follow(path, source.beside);
+                return followed;
+            }
+            const std::string profile = path.size() == name.size() ? "." : path.substr(0, path.size() - name.size());
+            for (const std::string_view other : source.files)
+                follow(files::Join(profile, other), source.beside);
+            return followed;
+        }
+    }
+    follow(path, {});
+    for (const Source& source : Sources())
+        for (const std::string_view end : source.beside)
+            follow(path + std::string(end), {});
+    return followed;
 }
 
 } // namespace bookmarks

@@ -94,6 +94,10 @@ struct Source {
     bool (*recognise)(Content& content); // null: a browser whose files another row reads
     Reader read;
     ProfileReader readProfile; // null: the profile's bookmark file is read alone
+    // What is written beside each of those files as a part of it, by the
+    // ends added to its name (a database's logs: "-wal"); the read takes it
+    // with the file, a watch follows it.
+    std::vector<std::string_view> beside = {};
     // The kind of file as the list of readable kinds calls it (a source text
     // of the context "bookmarks::sources", translated where it is shown);
     // null for a row that recognises no kind of file of its own.
@@ -118,5 +122,14 @@ const Source* Recognised(Content& content);
 // The kinds of file that are read, as their rows call them (untranslated),
 // in the table's order.
 std::vector<const char*> ReadableFormats();
+
+// The files whose change changes what is read from the bookmark source
+// `path` (a bookmark file or a browser's profile folder), each with what is
+// written beside it, as a watch follows them: for a profile folder its
+// browser's files there (every browser's while it holds none yet); for a
+// file of a browser whose files are read together, all of that profile's
+// (qutebrowser's bookmarks and quickmarks); for any other file itself,
+// with what any kind writes beside its file. Whether they are there or not.
+std::vector<std::string> FilesToFollow(const std::string& path);
 
 } // namespace bookmarks

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -141,10 +142,10 @@ public:
                          {time, Listed(what), Listed(written)}));
     }
 
-    void Waiting() override
+    void Waiting(const std::string& source) override
     {
         Line(SayAnsi(ZELK_TRANSLATE_NOOP("zelk-convert", "%1 %2 がありません。戻るまで待ちます。"),
-                     {Now(), sjis::FromFileName(m_request.source)}));
+                     {Now(), sjis::FromFileName(source)}));
     }
 
     void LimitReached(std::size_t watched, std::size_t unwatched, std::chrono::seconds every) override
@@ -191,12 +192,15 @@ int Watch(pages::Request request, bool quiet, const std::string& settingsFile, c
     for (;;) {
         // A rewrite that gives the same bytes leaves the pages as they are.
         request.keepUnchangedPages = true;
-        watch::Watcher watcher(watch::TargetOf(request));
+        std::vector<std::unique_ptr<watch::Watcher>> watchers;
+        std::vector<watch::Watcher*> watching;
+        for (watch::Target& target : watch::TargetsOf(request))
+            watching.push_back(watchers.emplace_back(std::make_unique<watch::Watcher>(std::move(target))).get());
         Refresher refresher(request, quiet);
         if (!quiet)
             Line(SayAnsi(ZELK_TRANSLATE_NOOP("zelk-convert", "%1 の変更を監視しています。Ctrl+C で終わります。"),
                          {sjis::FromFileName(request.source)}));
-        if (watch::Loop(watcher, &settings, signals, refresher, timing) == watch::Ended::Stopped)
+        if (watch::Loop(watching, &settings, signals, refresher, timing) == watch::Ended::Stopped)
             return pages::kWritten;
         // The settings changed: what they name now is watched; settings
         // that name nothing usable leave the watch as it was.

@@ -272,8 +272,6 @@ std::optional<int> Parse(int argc, char** argv, Options& options)
         return UsageError(Say(ZELK_TRANSLATE_NOOP("zelk-convert", "--file-order は --bookmarks と一緒に指定します。")));
     if (options.watch && options.open)
         return UsageError(Say(ZELK_TRANSLATE_NOOP("zelk-convert", "--watch と --open は一緒に指定できません。")));
-    if (options.watch && options.bookmarks.size() > 1)
-        return UsageError(Say(ZELK_TRANSLATE_NOOP("zelk-convert", "--watch で見張れる --bookmarks はひとつです。")));
     return std::nullopt;
 }
 
@@ -391,7 +389,11 @@ void MakeDefaultOutputFolder(const pages::Request& request)
 pages::Request RequestOf(const Options& options, const settings::SettingsRecord& record)
 {
     pages::Request request = pages::RequestOf(record);
+    // The settings give the Favorites folder; the window's choice of
+    // several browsers is the window's own.
     request.sourceKind = pages::SourceKind::FavoritesFolder;
+    request.sources.clear();
+    request.source = sjis::ToFileName(record.txtOKINI);
     if (options.favorites)
         request.source = *options.favorites;
     if (!options.bookmarks.empty()) {
@@ -419,6 +421,36 @@ pages::Request RequestOf(const Options& options, const settings::SettingsRecord&
     return request;
 }
 
+// The bookmark sources of --bookmarks into `request`. A browser's name
+// stands for its bookmark file; a path that exists is read as it is.
+// Several sources: each is a first-level folder, named as --list-browsers
+// names a browser (a file by its name), `request.source` the first.
+// Profiles passed over are told when `tell`.
+errors::Error ResolveSources(const Options& options, pages::Request& request, bool tell)
+{
+    for (const std::string& given : options.bookmarks) {
+        std::vector<errors::Error> passedOver;
+        pages::Request::NamedSource source;
+        const errors::Error e = bookmarks::ResolveBookmarkSource(given, bookmarks::HomePlacesHere(), source.path,
+                                                                 &passedOver, &source.name);
+        if (tell)
+            TellPassedOver(passedOver);
+        if (e)
+            return e;
+        // A browser named by its name titles its modern page.
+        if (options.bookmarks.size() == 1 && request.title.empty() && pages::RowOf(request.layout).wholeTree
+            && bookmarks::IsBrowserName(given))
+            request.title = source.name;
+        if (options.bookmarks.size() > 1)
+            request.sources.push_back(std::move(source));
+        else
+            request.source = std::move(source.path);
+    }
+    if (!request.sources.empty())
+        request.source = request.sources.front().path;
+    return {};
+}
+
 int Run(const Options& options)
 {
     settings::SettingsRecord record = settings::SettingsRecord::AsCreated();
@@ -440,28 +472,8 @@ int Run(const Options& options)
     }
     settings::LoadSettingsRecord(record, settingsFile);
     pages::Request request = RequestOf(options, record);
-    // A browser's name stands for its bookmark file; a path that exists is
-    // read as it is. Several sources: each is a first-level folder, named
-    // as --list-browsers names a browser (a file by its name).
-    for (const std::string& given : options.bookmarks) {
-        std::vector<errors::Error> passedOver;
-        pages::Request::NamedSource source;
-        const errors::Error e = bookmarks::ResolveBookmarkSource(given, bookmarks::HomePlacesHere(), source.path,
-                                                                 &passedOver, &source.name);
-        TellPassedOver(passedOver);
-        if (e)
-            return Reported(e, request);
-        // A browser named by its name titles its modern page.
-        if (options.bookmarks.size() == 1 && request.title.empty() && pages::RowOf(request.layout).wholeTree
-            && bookmarks::IsBrowserName(given))
-            request.title = source.name;
-        if (options.bookmarks.size() > 1)
-            request.sources.push_back(std::move(source));
-        else
-            request.source = std::move(source.path);
-    }
-    if (!request.sources.empty())
-        request.source = request.sources.front().path;
+    if (const errors::Error e = ResolveSources(options, request, true))
+        return Reported(e, request);
     if (options.watch) {
         // The settings file read again when it changes; the options still
         // override what they name.
@@ -469,10 +481,7 @@ int Run(const Options& options)
             settings::SettingsRecord changed = settings::SettingsRecord::AsCreated();
             settings::LoadSettingsRecord(changed, settingsFile);
             next = RequestOf(options, changed);
-            return !options.bookmarks.empty()
-                       ? bookmarks::ResolveBookmarkSource(options.bookmarks.front(), bookmarks::HomePlacesHere(),
-                                                          next.source)
-                       : errors::Error();
+            return ResolveSources(options, next, false);
         });
     }
 

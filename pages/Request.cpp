@@ -68,6 +68,13 @@ Request RequestOf(const settings::SettingsRecord& record)
     request.language = i18n::Code(i18n::UserLanguage());
     request.detail = record.detail;
     request.fileOrder = record.fileOrder;
+    // Several browsers chosen, while the field still holds the first.
+    if (record.browsers.size() > 1 && record.browsers.front().file == record.txtOKINI) {
+        request.sourceKind = SourceKind::BookmarkFile;
+        for (const settings::SettingsRecord::Browser& browser : record.browsers)
+            request.sources.push_back({sjis::ToFileName(browser.file), sjis::ToUtf8(browser.name)});
+        request.source = request.sources.front().path;
+    }
     return request;
 }
 

@@ -8,6 +8,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <climits>
 #include <string_view>
 #include <tuple>
@@ -24,6 +25,9 @@ constexpr const char* kFriendLinksKey = "FRIENDLINKS";
 // the classic layout the option buttons show.
 constexpr const char* kModernKey = "MODERN";
 constexpr const char* kTitleKey = "TITLE";
+// Several browsers chosen at once: their names and files, a line each, in
+// one value (its line breaks written as the detailed settings' are).
+constexpr const char* kBrowsersKey = "BROWSERS";
 
 // A lone CR or LF cannot be stored on one line of the file: it is written as
 // a line break like CR LF.
@@ -193,6 +197,16 @@ int LoadSettingsRecord(SettingsRecord& record, const std::string& settingsFile)
         d.strSTYLE = DecodeLineBreaks(v);
     // The keys added later: "1" or "0"; anything else leaves the default.
     record.pageTitle = read(kTitleKey, "");
+    record.browsers.clear();
+    const AnsiString browsers = DecodeLineBreaks(read(kBrowsersKey, ""));
+    std::vector<AnsiString> lines;
+    for (std::size_t start = 0; start < browsers.size();) {
+        const std::size_t end = std::min(browsers.find("\r\n", start), browsers.size());
+        lines.push_back(browsers.substr(start, end - start));
+        start = end + 2;
+    }
+    for (std::size_t i = 0; i + 1 < lines.size(); i += 2)
+        record.browsers.push_back({lines[i], lines[i + 1]});
     for (auto [key, field] : {std::pair{kFileOrderKey, &record.fileOrder}, std::pair{kFriendLinksKey, &d.friendLinks},
                               std::pair{kModernKey, &record.modernPage}})
         if (const AnsiString v = read(key, ""); v == "0" || v == "1")
@@ -231,6 +245,12 @@ errors::Error SaveSettingsRecord(const SettingsRecord& record)
     added(kModernKey, record.modernPage, false);
     if (!record.pageTitle.empty() || !profile::GetString(kSection, kTitleKey, "", file).empty())
         keys.emplace_back(kTitleKey, SingleLine(record.pageTitle));
+    if (!record.browsers.empty() || !profile::GetString(kSection, kBrowsersKey, "", file).empty()) {
+        AnsiString browsers;
+        for (const SettingsRecord::Browser& browser : record.browsers)
+            browsers += (browsers.empty() ? "" : "\r\n") + SingleLine(browser.name) + "\r\n" + SingleLine(browser.file);
+        keys.emplace_back(kBrowsersKey, EncodeLineBreaks(browsers));
+    }
     if (file.rfind(places::ConfigFolder(), 0) == 0)
         folders::MakeFolders(places::ConfigFolder());
     return profile::WriteStrings(kSection, keys, file);

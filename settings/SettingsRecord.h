@@ -5,6 +5,8 @@
 
 #include "platform/AnsiString.h"
 
+#include <vector>
+
 namespace settings {
 
 // The default texts of the seven detailed settings and the five edits.
@@ -59,6 +61,17 @@ struct SettingsRecord {
     // (empty: the source's name); later additions with keys of their own.
     bool modernPage = false;
     AnsiString pageTitle;
+    // Several browsers' bookmarks in one run (the browser submenu's
+    // choice), in the order chosen: each read into a first-level folder of
+    // its name. It counts while the Favorites field holds the first one's
+    // file; empty: the field's source alone. A later addition with a key of
+    // its own.
+    struct Browser {
+        AnsiString name; // as the submenu shows the browser
+        AnsiString file; // its bookmark file, as the field would hold it
+        bool operator==(const Browser&) const = default;
+    };
+    std::vector<Browser> browsers;
 
     // The record as the main window is created: the output folder edit holds
     // the default output folder, the detailed settings are empty.

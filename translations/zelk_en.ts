@@ -2,6 +2,32 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ja">
 <context>
+    <name>BrowserChoice</name>
+    <message>
+        <source>複数のﾌﾞﾗｳｻﾞのﾌﾞｯｸﾏｰｸ</source>
+        <translation>Bookmarks of Several Browsers</translation>
+    </message>
+    <message>
+        <source>ﾁｪｯｸしたﾌﾞﾗｳｻﾞから1組のﾍﾟｰｼﾞを作成します:</source>
+        <translation>The browsers ticked make one set of pages:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>BrowserMenu</name>
+    <message>
+        <source>複数のﾌﾞﾗｳｻﾞ(&amp;M)...</source>
+        <translation>Se&amp;veral Browsers...</translation>
+    </message>
+</context>
+<context>
     <name>TForm1</name>
     <message>
         <source>ZELK.EXE [ IEのお気に入りをHTMLﾌｧｲﾙに変換する ]</source>
@@ -805,10 +831,6 @@ from a script, use zelk-convert.
     <message>
         <source>&lt;プロファイル&gt;</source>
         <translation>&lt;profile&gt;</translation>
-    </message>
-    <message>
-        <source>--watch で見張れる --bookmarks はひとつです。</source>
-        <translation>--watch follows one --bookmarks source.</translation>
     </message>
     <message>
         <source>ブラウザがブックマークを暗号化して保存しているので読めません。ブラウザの「ブックマークをエクスポート」で HTML ファイルに書き出し、zelk-convert --bookmarks そのファイル で変換してください。</source>

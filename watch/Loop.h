@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace watch {
 
@@ -25,8 +26,8 @@ public:
     // kernel reported since the last time (empty the first time, and when
     // everything is to be read anew).
     virtual void Refresh(const std::set<std::string>& changed) = 0;
-    // The source is missing; it is waited for.
-    virtual void Waiting() = 0;
+    // The source `source` is missing; it is waited for.
+    virtual void Waiting(const std::string& source) = 0;
     // Folders that could not be watched for the kernel's limit are looked at
     // every `every` instead.
     virtual void LimitReached(std::size_t watched, std::size_t unwatched, std::chrono::seconds every) = 0;
@@ -43,8 +44,10 @@ enum class Ended {
     SettingsChanged, // the settings file changed (and has settled)
 };
 
-// Runs the watch of `watcher`'s source until a signal of `signals` stops it
-// or `settings` (when given: the settings file's watcher) reports a change.
-Ended Loop(Watcher& watcher, Watcher* settings, BlockedSignals& signals, Refresher& refresher, const Timing& timing);
+// Runs the watch of the source that `watchers` look at (one for each of
+// its targets) until a signal of `signals` stops it or `settings` (when
+// given: the settings file's watcher) reports a change.
+Ended Loop(const std::vector<Watcher*>& watchers, Watcher* settings, BlockedSignals& signals, Refresher& refresher,
+           const Timing& timing);
 
 } // namespace watch

@@ -1,6 +1,9 @@
 // What a watch looks at for a source: a Favorites folder is a tree whose
 // every folder counts; a bookmark file is replaced by rename as browsers
-// write it, so its folder is watched for the names that make it up.
+// write it, so its folder is watched for the names that make it up. Which
+// files belong to a bookmark source (a profile's other files, a database's
+// log) the table of bookmark sources says; they may lie in more than one
+// folder (qutebrowser's bookmarks/urls and quickmarks), one target each.
 #pragma once
 
 #include "pages/Request.h"
@@ -17,8 +20,10 @@ struct Target {
     std::vector<std::string> names; // not a tree: the names in `folder` that count
 };
 
-// The target of a request's source (after a browser's name was resolved).
-Target TargetOf(const pages::Request& request);
+// The targets of a request's sources (after browsers' names were resolved):
+// of each of its several sources, or of its one source; a folder watched
+// for a source's files is one target.
+std::vector<Target> TargetsOf(const pages::Request& request);
 
 // The target of a single file (its folder watched for its name alone): the
 // settings file.

@@ -80,6 +80,7 @@ void Watcher::Clear()
     m_unwatched.clear();
     m_parentWatch = -1;
     m_waitingAt.clear();
+    m_waitingFor.clear();
 }
 
 void Watcher::Reset()
@@ -93,6 +94,12 @@ void Watcher::Reset()
         return;
     }
     m_waitingAt = ExistingParent(m_target.folder);
+    // Only the entry on the way to the folder counts there: a busy
+    // profile folder where one of several folders is waited for
+    // (qutebrowser's bookmarks/) makes no rewrite with each of its files.
+    const std::string below = m_waitingAt == "/" ? "/" : m_waitingAt + "/";
+    if (m_target.folder.starts_with(below))
+        m_waitingFor = m_target.folder.substr(below.size(), m_target.folder.find('/', below.size()) - below.size());
     const int wd = m_fd >= 0 ? ::inotify_add_watch(m_fd, m_waitingAt.c_str(), kParentMask) : -1;
     if (wd >= 0)
         m_parentWatch = wd;
@@ -192,7 +199,7 @@ std::vector<std::string> Watcher::Read()
                 continue;
             }
             if (e->wd == m_parentWatch) {
-                reset = true;
+                reset = reset || m_waitingFor.empty() || e->len == 0 || m_waitingFor == e->name;
                 continue;
             }
             const auto it = m_folders.find(e->wd);

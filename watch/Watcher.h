@@ -46,6 +46,7 @@ public:
 
     // Whether the source is missing now.
     bool Missing() const;
+    const Target& target() const { return m_target; }
     // The folder where a missing source is waited for; empty when it is not.
     const std::string& waitingAt() const { return m_waitingAt; }
     // How many folders have a watch, and how many could not get one for the
@@ -68,6 +69,7 @@ private:
     std::map<std::string, int> m_paths;   // folder → watch
     int m_parentWatch = -1;               // the watch of the folder a missing source is waited at
     std::string m_waitingAt;
+    std::string m_waitingFor; // the entry of m_waitingAt on the way to the folder; empty: any
     std::map<std::string, std::string> m_unwatched; // folder → its signature
 };
 

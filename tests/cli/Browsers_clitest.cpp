@@ -225,8 +225,6 @@ TEST(ZelkConvertBrowsers, SeveralSourcesGiveOnePageWithAFolderForEach)
     for (const char* title : {"<title>Chromium</title>", "<title>qutebrowser</title>", "<title>Quickmarks</title>",
                               "<title>mine.html</title>", "https://m.example/", "https://q.example/qm"})
         EXPECT_NE(xbel.find(title), std::string::npos) << title;
-    // A watch follows one source.
-    EXPECT_EQ(s.Run({"--bookmarks", "chromium", "--bookmarks", html, "--watch"}).exitCode, 64);
 }
 
 TEST(ZelkConvertBrowsers, AnUnknownNameListsTheBrowsersKnownAndWhereTheyKeepTheirBookmarks)

@@ -159,6 +159,38 @@ TEST(ZelkConvertWatch, AChromiumBookmarksFileReplacedByRenameAndOneCutShort)
     Stop(watch);
 }
 
+TEST(ZelkConvertWatch, SeveralSourcesEachFollowedWithAllTheirFiles)
+{
+    TempDir dir;
+    const std::string chromium = dir.makeDir("Default");
+    dir.writeFile("Default/Bookmarks", ChromiumBookmarks("https://first.example/"));
+    const std::string qutebrowser = dir.makeDir("qutebrowser");
+    dir.writeFile("qutebrowser/bookmarks/urls", "https://url.example/ A bookmark\n");
+    dir.writeFile("qutebrowser/quickmarks", "mark https://mark1.example/\n");
+    const std::string out = dir.makeDir("out");
+    const std::string ini = dir.writeFile("zelk.ini", "");
+    RunningConvert watch(
+        {"--settings", ini, "--bookmarks", chromium, "--bookmarks", qutebrowser, "--out", out, "--watch"});
+    const std::string page = out + "/link.html";
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::string text = ReadFile(page);
+        return Holds(text, "https://first.example/") && Holds(text, "https://mark1.example/");
+    })) << watch.Err();
+
+    // qutebrowser's quickmarks, which are no file of its bookmarks folder.
+    dir.writeFile("qutebrowser/quickmarks.tmp", "mark https://mark2.example/\n");
+    std::filesystem::rename(qutebrowser + "/quickmarks.tmp", qutebrowser + "/quickmarks");
+    ASSERT_TRUE(WaitUntil([&] { return Holds(ReadFile(page), "https://mark2.example/"); })) << watch.Err();
+
+    // The first source is followed as well.
+    dir.writeFile("Default/Bookmarks.tmp", ChromiumBookmarks("https://second.example/"));
+    std::filesystem::rename(chromium + "/Bookmarks.tmp", chromium + "/Bookmarks");
+    ASSERT_TRUE(WaitUntil([&] { return Holds(ReadFile(page), "https://second.example/"); })) << watch.Err();
+    EXPECT_TRUE(Holds(ReadFile(page), "https://mark2.example/"));
+    EXPECT_TRUE(Holds(ReadFile(page), "https://url.example/"));
+    Stop(watch);
+}
+
 TEST(ZelkConvertWatch, PlacesWrittenInWalModeAsFirefoxWritesThem)
 {
     TempDir dir;

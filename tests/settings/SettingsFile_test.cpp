@@ -388,6 +388,40 @@ TEST_F(SettingsTest, TheModernPageAndItsTitleAreKeptBesideTheLayout)
     EXPECT_NE(ReadFile(IniPath()).find("MODERN=0\r\nTITLE=\r\n"), std::string::npos);
 }
 
+// Several browsers chosen in the window: their names and files in one
+// value of their own key, written only once there is a choice.
+TEST_F(SettingsTest, SeveralBrowsersAreKeptUnderAKeyOfTheirOwn)
+{
+    settings::SettingsRecord r = Load(std::nullopt);
+    EXPECT_TRUE(r.browsers.empty());
+    settings::SaveSettingsRecord(r);
+    EXPECT_EQ(ReadFile(IniPath()).find("BROWSERS"), std::string::npos);
+
+    r.browsers = {{"Firefox", "/home/u/.mozilla/firefox/a.default/places.sqlite"},
+                  {Sjis("Firefox: 仕事"), Sjis("/home/u/ブック/Bookmarks")}};
+    r.txtOKINI = r.browsers.front().file;
+    settings::SaveSettingsRecord(r);
+    const std::string saved = ReadFile(IniPath());
+    EXPECT_NE(saved.find("FAVORITEDIR=/home/u/.mozilla/firefox/a.default/places.sqlite\r\n"), std::string::npos)
+        << saved;
+    EXPECT_NE(saved.find("BROWSERS=Firefox``/home/u/.mozilla/firefox/a.default/places.sqlite``" + Sjis("Firefox: 仕事")
+                         + "``" + Sjis("/home/u/ブック/Bookmarks") + "\r\n"),
+              std::string::npos)
+        << saved;
+    const settings::SettingsRecord back = Load(std::nullopt);
+    EXPECT_EQ(back.browsers, r.browsers);
+    EXPECT_EQ(back.txtOKINI, r.txtOKINI);
+
+    // No choice any more: the key stays, empty.
+    settings::SettingsRecord none = back;
+    none.browsers.clear();
+    settings::SaveSettingsRecord(none);
+    EXPECT_NE(ReadFile(IniPath()).find("BROWSERS=\r\n"), std::string::npos);
+    EXPECT_TRUE(Load(std::nullopt).browsers.empty());
+    // A name without its file is no choice.
+    EXPECT_TRUE(Load(std::string("[ITEMS]\r\nBROWSERS=Firefox\r\n")).browsers.empty());
+}
+
 TEST_F(SettingsTest, SavingIntoTheConfigFolderCreatesIt)
 {
     settings::SettingsRecord r = Load(std::nullopt);
