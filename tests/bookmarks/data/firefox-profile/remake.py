@@ -251,9 +251,10 @@ def main():
             remote.send("WebDriver:NewSession", {"capabilities": {}})
             remote.send("Marionette:SetContext", {"value": "chrome"})
             count_links = ("const db = await PlacesUtils.promiseDBConnection();"
-                           "const rows = await db.execute('SELECT count(*) AS n FROM moz_bookmarks b"
+                           "const rows = await db.execute(`SELECT count(*) AS n FROM moz_bookmarks b"
                            " JOIN moz_places p ON p.id = b.fk WHERE b.type = 1 AND b.parent NOT IN"
-                           " (SELECT id FROM moz_bookmarks WHERE parent = 4)');"
+                           " (SELECT t.id FROM moz_bookmarks t JOIN moz_bookmarks r ON r.id = t.parent"
+                           " WHERE r.guid = 'tags________')`);"
                            "return rows[0].getResultByName('n');")
             wait_for("import the export", lambda: remote.chrome(count_links) == links)
             # The local pages, opened in a tab one after the other; a page's
