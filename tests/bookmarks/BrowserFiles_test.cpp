@@ -4,6 +4,7 @@
 #include "bookmarks/BookmarkExport.h"
 #include "bookmarks/BookmarkFile.h"
 #include "bookmarks/FirefoxBackup.h"
+#include "bookmarks/IconStore.h"
 
 #include "bookmarks/BookmarkTesting.h"
 #include "support/BrowserFiles.h"
@@ -42,6 +43,13 @@ const bookmarks::Folder* FolderNamed(const bookmarks::Folder& in, std::string_vi
         if (folder->name() == name)
             return folder.get();
     return nullptr;
+}
+
+// A file of the profile Firefox made from our export (data/firefox-profile,
+// see its README).
+std::string ProfileFile(std::string_view name)
+{
+    return BrowserFile("firefox-profile/" + std::string(name));
 }
 
 std::vector<std::string> Has(const std::vector<std::string>& lines, const std::vector<std::string>& wanted)
@@ -470,7 +478,7 @@ struct FirefoxWithDetails {
     }
 };
 
-TEST(BrowserFiles, FirefoxsDatabaseAndItsOwnExportGiveTheSameTreeAndTheSameExport)
+TEST(BrowserFiles, FirefoxsDatabaseBackupAndOwnExportGiveTheSameTreeAndTheSameExport)
 {
     FirefoxWithDetails firefox;
     const bookmarks::Folder places = Read(firefox.places);
@@ -498,6 +506,26 @@ TEST(BrowserFiles, FirefoxsDatabaseAndItsOwnExportGiveTheSameTreeAndTheSameExpor
     const std::string again = ExportOf(exported);
     EXPECT_EQ(TreeLines(bookmarks_testing::Parsed(again)), TreeLines(exported));
     EXPECT_NE(again.find(" ICON_URI=\"fake-favicon-uri:https://www.mozilla.org/about/\""), std::string::npos);
+
+    // One profile's database, its backup and its export, all three written
+    // by Firefox itself: the same tree and the same export. The database
+    // keeps the icons apart, in the icon store; the backup names them, the
+    // export names them and holds their data.
+    const bookmarks::Folder database = Read(ProfileFile("places.sqlite"));
+    const bookmarks::Folder backup = Read(ProfileFile("bookmarkbackups/bookmarks.jsonlz4"));
+    const bookmarks::Folder itsExport = Read(ProfileFile("bookmarks.html"));
+    const std::vector<std::string> three = TreeLines(backup);
+    EXPECT_EQ(three, TreeLines(itsExport));
+    EXPECT_EQ(TreeLines(database), WithoutIcons(three));
+    EXPECT_EQ(Has(three, {"+ tags=news,\xE6\x97\xA5\xE6\x9C\xAC keyword=menu icon= charset=Shift_JIS",
+                          "  ctrl\x01x <https://example.jp/same> 1797500237/1797500237",
+                          "  Smart query <place:sort=8&maxResults=10> 1797500237/1797500237",
+                          "  + tags=toolbar keyword= icon=https://example.jp/toolbar/icon.png charset="}),
+              std::vector<std::string>{})
+        << ::testing::PrintToString(three);
+    const std::string fromDatabase = ExportOf(database);
+    EXPECT_EQ(fromDatabase, WithoutIconAttributes(ExportOf(backup)));
+    EXPECT_EQ(fromDatabase, WithoutIconAttributes(ExportOf(itsExport)));
 }
 
 TEST(BrowserFiles, FirefoxsBackupsGiveTagsKeywordsIconsAndCharsets)
@@ -526,6 +554,94 @@ TEST(BrowserFiles, FirefoxsBackupsGiveTagsKeywordsIconsAndCharsets)
                   "+ tags=news,\xE6\x97\xA5\xE6\x9C\xAC keyword=menu icon=https://example.jp/favicon.ico charset=Shift_JIS",
                   "Smart query <place:sort=8&maxResults=10> -/-",
               }));
+}
+
+// --- a profile that Firefox made from our export ---------------------------
+// (data/firefox-profile, see its README: Firefox imported zelk-convert's
+// export at its first start, opened pages of a local server, wrote its
+// backup and, quitting, its own export.)
+
+// `from` as Firefox keeps a tree it imports, by its own import's rules,
+// which treat its own exports alike: no descriptions (Firefox keeps none),
+// a link's title without the blanks at its ends, the icons in the icon store
+// rather than with the bookmark, and the toolbar's and the other bookmarks'
+// folders dated by the import rather than by the file.
+bookmarks::Folder AsFirefoxKeepsIt(const bookmarks::Folder& from)
+{
+    const bool root = from.role() == bookmarks::Role::Toolbar || from.role() == bookmarks::Role::Unfiled;
+    bookmarks::Folder to({.name = from.name(), .role = from.role(), .added = root ? bookmarks::Time{} : from.added(),
+                          .modified = from.modified()});
+    for (const bookmarks::Folder::Item& item : from.items()) {
+        if (item.kind == bookmarks::Folder::Item::Kind::Separator) {
+            to.AddSeparator();
+        } else if (item.kind == bookmarks::Folder::Item::Kind::Link) {
+            const bookmarks::Link& l = from.links()[item.index];
+            to.AddLink({.title = linktree::TrimBlanks(l.title), .url = l.url, .added = l.added,
+                        .modified = l.modified, .tags = l.tags(), .keyword = l.keyword(), .charset = l.charset()});
+        } else {
+            to.AddFolder(AsFirefoxKeepsIt(*from.folders()[item.index]));
+        }
+    }
+    return to;
+}
+
+TEST(BrowserFiles, FirefoxImportsOurExportKeepingWhatItKeepsOfItsOwn)
+{
+    const bookmarks::Folder ours = Read(ProfileFile("zelk-export.html"));
+    const bookmarks::Folder imported = Read(ProfileFile("places.sqlite"));
+    // Firefox's database, read back, is the tree our export was made of,
+    // but for what Firefox's import drops or changes of any file.
+    const std::vector<std::string> lines = TreeLines(AsFirefoxKeepsIt(imported));
+    EXPECT_EQ(lines, TreeLines(AsFirefoxKeepsIt(ours)));
+    // What it keeps: titles as text, addresses, folders (the empty one
+    // too), separators, tags, keywords, character sets, queries, the control
+    // character, the roots in their places.
+    EXPECT_EQ(Has(TreeLines(imported),
+                  {"\xE3\x83\xA1\xE3\x83\x8B\xE3\x83\xA5\xE3\x83\xBC\xE7\x9B\xB4\xE4\xB8\x8B Menu top"
+                   " <https://example.jp/menu?a=1&b=2> 1797500236/1797500236",
+                   "+ tags=news,\xE6\x97\xA5\xE6\x9C\xAC keyword=menu icon= charset=Shift_JIS", "----",
+                   "  \xE6\x9D\xB1\xE4\xBA\xAC\xE3\x81\xAE\xE5\xA4\xA9\xE6\xB0\x97 <\xE4\xBA\x88\xE5\xA0\xB1> & \"\xE6\xB3\xA8"
+                   "\xE6\x84\x8F\" '\xE5\xBC\x95\xE7\x94\xA8' <https://tenki.jp/forecast/3/16/?q=%E6%9D%B1%E4%BA%AC&x=%3Cy%3E>"
+                   " 1797500236/1797500236",
+                   "  ctrl\x01x <https://example.jp/same> 1797500237/1797500237",
+                   "  Smart query <place:sort=8&maxResults=10> 1797500237/1797500237",
+                   "  [\xE7\xA9\xBA\xE3\x83\x95\xE3\x82\xA9\xE3\x83\xAB\xE3\x83\x80] 1797500237/1797500237",
+                   "    in tag folder <https://example.jp/tagfolder> 1797500237/1797500237",
+                   "    + tags= keyword=tf icon= charset=",
+                   "  + tags=toolbar keyword= icon= charset="}),
+              std::vector<std::string>{})
+        << ::testing::PrintToString(TreeLines(imported));
+    const bookmarks::Folder* toolbar = FolderNamed(imported, "Bookmarks Toolbar");
+    const bookmarks::Folder* other = FolderNamed(imported, "Other Bookmarks");
+    ASSERT_TRUE(toolbar && other);
+    EXPECT_EQ(toolbar->role(), bookmarks::Role::Toolbar);
+    EXPECT_EQ(other->role(), bookmarks::Role::Unfiled);
+    // What the import changed, as it changes its own export's: the
+    // descriptions, the blanks around a title.
+    const std::vector<std::string> before = TreeLines(ours);
+    EXPECT_EQ(Has(before, {"= \xE3\x83\xA1\xE3\x83\x8B\xE3\x83\xA5\xE3\x83\xBC\xE3\x81\xAE\xE8\xAA\xAC\xE6\x98\x8E & more",
+                           "      padded title   <https://example.jp/padded> 1797500237/1797500237"}),
+              std::vector<std::string>{});
+    EXPECT_EQ(Has(TreeLines(imported), {"    padded title <https://example.jp/padded> 1797500237/1797500237"}),
+              std::vector<std::string>{});
+    // The icons our export carried are the ones Firefox stored for the pages.
+    bookmarks::Folder withIcons = Read(ProfileFile("places.sqlite"));
+    bookmarks::AttachIcons(withIcons, bookmarks::ReadIconStore(ProfileFile("places.sqlite")));
+    std::size_t icons = 0;
+    std::vector<std::pair<const bookmarks::Folder*, const bookmarks::Folder*>> pairs{{&ours, &withIcons}};
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        const auto [a, b] = pairs[i];
+        ASSERT_EQ(a->links().size(), b->links().size());
+        ASSERT_EQ(a->folders().size(), b->folders().size());
+        for (std::size_t l = 0; l < a->links().size(); ++l)
+            if (!a->links()[l].iconData().empty()) {
+                ++icons;
+                EXPECT_EQ(b->links()[l].iconData(), a->links()[l].iconData()) << a->links()[l].title;
+            }
+        for (std::size_t f = 0; f < a->folders().size(); ++f)
+            pairs.emplace_back(a->folders()[f].get(), b->folders()[f].get());
+    }
+    EXPECT_EQ(icons, 6u); // Firefox's four default bookmarks' and the two the source gave
 }
 
 } // namespace

@@ -138,6 +138,98 @@ TEST(IconStore, ChromiumsOwnStoreGivesTheIconsOfItsBookmarks)
     EXPECT_EQ(colours.links()[1].iconData(), ""); // the page without an icon
 }
 
+// The link titled `title` in the folder at `path` ("a/b"; "" the top).
+const bookmarks::Link* LinkAt(const bookmarks::Folder& tree, std::string_view path, std::string_view title)
+{
+    const bookmarks::Folder* folder = &tree;
+    while (!path.empty()) {
+        const std::size_t slash = path.find('/');
+        const std::string_view name = path.substr(0, slash);
+        const bookmarks::Folder* next = nullptr;
+        for (const auto& sub : folder->folders())
+            if (sub->name() == name)
+                next = sub.get();
+        if (!next)
+            return nullptr;
+        folder = next;
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    }
+    for (const bookmarks::Link& link : folder->links())
+        if (link.title == title)
+            return &link;
+    return nullptr;
+}
+
+// A profile whose icon store Firefox itself filled (data/firefox-profile,
+// see its README): the icons it imported with the bookmarks, and those of
+// three pages of a local server that it opened: one with an icon of its
+// own, one whose site has a root icon (/favicon.ico), one on a host with
+// none.
+TEST(IconStore, FirefoxsOwnStoreGivesTheIconsOfItsBookmarks)
+{
+    const std::string profile = testing_support::BrowserFile("firefox-profile");
+    bookmarks::Folder tree;
+    ASSERT_FALSE(bookmarks::ReadFile(profile, tree));
+    bookmarks::AttachIcons(tree, bookmarks::ReadIconStore(profile));
+
+    // Each icon's image as Firefox stored it, found by the icon's address.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(("file:" + profile + "/favicons.sqlite?immutable=1").c_str(), &db,
+                              SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr),
+              SQLITE_OK);
+    const auto stored = [db](const std::string& iconUrl) {
+        sqlite3_stmt* statement = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT data FROM moz_icons WHERE icon_url = ?", -1, &statement, nullptr),
+                  SQLITE_OK);
+        sqlite3_bind_text(statement, 1, iconUrl.c_str(), -1, SQLITE_TRANSIENT);
+        std::string bytes;
+        if (sqlite3_step(statement) == SQLITE_ROW)
+            bytes.assign(static_cast<const char*>(sqlite3_column_blob(statement, 0)),
+                         static_cast<std::size_t>(sqlite3_column_bytes(statement, 0)));
+        sqlite3_finalize(statement);
+        return bytes;
+    };
+    const std::string local = "\xE3\x83\xAD\xE3\x83\xBC\xE3\x82\xAB\xE3\x83\xAB Local";
+    const struct {
+        std::string folder, title;
+        std::string icon;  // the stored icon's address; empty: none
+        const char* type;  // the data URL's image type
+    } cases[] = {
+        // Opened by Firefox: the page's own icon, its site's root icon, none.
+        {local, "\xE3\x82\xA2\xE3\x82\xA4\xE3\x82\xB3\xE3\x83\xB3\xE4\xBA\x8C\xE3\x81\xA4 Icons",
+         "http://127.0.0.1:47231/red16.png", "image/png"},
+        {local, "\xE3\x82\xB5\xE3\x82\xA4\xE3\x83\x88\xE3\x81\xAE\xE3\x82\xA2\xE3\x82\xA4\xE3\x82\xB3\xE3\x83\xB3 Root",
+         "http://127.0.0.1:47231/favicon.ico", "image/png"},
+        {local, "\xE3\x82\xA2\xE3\x82\xA4\xE3\x82\xB3\xE3\x83\xB3\xE3\x81\xAA\xE3\x81\x97 None", "", ""},
+        // Imported with the bookmarks: under the icon's own address, under
+        // the address Firefox makes up, an SVG image.
+        {"Bookmarks Toolbar", "\xE3\x83\x84\xE3\x83\xBC\xE3\x83\xAB\xE3\x83\x90\xE3\x83\xBC\xE3\x81\xAE\xE3\x83\xAA\xE3\x83\xB3\xE3\x82\xAF",
+         "https://example.jp/toolbar/icon.png", "image/png"},
+        {"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x83\x95\xE3\x82\xA9\xE3\x83\xAB\xE3\x83\x80/<tag> & \"q\"", "in tag folder",
+         "fake-favicon-uri:https://example.jp/tagfolder", "image/png"},
+        {"Mozilla Firefox", "About Us", "fake-favicon-uri:https://www.mozilla.org/about/", "image/svg+xml"},
+        // Never opened, no icon in the file.
+        {"", "\xE3\x83\xA1\xE3\x83\x8B\xE3\x83\xA5\xE3\x83\xBC\xE7\x9B\xB4\xE4\xB8\x8B Menu top", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder + "|" + c.title);
+        const bookmarks::Link* link = LinkAt(tree, c.folder, c.title);
+        ASSERT_TRUE(link);
+        if (c.icon.empty()) {
+            EXPECT_EQ(link->iconData(), "");
+            continue;
+        }
+        const std::string bytes = stored(c.icon);
+        ASSERT_FALSE(bytes.empty());
+        EXPECT_EQ(link->iconData(), bookmarks::ImageDataUrl(bytes));
+        EXPECT_EQ(link->iconData().rfind(std::string("data:") + c.type + ";base64,", 0), 0u) << link->iconData();
+    }
+    sqlite3_close(db);
+    // The page of the root icon has none of its own: the root icon is the
+    // site's, not the page's.
+    EXPECT_EQ(bookmarks::ReadIconStore(profile).count("http://127.0.0.1:47231/root-icon.html"), 0u);
+}
+
 TEST(IconStore, TheStoreBesideTheBookmarkFileIsFoundAndAnUnreadableOneGivesNone)
 {
     TempDir dir;

@@ -2,7 +2,9 @@
 // places.sqlite, its export and its backups; Chromium's Bookmarks, written in
 // English and in Japanese; chromium-icons: a profile's Bookmarks and Favicons
 // that Chromium filled by opening three bookmarked pages of a local server,
-// two with an icon), and homes laid out as the browsers lay them out.
+// two with an icon; firefox-profile: one profile that Firefox made from
+// zelk-convert's export, with its backup, its own export and its icon
+// store), and homes laid out as the browsers lay them out.
 #pragma once
 
 #include "support/TempDir.h"
