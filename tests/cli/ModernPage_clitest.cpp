@@ -9,9 +9,13 @@
 #include "support/ConvertRunner.h"
 #include "support/IconStores.h"
 #include "support/TempDir.h"
+#include "support/Unprivileged.h"
 #include "support/WorkedExample.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -54,6 +58,44 @@ TEST(ZelkConvertModern, WritesOnePageUnderTheListPagesNameWithTheTitleGiven)
     o = Convert(t.Args({"--layout", "Modern"}));
     EXPECT_EQ(o.exitCode, 64);
     EXPECT_EQ(o.err.rfind("zelk-convert: --layout は 0, 1, 2, modern のどれかです: Modern\n", 0), 0u) << o.err;
+}
+
+// A shortcut that may not be read is passed over and told, on the modern
+// page and in the export as on the classic pages; the rest is written.
+TEST(ZelkConvertModern, AShortcutThatMayNotBeReadIsPassedOverAndTold)
+{
+    testing_support::ConvertTree t;
+    t.dir.writeFile("fav/a.url", testing_support::ShortcutFile("https://a.example/"));
+    const std::string secret = t.dir.writeFile("fav/Inner/secret.url", testing_support::ShortcutFile("https://secret.example/"));
+    t.dir.writeFile("fav/Inner/b.url", testing_support::ShortcutFile("https://b.example/"));
+    ASSERT_EQ(::chmod(secret.c_str(), 0000), 0);
+    for (const std::string& path : {t.dir.path(), t.fav, t.fav + "/Inner", t.out, t.ini})
+        ::chmod(path.c_str(), 0777);
+    const testing_support::ConvertSetup asNobody{{}, [] {
+                                                     if (!testing_support::DropToNobody())
+                                                         ::_exit(99);
+                                                 },
+                                                 {}};
+    const std::string told = "zelk-convert: 警告: 読む権限がないため、1 個のフォルダまたはショートカットを飛ばしました (最初: "
+                             + secret + ")\n";
+    const std::string exported = t.out + "/bookmarks.html";
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        std::string written;
+    } cases[] = {
+        {"modern page", t.Args({"--quiet", "--layout", "modern"}), t.out + "/link.html"},
+        {"export", {"--settings", t.ini, "--favorites", t.fav, "--export-bookmarks", exported, "--quiet"}, exported},
+    };
+    for (const Case& c : cases) {
+        const Outcome o = testing_support::RunConvert(c.args, asNobody);
+        ASSERT_EQ(o.exitCode, 0) << c.what << o.err;
+        const std::string written = ReadFile(c.written);
+        EXPECT_NE(written.find("https://a.example/"), std::string::npos) << c.what;
+        EXPECT_NE(written.find("https://b.example/"), std::string::npos) << c.what;
+        EXPECT_EQ(written.find("secret"), std::string::npos) << c.what;
+        EXPECT_EQ(o.err, told) << c.what;
+    }
 }
 
 // The folder path of a link as the page shows it; text as the HTML parser
@@ -115,6 +157,9 @@ window.addEventListener('load', function () {
   const name = s => (s.firstChild && s.firstChild.nodeType === 3) ? s.firstChild.data : '';
   const pathOf = el => { const p = []; for (let f = el.parentElement.closest('details'); f; f = f.parentElement.closest('details')) p.unshift(name(f.querySelector(':scope>summary'))); return p.join('/'); };
   const shown = el => el.getClientRects().length > 0;
+  // In the tree: neither the item nor a list or folder around it is taken
+  // out of the view (the folders' being open or closed aside).
+  const kept = el => { for (let e = el; e && e.tagName !== 'MAIN'; e = e.parentElement) if (e.ownerDocument.defaultView.getComputedStyle(e).display === 'none') return false; return true; };
   function tree(d) {
     const out = [];
     for (const li of d.querySelectorAll('main li')) {
@@ -145,13 +190,16 @@ window.addEventListener('load', function () {
   lines.push('requests=' + w.performance.getEntriesByType('resource').length);
   lines.push('box=' + (shown(d.getElementById('q')) ? 'shown' : 'hidden'));
   lines.push('still-box=' + (shown(s.getElementById('q')) ? 'shown' : 'hidden'));
-  lines.push('still-links=' + [...s.querySelectorAll('li.l')].filter(li => !li.closest('[hidden]')).length + '/' + s.querySelectorAll('li.l').length);
+  lines.push('still-links=' + [...s.querySelectorAll('li.l')].filter(kept).length + '/' + s.querySelectorAll('li.l').length);
   const q = d.getElementById('q');
+  const opened = new Set([...d.querySelectorAll('main details')].filter(f => f.open));
   q.value = 'WORD'; q.dispatchEvent(new w.Event('input'));
   lines.push('found=' + [...d.querySelectorAll('li.l')].filter(shown).map(li => pathOf(li) + '>' + li.querySelector('a').textContent).join('+'));
   lines.push('separators=' + [...d.querySelectorAll('li.s')].filter(shown).length);
   q.value = ''; q.dispatchEvent(new w.Event('input'));
-  lines.push('cleared=' + [...d.querySelectorAll('li.l')].filter(li => !li.closest('[hidden]')).length);
+  lines.push('cleared=' + [...d.querySelectorAll('li.l')].filter(kept).length);
+  lines.push('cleared-separators=' + [...d.querySelectorAll('li.s')].filter(kept).length + '/' + d.querySelectorAll('li.s').length);
+  lines.push('cleared-open=' + [...d.querySelectorAll('main details')].filter(f => f.open !== opened.has(f)).length);
   lines.push('---');
   for (const line of tree(d)) lines.push(line);
   const out = document.createElement('pre');
@@ -318,6 +366,8 @@ TEST_P(ZelkConvertModernInABrowser, ShowsTheWholeTreeAndItsSearchInLightAndDark)
             EXPECT_EQ(found, source.found.front()) << what;
         }
         const std::size_t links = tree.LinkCount();
+        const std::size_t separators = static_cast<std::size_t>(
+            std::count_if(expected.begin(), expected.end(), [](const std::string& line) { return line.ends_with("|---"); }));
         const std::vector<std::string> head(lines.begin(), at);
         const std::vector<std::string> want{"dark=" + std::string(dark ? "true" : "false"),
                                             "contrast=ok",
@@ -328,7 +378,10 @@ TEST_P(ZelkConvertModernInABrowser, ShowsTheWholeTreeAndItsSearchInLightAndDark)
                                             "still-links=" + std::to_string(links) + "/" + std::to_string(links),
                                             "found=" + found,
                                             "separators=0",
-                                            "cleared=" + std::to_string(links)};
+                                            "cleared=" + std::to_string(links),
+                                            "cleared-separators=" + std::to_string(separators) + "/"
+                                                + std::to_string(separators),
+                                            "cleared-open=0"};
         EXPECT_EQ(head, want) << what << (dark ? " dark" : " light");
         EXPECT_EQ(std::vector<std::string>(at + 1, lines.end()), expected) << what;
     }
