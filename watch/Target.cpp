@@ -1,10 +1,28 @@
 #include "watch/Target.h"
 
+#include "bookmarks/IconStore.h"
+#include "pages/Layout.h"
+
 #include <sys/stat.h>
 
 #include <algorithm>
 
 namespace watch {
+namespace {
+
+// The icon store beside the bookmark file named `bookmarkName` (empty: a
+// profile folder) counts too where the run shows the browser's icons: on
+// the modern page and in the export.
+void AddIconStore(const pages::Request& request, const std::string& bookmarkName, Target& target)
+{
+    const bool icons = (request.makePages && pages::RowOf(request.layout).wholeTree) || !request.exportBookmarks.empty();
+    if (!icons)
+        return;
+    for (std::string& name : bookmarks::IconStoreNames(bookmarkName))
+        target.names.push_back(std::move(name));
+}
+
+} // namespace
 
 Target TargetOf(const pages::Request& request)
 {
@@ -21,6 +39,7 @@ Target TargetOf(const pages::Request& request)
         // A browser's profile folder: the bookmark files it may hold.
         target.folder = request.source;
         target.names = {"places.sqlite", "places.sqlite-wal", "Bookmarks", "AccountBookmarks"};
+        AddIconStore(request, "", target);
         return target;
     }
     target = FileTarget(request.source);
@@ -30,6 +49,7 @@ Target TargetOf(const pages::Request& request)
     target.names = {name, name + "-wal", name + "-journal"};
     if (name == "Bookmarks")
         target.names.push_back("AccountBookmarks");
+    AddIconStore(request, name, target);
     return target;
 }
 
