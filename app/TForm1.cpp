@@ -349,12 +349,15 @@ void TForm1::optFORMATClick()
 
 void TForm1::mnuTITLEClick()
 {
-    bool ok = false;
-    const QString title = QInputDialog::getText(this, tr("ﾍﾟｰｼﾞのﾀｲﾄﾙ"),
-                                                tr("ﾌｫﾙﾀﾞの階層と検索のあるﾍﾟｰｼﾞのﾀｲﾄﾙ (空ならｿｰｽの名前):"),
-                                                QLineEdit::Normal, ui::ToQt(pageTitle), &ok);
-    if (ok)
-        pageTitle = ui::FromQt(title.trimmed());
+    // Shown through the one modal hook, so that a test can answer it.
+    QInputDialog dialog(this);
+    dialog.setObjectName("dlgTITLE");
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setWindowTitle(tr("ﾍﾟｰｼﾞのﾀｲﾄﾙ"));
+    dialog.setLabelText(tr("ﾌｫﾙﾀﾞの階層と検索のあるﾍﾟｰｼﾞのﾀｲﾄﾙ (空ならｿｰｽの名前):"));
+    dialog.setTextValue(ui::ToQt(pageTitle));
+    if (modal::Exec(dialog) == QDialog::Accepted)
+        pageTitle = ui::FromQt(dialog.textValue().trimmed());
 }
 
 void TForm1::ChooseBrowsers(const QStringList& files, const QStringList& names)

@@ -152,6 +152,16 @@ std::string IconOf(const IconMap& icons, const std::string& url)
 
 } // namespace
 
+std::vector<std::string> IconStoreNames(std::string_view bookmarkName)
+{
+    std::vector<std::string> names;
+    if (bookmarkName.empty() || bookmarkName == "places.sqlite")
+        names.insert(names.end(), {"favicons.sqlite", "favicons.sqlite-wal"});
+    if (bookmarkName.empty() || bookmarkName == "Bookmarks")
+        names.insert(names.end(), {"Favicons", "Favicons-journal", "Favicons-wal"});
+    return names;
+}
+
 std::string ImageDataUrl(std::string_view bytes)
 {
     const auto starts = [bytes](std::string_view magic) { return bytes.substr(0, magic.size()) == magic; };

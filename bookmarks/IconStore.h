@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace bookmarks {
 
@@ -31,6 +32,14 @@ IconMap ReadChromiumIcons(std::string_view database, std::string_view wal);
 // bookmarkbackups folder of a backup, Favicons beside Bookmarks. Empty when
 // there is none or it cannot be read: icons are an extra, never a failure.
 IconMap ReadIconStore(const std::string& source);
+
+// The names of the icon store's files in the folder of a bookmark file
+// named `bookmarkName`, the logs its browser writes included:
+// favicons.sqlite and its write-ahead log beside places.sqlite; Favicons,
+// its rollback journal and its write-ahead log beside Bookmarks; all of
+// them for a profile folder (`bookmarkName` empty); none beside any other
+// file.
+std::vector<std::string> IconStoreNames(std::string_view bookmarkName);
 
 // `bytes` as a data: URL of the image type its first bytes show (PNG, GIF,
 // JPEG, ICO, WebP, SVG); empty for anything else.

@@ -245,7 +245,8 @@ errors::Error RunKeeping(const Request& request, ScanList& list, RunObserver& ob
     linktree::Folder favorites;
     if (kind == SourceKind::FavoritesFolder && (wholeTree || !request.exportBookmarks.empty())) {
         observer.EnterStage(RunStage::Converting);
-        favorites = FavoritesTree(list);
+        if (errors::Error e = FavoritesTree(list, observer, favorites))
+            return e;
     }
     const linktree::Folder& tree = kind == SourceKind::FavoritesFolder ? favorites : list.tree();
     if (wholeTree) {

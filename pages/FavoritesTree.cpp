@@ -53,10 +53,10 @@ const Folder* ToolbarFolder(const ScanList& list)
 
 } // namespace
 
-Folder FavoritesTree(const ScanList& list)
+errors::Error FavoritesTree(const ScanList& list, RunObserver& observer, Folder& root)
 {
     const Folder* toolbar = ToolbarFolder(list);
-    Folder root;
+    root = Folder();
     // The folders open on the way to the entry at hand, top-level first, by
     // their pages' names.
     std::vector<std::pair<AnsiString, Folder*>> open;
@@ -87,6 +87,10 @@ Folder FavoritesTree(const ScanList& list)
         if (!entry.link)
             continue;
         DecodeEntry(entry, decoded);
+        if (decoded.readError.kind == errors::Kind::Denied)
+            observer.Warning(decoded.readError);
+        else if (decoded.readError)
+            return decoded.readError;
         if (decoded.strURL.empty())
             continue;
         const Time time = ModificationTime(decoded.fsPath);
@@ -94,7 +98,7 @@ Folder FavoritesTree(const ScanList& list)
         folder.AddLink({.title = entry.link->title, .url = sjis::ToUtf8(decoded.strURL), .added = time,
                         .modified = time});
     }
-    return root;
+    return {};
 }
 
 } // namespace pages

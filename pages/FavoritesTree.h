@@ -3,7 +3,9 @@
 #pragma once
 
 #include "linktree/LinkTree.h"
+#include "pages/Conversion.h"
 #include "pages/ScanList.h"
+#include "platform/Error.h"
 
 namespace pages {
 
@@ -15,6 +17,11 @@ namespace pages {
 // time. The first of the top-level folders "Links" and "Favorites Bar" (in
 // any letter case, in that order), where Internet Explorer and Edge keep
 // their toolbar's links, is the toolbar.
-linktree::Folder FavoritesTree(const ScanList& list);
+//
+// A shortcut that may not be read is passed over, as the pages pass it
+// over, and told to `observer` (a Denied warning naming it); one that could
+// not be read (an I/O error) ends the tree with that error, as it ends the
+// pages: a tree without its link is not written.
+errors::Error FavoritesTree(const ScanList& list, RunObserver& observer, linktree::Folder& tree);
 
 } // namespace pages

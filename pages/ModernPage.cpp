@@ -10,7 +10,10 @@ namespace {
 // Light and dark follow the desktop; every text stands at 4.5:1 or more on
 // its background in both (links 6.4:1 and 8.6:1, muted text 8.4:1 and
 // 8.7:1). Long titles and addresses break anywhere rather than widen the
-// page, so a 360 px screen needs no sideways scrolling.
+// page, so a 360 px screen needs no sideways scrolling. Every item, link
+// or folder, is laid out only when it comes near the view
+// (content-visibility): a search that opens hundreds of folders lays out
+// what shows, not the whole tree.
 constexpr std::string_view kStyle = R"css(:root{color-scheme:light dark;--bg:#fff;--fg:#1b1b1b;--muted:#4d4d4d;--link:#0b57d0;--visited:#6f2da8;--line:#d0d0d0;--mark:#767676}
 @media (prefers-color-scheme:dark){:root{--bg:#161616;--fg:#e8e8e8;--muted:#b4b4b4;--link:#8ab4f8;--visited:#c58af9;--line:#3c3c3c;--mark:#9a9a9a}}
 html{background:var(--bg);color:var(--fg)}
@@ -24,7 +27,7 @@ details>ul{border-left:1px solid var(--line);margin-left:.3rem}
 summary{cursor:pointer;font-weight:600;padding:.15rem 0}
 .n{color:var(--muted);font-weight:400;font-size:.85em;margin-left:.4em}
 li{padding:.1rem 0}
-li.l{content-visibility:auto;contain-intrinsic-size:auto 1.6rem}
+main li{content-visibility:auto;contain-intrinsic-size:auto 1.6rem}
 a{color:var(--link)}
 a:visited{color:var(--visited)}
 a:focus-visible,summary:focus-visible,#q:focus-visible{outline:2px solid var(--link);outline-offset:2px}
@@ -33,31 +36,41 @@ a:focus-visible,summary:focus-visible,#q:focus-visible{outline:2px solid var(--l
 .d,.t{margin:0 0 0 calc(16px + .4em);color:var(--muted);font-size:.9em}
 hr{border:0;border-top:1px solid var(--line);margin:.3rem 0}
 [hidden]{display:none!important}
+ul.f li.s,ul.f li.x{display:none}
 @media print{#q{display:none}header{position:static}details>ul{border:0}a{color:inherit}}
 )css";
 
-// The search: the box shows only where script runs. Each keystroke hides
-// the links whose title, address and tags do not hold every word typed,
-// and the folders that then hold none; the folders that do are opened, and
-// closed again as they were when the box is emptied. Only what changes is
-// touched, and links out of view are not laid out (content-visibility), so
-// that a keystroke stays quick at tens of thousands of links.
+// The search: the box shows only where script runs. While words are typed
+// the list carries the class "f", which hides the separators and whatever
+// is marked "x": the links whose title, address and tags do not hold every
+// word, and the folders that then hold none; the folders that do are
+// opened. Emptying the box takes the class away, so that everything shows
+// again at once, and closes the folders the search opened. Each keystroke
+// changes only the marks and folders whose state changes, from what the
+// script remembers rather than from the page; the links of a folder that is
+// hidden keep their old marks until it shows again; and the items out of
+// view are not laid out: a keystroke stays quick at tens of thousands of
+// links, even one that shows or hides nearly all of them.
 constexpr std::string_view kScript = R"js((function(){
-var q=document.getElementById('q');q.hidden=false;
-var links=[].slice.call(document.querySelectorAll('li.l')),text=[];
-for(var i=0;i<links.length;i++){var a=links[i].querySelector('a');text.push(((a?a.textContent+' '+a.getAttribute('href'):'')+' '+(links[i].getAttribute('data-tags')||'')).toLowerCase());}
-var folders=[].slice.call(document.querySelectorAll('main details')),open=folders.map(function(f){return f.open;});
-var seps=[].slice.call(document.querySelectorAll('li.s'));
-function set(e,k,v){if(e[k]!==v)e[k]=v;}
-function show(){var words=q.value.toLowerCase().split(/\s+/).filter(Boolean),k,j;
-if(!words.length){for(k=0;k<links.length;k++)set(links[k],'hidden',false);for(k=0;k<folders.length;k++){set(folders[k].parentNode,'hidden',false);set(folders[k],'open',open[k]);}for(k=0;k<seps.length;k++)set(seps[k],'hidden',false);return;}
-for(k=0;k<folders.length;k++)folders[k].zelkHit=false;
-for(k=0;k<links.length;k++){var hit=true;for(j=0;j<words.length;j++)if(text[k].indexOf(words[j])<0){hit=false;break;}set(links[k],'hidden',!hit);
-if(hit){for(var f=links[k].parentNode.closest('details');f&&!f.zelkHit;f=f.parentNode.closest('details'))f.zelkHit=true;}}
-for(k=0;k<folders.length;k++){set(folders[k].parentNode,'hidden',!folders[k].zelkHit);set(folders[k],'open',folders[k].zelkHit);}
-for(k=0;k<seps.length;k++)set(seps[k],'hidden',true);}
+var q=document.getElementById('q'),list=document.querySelector('main>ul');q.hidden=false;
+var links=document.querySelectorAll('main li.l'),folders=document.querySelectorAll('main details');
+var n=links.length,m=folders.length,text=new Array(n),inFolder=new Int32Array(n),up=new Int32Array(m);
+var missed=new Uint8Array(n),miss=new Uint8Array(n),gone=new Uint8Array(m),hit=new Uint8Array(m),open=new Uint8Array(m),filtering=false,i;
+function folderOf(e){var f=e.parentNode.closest('details');return f?f.zelkIndex:-1;}
+for(i=0;i<m;i++)folders[i].zelkIndex=i;
+for(i=0;i<m;i++)up[i]=folderOf(folders[i]);
+for(i=0;i<n;i++){var a=links[i].querySelector('a');text[i]=((a?a.textContent+' '+a.getAttribute('href'):'')+' '+(links[i].getAttribute('data-tags')||'')).toLowerCase();inFolder[i]=folderOf(links[i]);}
+function show(){var words=q.value.toLowerCase().split(/\s+/).filter(Boolean),k,j,f;
+if(!words.length){if(filtering){filtering=false;list.classList.remove('f');for(k=0;k<m;k++)if(folders[k].open!==!!open[k])folders[k].open=!!open[k];}return;}
+if(!filtering){for(k=0;k<m;k++)open[k]=folders[k].open?1:0;}
+hit.fill(0);
+for(k=0;k<n;k++){miss[k]=0;for(j=0;j<words.length;j++)if(text[k].indexOf(words[j])<0){miss[k]=1;break;}
+if(!miss[k])for(f=inFolder[k];f>=0&&!hit[f];f=up[f])hit[f]=1;}
+for(k=0;k<n;k++){f=inFolder[k];if((f<0||hit[f])&&miss[k]!==missed[k]){missed[k]=miss[k];links[k].classList.toggle('x',miss[k]===1);}}
+for(k=0;k<m;k++){var g=hit[k]?0:1;if(g!==gone[k]){gone[k]=g;folders[k].parentNode.classList.toggle('x',g===1);}if(hit[k]&&!folders[k].open)folders[k].open=true;}
+if(!filtering){filtering=true;list.classList.add('f');}}
 q.addEventListener('input',show);
-window.addEventListener('beforeprint',function(){for(var k=0;k<folders.length;k++)folders[k].open=true;});
+window.addEventListener('beforeprint',function(){for(var k=0;k<m;k++)folders[k].open=true;});
 })();
 )js";
 
@@ -84,72 +97,90 @@ std::size_t CountLinks(const linktree::Folder& folder)
     return folder.LinkCount();
 }
 
+// The size of a piece of the page; a piece ends after the item that fills it.
+constexpr std::size_t kPieceSize = std::size_t(1) << 20;
+
 class Writer {
 public:
-    Writer(std::string& out, const ModernPageSettings& settings) : m_out(out), m_settings(settings) {}
+    Writer(std::vector<std::string>& pieces, const ModernPageSettings& settings)
+        : m_pieces(pieces), m_settings(settings)
+    {
+    }
+
+    // Starts a new piece once the one at hand is full.
+    void Cut()
+    {
+        if (Out().size() < kPieceSize)
+            return;
+        m_pieces.emplace_back();
+        Out().reserve(kPieceSize + kPieceSize / 8);
+    }
+
+    // The piece being written.
+    std::string& Out() { return m_pieces.back(); }
 
     void Link(const linktree::Link& link)
     {
-        m_out += "<li class=\"l\"";
+        Out() += "<li class=\"l\"";
         if (!link.tags().empty()) {
-            m_out += " data-tags=\"";
-            AppendEscaped(m_out, link.tags());
-            m_out += '"';
+            Out() += " data-tags=\"";
+            AppendEscaped(Out(), link.tags());
+            Out() += '"';
         }
-        m_out += "><a href=\"";
-        AppendEscaped(m_out, link.url);
-        m_out += '"';
+        Out() += "><a href=\"";
+        AppendEscaped(Out(), link.url);
+        Out() += '"';
         if (!m_settings.target.empty()) {
-            m_out += " target=\"";
-            AppendEscaped(m_out, m_settings.target);
-            m_out += '"';
+            Out() += " target=\"";
+            AppendEscaped(Out(), m_settings.target);
+            Out() += '"';
         }
-        m_out += '>';
+        Out() += '>';
         const std::string icon = m_settings.icon ? m_settings.icon(link) : std::string();
         if (icon.empty()) {
-            m_out += "<span class=\"i0\"></span>";
+            Out() += "<span class=\"i0\"></span>";
         } else {
-            m_out += "<img class=\"i\" alt=\"\" src=\"";
-            AppendEscaped(m_out, icon);
-            m_out += "\">";
+            Out() += "<img class=\"i\" alt=\"\" src=\"";
+            AppendEscaped(Out(), icon);
+            Out() += "\">";
         }
         // A bookmark without a title is shown by its address, as browsers show it.
-        AppendEscaped(m_out, link.title.empty() ? link.url : link.title);
-        m_out += "</a>";
+        AppendEscaped(Out(), link.title.empty() ? link.url : link.title);
+        Out() += "</a>";
         if (!link.description().empty()) {
-            m_out += "<p class=\"d\">";
-            AppendEscaped(m_out, link.description());
-            m_out += "</p>";
+            Out() += "<p class=\"d\">";
+            AppendEscaped(Out(), link.description());
+            Out() += "</p>";
         }
         if (!link.tags().empty()) {
-            m_out += "<p class=\"t\">";
-            AppendEscaped(m_out, link.tags());
-            m_out += "</p>";
+            Out() += "<p class=\"t\">";
+            AppendEscaped(Out(), link.tags());
+            Out() += "</p>";
         }
-        m_out += "</li>\n";
+        Out() += "</li>\n";
     }
 
-    void Separator() { m_out += "<li class=\"s\" role=\"separator\"><hr></li>\n"; }
+    void Separator() { Out() += "<li class=\"s\" role=\"separator\"><hr></li>\n"; }
 
     void OpenFolder(const linktree::Folder& folder, bool open)
     {
-        m_out += open ? "<li><details open><summary>" : "<li><details><summary>";
-        AppendEscaped(m_out, folder.name());
-        m_out += "<span class=\"n\">";
-        m_out += std::to_string(CountLinks(folder));
-        m_out += "</span></summary>";
+        Out() += open ? "<li><details open><summary>" : "<li><details><summary>";
+        AppendEscaped(Out(), folder.name());
+        Out() += "<span class=\"n\">";
+        Out() += std::to_string(CountLinks(folder));
+        Out() += "</span></summary>";
         if (!folder.description().empty()) {
-            m_out += "<p class=\"d\">";
-            AppendEscaped(m_out, folder.description());
-            m_out += "</p>";
+            Out() += "<p class=\"d\">";
+            AppendEscaped(Out(), folder.description());
+            Out() += "</p>";
         }
-        m_out += "\n<ul>\n";
+        Out() += "\n<ul>\n";
     }
 
-    void CloseFolder() { m_out += "</ul>\n</details></li>\n"; }
+    void CloseFolder() { Out() += "</ul>\n</details></li>\n"; }
 
 private:
-    std::string& m_out;
+    std::vector<std::string>& m_pieces;
     const ModernPageSettings& m_settings;
 };
 
@@ -163,10 +194,11 @@ std::string EscapeText(std::string_view utf8)
     return out;
 }
 
-std::string MakeModernPage(const linktree::Folder& root, const ModernPageSettings& settings)
+std::vector<std::string> MakeModernPage(const linktree::Folder& root, const ModernPageSettings& settings)
 {
-    std::string page;
-    page.reserve(4096 + root.LinkCount() * 160);
+    std::vector<std::string> pieces(1);
+    std::string& page = pieces.back();
+    page.reserve(kPieceSize + kPieceSize / 8);
     page += "<!DOCTYPE html>\n<html lang=\"";
     AppendEscaped(page, settings.language.empty() ? std::string_view("ja") : std::string_view(settings.language));
     page += "\">\n<head>\n<meta charset=\"utf-8\">\n"
@@ -189,7 +221,7 @@ std::string MakeModernPage(const linktree::Folder& root, const ModernPageSetting
 
     // The tree is walked without recursion: folders may nest as deep as a
     // bookmark file lets them.
-    Writer writer(page, settings);
+    Writer writer(pieces, settings);
     struct Level {
         const linktree::Folder* folder;
         std::size_t next;
@@ -204,6 +236,7 @@ std::string MakeModernPage(const linktree::Folder& root, const ModernPageSetting
                 writer.CloseFolder();
             continue;
         }
+        writer.Cut();
         const linktree::Folder::Item item = items[level.next++];
         switch (item.kind) {
         case linktree::Folder::Item::Kind::Link:
@@ -221,10 +254,11 @@ std::string MakeModernPage(const linktree::Folder& root, const ModernPageSetting
         }
         }
     }
-    page += "</ul>\n</main>\n<script>\n";
-    page += kScript;
-    page += "</script>\n</body>\n</html>\n";
-    return page;
+    std::string& end = writer.Out();
+    end += "</ul>\n</main>\n<script>\n";
+    end += kScript;
+    end += "</script>\n</body>\n</html>\n";
+    return pieces;
 }
 
 } // namespace pages

@@ -14,6 +14,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pages {
 
@@ -26,8 +27,10 @@ struct ModernPageSettings {
 };
 
 // The page of `root`: its own links and folders at the top, each folder a
-// section of its own below.
-std::string MakeModernPage(const linktree::Folder& root, const ModernPageSettings& settings);
+// section of its own below. The page comes in pieces of about a mebibyte,
+// each ending at the end of a line, to be written one after the other: a
+// page of a hundred thousand links is never grown and copied as one string.
+std::vector<std::string> MakeModernPage(const linktree::Folder& root, const ModernPageSettings& settings);
 
 // Text as HTML text or an attribute's value: "&", "<", ">", "\"" and "'"
 // escaped, the C0 controls other than tab, CR and LF (which HTML cannot

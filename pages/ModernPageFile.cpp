@@ -7,6 +7,7 @@
 
 #include <ctime>
 #include <string>
+#include <vector>
 
 namespace pages {
 namespace {
@@ -53,15 +54,16 @@ errors::Error WriteModernPage(const Request& request, const linktree::Folder& tr
     settings.icon = [](const linktree::Link& link) {
         return link.iconData();
     };
-    const std::string page = MakeModernPage(tree, settings);
+    const std::vector<std::string> pieces = MakeModernPage(tree, settings);
+    const atomicfile::Pieces page(pieces.begin(), pieces.end());
 
     return WriteUnderLock(request, started, observer, [&]() -> errors::Error {
         const errors::Expected<std::string> path = MakeOutputPath(request.outputFolder, request.listFile);
         if (!path)
             return path.error();
-        if (request.keepUnchangedPages && HoldsExactly(*path, {page}))
+        if (request.keepUnchangedPages && HoldsExactly(*path, page))
             return {};
-        return WritePageFile(*path, {page});
+        return WritePageFile(*path, page);
     });
 }
 

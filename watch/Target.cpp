@@ -1,6 +1,9 @@
 #include "watch/Target.h"
 
+#include "bookmarks/IconStore.h"
 #include "bookmarks/Sources.h"
+#include "pages/Layout.h"
+#include "platform/FileKind.h"
 
 #include <algorithm>
 #include <utility>
@@ -20,12 +23,33 @@ std::pair<std::string, std::string> Split(const std::string& file)
     return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
 }
 
+// The files of the browser's icon store beside the bookmark source
+// `source` (a profile folder or a bookmark file).
+std::vector<std::string> IconStoreFiles(const std::string& source)
+{
+    std::vector<std::string> found;
+    if (files::IsFolder(source)) {
+        for (const std::string& name : bookmarks::IconStoreNames(""))
+            found.push_back(files::Join(source, name));
+        return found;
+    }
+    const auto [folder, name] = Split(source);
+    for (const std::string& store : bookmarks::IconStoreNames(name))
+        found.push_back(files::Join(folder, store));
+    return found;
+}
+
 // The targets of one bookmark source: the folders of the files the table
-// says belong to it, each watched for their names.
-void AddBookmarkTargets(const std::string& source, std::vector<Target>& targets)
+// says belong to it, each watched for their names; with `icons`, its
+// browser's icon store too.
+void AddBookmarkTargets(const std::string& source, bool icons, std::vector<Target>& targets)
 {
     const std::size_t first = targets.size();
-    for (const std::string& file : bookmarks::FilesToFollow(source)) {
+    std::vector<std::string> followed = bookmarks::FilesToFollow(source);
+    if (icons)
+        for (std::string& file : IconStoreFiles(source))
+            followed.push_back(std::move(file));
+    for (const std::string& file : followed) {
         auto [folder, name] = Split(file);
         const auto same = std::find_if(targets.begin() + static_cast<std::ptrdiff_t>(first), targets.end(),
                                        [&folder](const Target& t) { return t.folder == folder; });
@@ -45,10 +69,13 @@ std::vector<Target> TargetsOf(const pages::Request& request)
         targets.push_back({request.source, request.source, true, {}});
         return targets;
     }
+    // The icon store counts where the run shows the browser's icons: on
+    // the modern page and in the export.
+    const bool icons = (request.makePages && pages::RowOf(request.layout).wholeTree) || !request.exportBookmarks.empty();
     if (request.sources.empty())
-        AddBookmarkTargets(request.source, targets);
+        AddBookmarkTargets(request.source, icons, targets);
     for (const pages::Request::NamedSource& source : request.sources)
-        AddBookmarkTargets(source.path, targets);
+        AddBookmarkTargets(source.path, icons, targets);
     return targets;
 }
 

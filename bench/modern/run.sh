@@ -65,13 +65,14 @@ window.addEventListener('load', function () {
       q.value = word;
       q.dispatchEvent(new w.Event('input'));
       void d.body.offsetHeight; // the filtered view laid out
-      times.push(w.performance.now() - t0);
+      times.push({ms: w.performance.now() - t0, word: word});
     }
-  times.sort((a, b) => a - b);
+  times.sort((a, b) => a.ms - b.ms);
+  const worst = times[times.length - 1];
   const out = document.createElement('pre');
   out.id = 'zelk-time';
-  out.textContent = 'links=' + d.querySelectorAll('li.l').length + ' median-ms=' + times[times.length >> 1].toFixed(1)
-    + ' worst-ms=' + times[times.length - 1].toFixed(1);
+  out.textContent = 'links=' + d.querySelectorAll('li.l').length + ' median-ms=' + times[times.length >> 1].ms.toFixed(1)
+    + ' worst-ms=' + worst.ms.toFixed(1) + ' (typing "' + worst.word + '")';
   document.body.appendChild(out);
 });
 </script></body></html>

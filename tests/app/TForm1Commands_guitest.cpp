@@ -17,6 +17,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QInputDialog>
 #include <QMenu>
 #include <QApplication>
 #include <QLabel>
@@ -533,6 +535,79 @@ private slots:
         QCOMPARE(again.pageTitle, Sjis("わたしのリンク"));
         again.mnuMODERN->setChecked(false);
         QVERIFY(again.txtFRAME->isEnabled());
+    }
+
+    // The view menu's page title: an input box that shows the title kept;
+    // its OK keeps the text typed (trimmed), its Cancel leaves the title as
+    // it was, and an empty title gives the page the source's name again.
+    void thePageTitleFromTheViewMenu()
+    {
+        makeFavorites(1);
+        m_form->mnuMODERN->setChecked(true);
+        // Answers the title box: checks the text it shows, types `text`
+        // in place of it and presses OK or Cancel.
+        const auto answerTitle = [](const QString& shown, const QString& text, QDialogButtonBox::StandardButton press) {
+            modal::Answers().Push([=](QDialog& dialog) {
+                auto* box = qobject_cast<QInputDialog*>(&dialog);
+                QVERIFY(box);
+                QCOMPARE(box->windowTitle(), ui::Text("ﾍﾟｰｼﾞのﾀｲﾄﾙ"));
+                auto* edit = box->findChild<QLineEdit*>();
+                QVERIFY(edit);
+                QCOMPARE(edit->text(), shown);
+                // Typed over the text shown (keyClicks takes ASCII alone).
+                edit->selectAll();
+                QTest::keyClick(edit, Qt::Key_Backspace);
+                edit->insert(text);
+                auto* buttons = box->findChild<QDialogButtonBox*>();
+                QVERIFY(buttons);
+                QTest::mouseClick(buttons->button(press), Qt::LeftButton);
+            });
+        };
+        const auto runAndReadTitle = [this](TForm1& form) {
+            QSignalSpy ended(&form, &TForm1::runEnded);
+            msgbox::SetNextAnswers({Answer::Ok, Answer::Cancel});
+            form.cmdEXECClick();
+            if (ended.count() == 0 && !ended.wait(30000))
+                return std::string("(the run did not end)");
+            const std::string page = ReadFile(out("link.html"));
+            const std::size_t start = page.find("<title>");
+            const std::size_t end = page.find("</title>");
+            if (start == std::string::npos || end == std::string::npos)
+                return std::string("(no title)");
+            return page.substr(start + 7, end - start - 7);
+        };
+
+        // Cancel with nothing kept: still no title of its own.
+        answerTitle(QString(), QStringLiteral("捨てる題"), QDialogButtonBox::Cancel);
+        m_form->mnuTITLE->trigger();
+        QVERIFY(modal::Answers().Empty());
+        QCOMPARE(m_form->pageTitle, AnsiString());
+
+        answerTitle(QString(), QStringLiteral("  わたしのリンク集  "), QDialogButtonBox::Ok);
+        m_form->mnuTITLE->trigger();
+        QVERIFY(modal::Answers().Empty());
+        QCOMPARE(m_form->pageTitle, Sjis("わたしのリンク集"));
+        QCOMPARE(runAndReadTitle(*m_form), std::string("わたしのリンク集"));
+
+        // Cancel leaves the title as it was.
+        answerTitle(QStringLiteral("わたしのリンク集"), QStringLiteral("ほかの題"), QDialogButtonBox::Cancel);
+        m_form->mnuTITLE->trigger();
+        QVERIFY(modal::Answers().Empty());
+        QCOMPARE(m_form->pageTitle, Sjis("わたしのリンク集"));
+        m_form->close();
+        QVERIFY(ReadFile(ini()).find("TITLE=" + Sjis("わたしのリンク集") + "\r\n") != std::string::npos);
+
+        // Read back, then emptied: the page is named by its source again.
+        TForm1 again(ini());
+        QCOMPARE(again.pageTitle, Sjis("わたしのリンク集"));
+        answerTitle(QStringLiteral("わたしのリンク集"), QString(), QDialogButtonBox::Ok);
+        again.mnuTITLE->trigger();
+        QVERIFY(modal::Answers().Empty());
+        QCOMPARE(again.pageTitle, AnsiString());
+        QCOMPARE(runAndReadTitle(again), std::string("fav"));
+        again.close();
+        QVERIFY(ReadFile(ini()).find("TITLE=\r\n") != std::string::npos);
+        QCOMPARE(TForm1(ini()).pageTitle, AnsiString());
     }
 
     // The friend-link section can be left out in the detailed settings; the

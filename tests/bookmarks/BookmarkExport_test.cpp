@@ -44,7 +44,10 @@ ScanList Scanned(const std::string& root)
 // The tree that the export of a Favorites folder writes.
 bookmarks::Folder FavoritesTreeOf(const std::string& root)
 {
-    return pages::FavoritesTree(Scanned(root));
+    pages::RunObserver quiet;
+    bookmarks::Folder tree;
+    EXPECT_EQ(pages::FavoritesTree(Scanned(root), quiet, tree), errors::Error{});
+    return tree;
 }
 
 std::string Export(const bookmarks::Folder& tree, std::size_t* linksOut = nullptr)

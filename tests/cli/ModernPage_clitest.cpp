@@ -9,9 +9,13 @@
 #include "support/ConvertRunner.h"
 #include "support/IconStores.h"
 #include "support/TempDir.h"
+#include "support/Unprivileged.h"
 #include "support/WorkedExample.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -54,6 +58,44 @@ TEST(ZelkConvertModern, WritesOnePageUnderTheListPagesNameWithTheTitleGiven)
     o = Convert(t.Args({"--layout", "Modern"}));
     EXPECT_EQ(o.exitCode, 64);
     EXPECT_EQ(o.err.rfind("zelk-convert: --layout は 0, 1, 2, modern のどれかです: Modern\n", 0), 0u) << o.err;
+}
+
+// A shortcut that may not be read is passed over and told, on the modern
+// page and in the export as on the classic pages; the rest is written.
+TEST(ZelkConvertModern, AShortcutThatMayNotBeReadIsPassedOverAndTold)
+{
+    testing_support::ConvertTree t;
+    t.dir.writeFile("fav/a.url", testing_support::ShortcutFile("https://a.example/"));
+    const std::string secret = t.dir.writeFile("fav/Inner/secret.url", testing_support::ShortcutFile("https://secret.example/"));
+    t.dir.writeFile("fav/Inner/b.url", testing_support::ShortcutFile("https://b.example/"));
+    ASSERT_EQ(::chmod(secret.c_str(), 0000), 0);
+    for (const std::string& path : {t.dir.path(), t.fav, t.fav + "/Inner", t.out, t.ini})
+        ::chmod(path.c_str(), 0777);
+    const testing_support::ConvertSetup asNobody{{}, [] {
+                                                     if (!testing_support::DropToNobody())
+                                                         ::_exit(99);
+                                                 },
+                                                 {}};
+    const std::string told = "zelk-convert: 警告: 読む権限がないため、1 個のフォルダまたはショートカットを飛ばしました (最初: "
+                             + secret + ")\n";
+    const std::string exported = t.out + "/bookmarks.html";
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        std::string written;
+    } cases[] = {
+        {"modern page", t.Args({"--quiet", "--layout", "modern"}), t.out + "/link.html"},
+        {"export", {"--settings", t.ini, "--favorites", t.fav, "--export-bookmarks", exported, "--quiet"}, exported},
+    };
+    for (const Case& c : cases) {
+        const Outcome o = testing_support::RunConvert(c.args, asNobody);
+        ASSERT_EQ(o.exitCode, 0) << c.what << o.err;
+        const std::string written = ReadFile(c.written);
+        EXPECT_NE(written.find("https://a.example/"), std::string::npos) << c.what;
+        EXPECT_NE(written.find("https://b.example/"), std::string::npos) << c.what;
+        EXPECT_EQ(written.find("secret"), std::string::npos) << c.what;
+        EXPECT_EQ(o.err, told) << c.what;
+    }
 }
 
 // The folder path of a link as the page shows it; text as the HTML parser
@@ -115,6 +157,9 @@ window.addEventListener('load', function () {
   const name = s => (s.firstChild && s.firstChild.nodeType === 3) ? s.firstChild.data : '';
   const pathOf = el => { const p = []; for (let f = el.parentElement.closest('details'); f; f = f.parentElement.closest('details')) p.unshift(name(f.querySelector(':scope>summary'))); return p.join('/'); };
   const shown = el => el.getClientRects().length > 0;
+  // In the tree: neither the item nor a list or folder around it is taken
+  // out of the view (the folders' being open or closed aside).
+  const kept = el => { for (let e = el; e && e.tagName !== 'MAIN'; e = e.parentElement) if (e.ownerDocument.defaultView.getComputedStyle(e).display === 'none') return false; return true; };
   function tree(d) {
     const out = [];
     for (const li of d.querySelectorAll('main li')) {
@@ -145,13 +190,16 @@ window.addEventListener('load', function () {
   lines.push('requests=' + w.performance.getEntriesByType('resource').length);
   lines.push('box=' + (shown(d.getElementById('q')) ? 'shown' : 'hidden'));
   lines.push('still-box=' + (shown(s.getElementById('q')) ? 'shown' : 'hidden'));
-  lines.push('still-links=' + [...s.querySelectorAll('li.l')].filter(li => !li.closest('[hidden]')).length + '/' + s.querySelectorAll('li.l').length);
+  lines.push('still-links=' + [...s.querySelectorAll('li.l')].filter(kept).length + '/' + s.querySelectorAll('li.l').length);
   const q = d.getElementById('q');
+  const opened = new Set([...d.querySelectorAll('main details')].filter(f => f.open));
   q.value = 'WORD'; q.dispatchEvent(new w.Event('input'));
   lines.push('found=' + [...d.querySelectorAll('li.l')].filter(shown).map(li => pathOf(li) + '>' + li.querySelector('a').textContent).join('+'));
   lines.push('separators=' + [...d.querySelectorAll('li.s')].filter(shown).length);
   q.value = ''; q.dispatchEvent(new w.Event('input'));
-  lines.push('cleared=' + [...d.querySelectorAll('li.l')].filter(li => !li.closest('[hidden]')).length);
+  lines.push('cleared=' + [...d.querySelectorAll('li.l')].filter(kept).length);
+  lines.push('cleared-separators=' + [...d.querySelectorAll('li.s')].filter(kept).length + '/' + d.querySelectorAll('li.s').length);
+  lines.push('cleared-open=' + [...d.querySelectorAll('main details')].filter(f => f.open !== opened.has(f)).length);
   lines.push('---');
   for (const line of tree(d)) lines.push(line);
   const out = document.createElement('pre');
@@ -163,12 +211,13 @@ window.addEventListener('load', function () {
 </body></html>
 )html";
 
+// One source the page is made from, and what the page should show of it.
 struct Source {
-    std::string what;
     std::vector<std::string> args;
     std::string word;                 // typed into the search box
     std::vector<std::string> found;   // "path>title" of the links shown then
     std::set<std::string> withIcons;  // the addresses whose icon the store holds
+    bookmarks::Folder tree;           // the source's tree as it was read
 };
 
 std::string Replaced(std::string text, const std::string& from, const std::string& to)
@@ -178,15 +227,10 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
     return text;
 }
 
-TEST(ZelkConvertModern, ABrowserShowsTheWholeTreeAndItsSearchInLightAndDark)
+// A Favorites folder: links at the top, in a folder, deep down with a long
+// title and address, and an empty folder.
+void FavoritesSource(TempDir& dir, Source& source)
 {
-    const std::string chromium = testing_support::FindChromium();
-    if (chromium.empty())
-        GTEST_SKIP() << "chromium is not installed (scripts/setup.sh installs it): the page is not checked in a browser";
-    TempDir dir;
-    const std::string ini = dir.writeFile("zelk.ini", "");
-
-    // A Favorites folder.
     const std::string fav = dir.makeDir("fav");
     for (const auto& [path, url] : std::vector<std::pair<std::string, std::string>>{
              {"Zeta.url", "https://zeta.example/"},
@@ -196,105 +240,157 @@ TEST(ZelkConvertModern, ABrowserShowsTheWholeTreeAndItsSearchInLightAndDark)
               "https://deep.example/aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"}})
         dir.writeFile("fav/" + path, testing_support::ShortcutFile(url));
     dir.makeDir("fav/空のフォルダ");
+    source.args = {"--favorites", fav};
+    source.word = "nhk";
+    source.found = {"ニュース>NHK"};
+    bookmarks::Folder& tree = source.tree;
+    tree.AddLink({.title = "Alpha & <Beta>", .url = "https://alpha.example/?a=1&b=2"});
+    tree.AddLink({.title = "Zeta", .url = "https://zeta.example/"});
+    bookmarks::Folder& news = tree.AddFolder({.name = "ニュース"});
+    news.AddLink({.title = "NHK", .url = "https://www3.nhk.or.jp/news/"});
+    news.AddFolder({.name = "深い"}).AddFolder({.name = "さらに深い"}).AddLink(
+        {.title = "とても長いタイトルのページ それでも折り返して画面からはみ出さない",
+         .url = "https://deep.example/aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"});
+    tree.AddFolder({.name = "空のフォルダ"});
+}
 
-    // A Firefox profile with the browser's own places.sqlite and an icon store.
+// A Firefox profile with the browser's own places.sqlite and an icon store.
+void FirefoxSource(TempDir& dir, Source& source)
+{
     const std::string firefox = testing_support::MakeFirefoxProfile(dir, "firefox", "abc.default");
     sqlite3* db = testing_support::OpenFirefoxIconStore(firefox + "/favicons.sqlite");
     testing_support::AddFirefoxIcon(db, {"https://www.mozilla.org/ja/firefox/", "https://www.mozilla.org/i.png", 32,
                                          testing_support::kRedPng});
     sqlite3_close(db);
+    source.args = {"--bookmarks", firefox};
+    source.word = "firefox";
+    source.withIcons = {"https://www.mozilla.org/ja/firefox/"};
+}
 
-    // A Chromium profile with the browser's own Bookmarks and an icon store.
+// A Chromium profile with the browser's own Bookmarks and an icon store.
+void ChromiumSource(TempDir& dir, Source& source)
+{
     const std::string chrome = testing_support::MakeChromiumProfile(dir, "chromium", "Default");
     bookmarks::Folder chromeTree;
     ASSERT_FALSE(bookmarks::ReadFile(chrome + "/Bookmarks", chromeTree));
     const std::string chromeIconPage = chromeTree.folders()[0]->links()[0].url;
-    db = testing_support::OpenChromiumIconStore(chrome + "/Favicons");
+    sqlite3* db = testing_support::OpenChromiumIconStore(chrome + "/Favicons");
     testing_support::AddChromiumIcon(db, {chromeIconPage, "https://x.example/favicon.ico", 16, testing_support::kGreenPng});
     sqlite3_close(db);
+    source.args = {"--bookmarks", chrome};
+    source.word = "zzzz-nothing";
+    source.withIcons = {chromeIconPage};
+}
 
-    const std::vector<Source> sources = {
-        {"favorites", {"--favorites", fav}, "nhk", {"ニュース>NHK"}, {}},
-        {"firefox", {"--bookmarks", firefox}, "firefox", {}, {"https://www.mozilla.org/ja/firefox/"}},
-        {"chromium", {"--bookmarks", chrome}, "zzzz-nothing", {}, {chromeIconPage}},
-        // Icons that Chromium stored itself.
-        {"chromium-icons",
-         {"--bookmarks", testing_support::BrowserFile("chromium-icons")},
-         "blue",
-         {"Bookmarks bar/色 Colours>Blue & <blue>"},
-         {"http://127.0.0.1:18731/red.html", "http://127.0.0.1:18731/blue.html"}},
-    };
-    for (const Source& source : sources) {
-        const std::string out = dir.makeDir("out-" + source.what);
-        std::vector<std::string> args{"--settings", ini, "--out", out, "--layout", "modern"};
-        args.insert(args.end(), source.args.begin(), source.args.end());
-        const Outcome o = Convert(args);
-        ASSERT_EQ(o.exitCode, 0) << source.what << o.err;
-        const std::string page = ReadFile(out + "/link.html");
-        // Nothing that a browser would fetch.
-        for (const char* fetch : {" src=\"http", "url(", "@import", "<link "})
-            EXPECT_EQ(page.find(fetch), std::string::npos) << source.what << fetch;
+// Icons that Chromium stored itself.
+void ChromiumIconsSource(TempDir&, Source& source)
+{
+    source.args = {"--bookmarks", testing_support::BrowserFile("chromium-icons")};
+    source.word = "blue";
+    source.found = {"Bookmarks bar/色 Colours>Blue & <blue>"};
+    source.withIcons = {"http://127.0.0.1:18731/red.html", "http://127.0.0.1:18731/blue.html"};
+}
 
-        // What the page should show: the source's tree as it was read.
-        bookmarks::Folder tree;
-        if (source.what == "favorites") {
-            tree.AddLink({.title = "Alpha & <Beta>", .url = "https://alpha.example/?a=1&b=2"});
-            tree.AddLink({.title = "Zeta", .url = "https://zeta.example/"});
-            bookmarks::Folder& news = tree.AddFolder({.name = "ニュース"});
-            news.AddLink({.title = "NHK", .url = "https://www3.nhk.or.jp/news/"});
-            news.AddFolder({.name = "深い"}).AddFolder({.name = "さらに深い"}).AddLink(
-                {.title = "とても長いタイトルのページ それでも折り返して画面からはみ出さない",
-                 .url = "https://deep.example/aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"});
-            tree.AddFolder({.name = "空のフォルダ"});
-        } else {
-            ASSERT_FALSE(bookmarks::ReadFile(source.args[1], tree));
+struct SourceCase {
+    const char* what;
+    void (*make)(TempDir&, Source&);
+};
+
+std::string CaseName(const testing::TestParamInfo<SourceCase>& info)
+{
+    std::string name = info.param.what;
+    std::replace(name.begin(), name.end(), '-', '_');
+    return name;
+}
+
+// Each source in a test of its own, so that the browser runs of several
+// sources can go side by side.
+class ZelkConvertModernInABrowser : public testing::TestWithParam<SourceCase> {};
+
+TEST_P(ZelkConvertModernInABrowser, ShowsTheWholeTreeAndItsSearchInLightAndDark)
+{
+    const std::string chromium = testing_support::FindChromium();
+    if (chromium.empty())
+        GTEST_SKIP() << "chromium is not installed (scripts/setup.sh installs it): the page is not checked in a browser";
+    const std::string what = GetParam().what;
+    TempDir dir;
+    const std::string ini = dir.writeFile("zelk.ini", "");
+    Source source;
+    GetParam().make(dir, source);
+    if (HasFatalFailure())
+        return;
+
+    const std::string out = dir.makeDir("out-" + what);
+    std::vector<std::string> args{"--settings", ini, "--out", out, "--layout", "modern"};
+    args.insert(args.end(), source.args.begin(), source.args.end());
+    const Outcome o = Convert(args);
+    ASSERT_EQ(o.exitCode, 0) << what << o.err;
+    const std::string page = ReadFile(out + "/link.html");
+    // Nothing that a browser would fetch.
+    for (const char* fetch : {" src=\"http", "url(", "@import", "<link "})
+        EXPECT_EQ(page.find(fetch), std::string::npos) << what << fetch;
+
+    // What the page should show: the source's tree as it was read.
+    bookmarks::Folder& tree = source.tree;
+    if (source.args[0] == "--bookmarks") {
+        ASSERT_FALSE(bookmarks::ReadFile(source.args[1], tree));
+    }
+    std::vector<std::string> expected;
+    Expected(tree, "", source.withIcons, expected);
+
+    const std::string reader = dir.writeFile("read-" + what + ".html",
+                                             Replaced(Replaced(kReader, "PAGE", "out-" + what + "/link.html"),
+                                                      "WORD", source.word));
+    for (const bool dark : {false, true}) {
+        std::vector<std::string> flags{"--allow-file-access-from-files"};
+        if (dark)
+            flags.push_back("--blink-settings=preferredColorScheme=0");
+        const std::vector<std::string> lines =
+            testing_support::HeadlessDom(chromium, reader, dir / ("profile-" + what), flags);
+        const auto at = std::find(lines.begin(), lines.end(), "---");
+        ASSERT_NE(at, lines.end()) << what;
+        // The search shows the links whose title or address holds the word.
+        std::string found;
+        for (const std::string& line : expected) {
+            const std::size_t bar = line.find('|');
+            const std::size_t bar2 = line.find('|', bar + 1);
+            if (bar2 == std::string::npos)
+                continue;
+            std::string text = line.substr(bar + 1);
+            std::transform(text.begin(), text.end(), text.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            if (text.find(source.word) != std::string::npos)
+                found += (found.empty() ? "" : "+") + line.substr(0, bar) + ">" + line.substr(bar + 1, bar2 - bar - 1);
         }
-        std::vector<std::string> expected;
-        Expected(tree, "", source.withIcons, expected);
-
-        const std::string reader = dir.writeFile("read-" + source.what + ".html",
-                                                 Replaced(Replaced(kReader, "PAGE", "out-" + source.what + "/link.html"),
-                                                          "WORD", source.word));
-        for (const bool dark : {false, true}) {
-            std::vector<std::string> flags{"--allow-file-access-from-files"};
-            if (dark)
-                flags.push_back("--blink-settings=preferredColorScheme=0");
-            const std::vector<std::string> lines =
-                testing_support::HeadlessDom(chromium, reader, dir / ("profile-" + source.what), flags);
-            const auto at = std::find(lines.begin(), lines.end(), "---");
-            ASSERT_NE(at, lines.end()) << source.what;
-            // The search shows the links whose title or address holds the word.
-            std::string found;
-            for (const std::string& line : expected) {
-                const std::size_t bar = line.find('|');
-                const std::size_t bar2 = line.find('|', bar + 1);
-                if (bar2 == std::string::npos)
-                    continue;
-                std::string text = line.substr(bar + 1);
-                std::transform(text.begin(), text.end(), text.begin(),
-                               [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-                if (text.find(source.word) != std::string::npos)
-                    found += (found.empty() ? "" : "+") + line.substr(0, bar) + ">" + line.substr(bar + 1, bar2 - bar - 1);
-            }
-            if (!source.found.empty()) {
-                EXPECT_EQ(found, source.found.front()) << source.what;
-            }
-            const std::size_t links = tree.LinkCount();
-            const std::vector<std::string> head(lines.begin(), at);
-            const std::vector<std::string> want{"dark=" + std::string(dark ? "true" : "false"),
-                                                "contrast=ok",
-                                                "sideways=none",
-                                                "requests=0",
-                                                "box=shown",
-                                                "still-box=hidden",
-                                                "still-links=" + std::to_string(links) + "/" + std::to_string(links),
-                                                "found=" + found,
-                                                "separators=0",
-                                                "cleared=" + std::to_string(links)};
-            EXPECT_EQ(head, want) << source.what << (dark ? " dark" : " light");
-            EXPECT_EQ(std::vector<std::string>(at + 1, lines.end()), expected) << source.what;
+        if (!source.found.empty()) {
+            EXPECT_EQ(found, source.found.front()) << what;
         }
+        const std::size_t links = tree.LinkCount();
+        const std::size_t separators = static_cast<std::size_t>(
+            std::count_if(expected.begin(), expected.end(), [](const std::string& line) { return line.ends_with("|---"); }));
+        const std::vector<std::string> head(lines.begin(), at);
+        const std::vector<std::string> want{"dark=" + std::string(dark ? "true" : "false"),
+                                            "contrast=ok",
+                                            "sideways=none",
+                                            "requests=0",
+                                            "box=shown",
+                                            "still-box=hidden",
+                                            "still-links=" + std::to_string(links) + "/" + std::to_string(links),
+                                            "found=" + found,
+                                            "separators=0",
+                                            "cleared=" + std::to_string(links),
+                                            "cleared-separators=" + std::to_string(separators) + "/"
+                                                + std::to_string(separators),
+                                            "cleared-open=0"};
+        EXPECT_EQ(head, want) << what << (dark ? " dark" : " light");
+        EXPECT_EQ(std::vector<std::string>(at + 1, lines.end()), expected) << what;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Sources, ZelkConvertModernInABrowser,
+                         testing::Values(SourceCase{"favorites", FavoritesSource}, SourceCase{"firefox", FirefoxSource},
+                                         SourceCase{"chromium", ChromiumSource},
+                                         SourceCase{"chromium-icons", ChromiumIconsSource}),
+                         CaseName);
 
 } // namespace

@@ -1,7 +1,10 @@
 // zelk-convert --watch run for real on temporary trees and files, with the
 // kernel's own reports: the tests wait (with a generous bound) on what the
 // program writes to standard error and on the pages' bytes.
+#include "bookmarks/BookmarkFile.h"
+#include "bookmarks/IconStore.h"
 #include "support/BrowserFiles.h"
+#include "support/IconStores.h"
 #include "support/ConvertRunner.h"
 #include "support/Sqlite.h"
 #include "support/TempDir.h"
@@ -216,6 +219,36 @@ TEST(ZelkConvertWatch, PlacesWrittenInWalModeAsFirefoxWritesThem)
     testing_support::Exec(firefox, "INSERT INTO moz_bookmarks (type, fk, parent, position, title, guid)"
                                    " VALUES (1, 900, 3, 2, 'in the log', 'walbookmark1')");
     ASSERT_TRUE(WaitUntil([&] { return Holds(ReadFile(page), "https://wal.example/"); })) << watch.Err();
+    Stop(watch);
+}
+
+// The modern page shows the browser's icons: an icon stored by the browser
+// after the page was written (its Favicons changed in place, with its
+// rollback journal, as Chromium writes it) makes the watch rewrite the page.
+TEST(ZelkConvertWatch, AnIconStoredByTheBrowserRewritesTheModernPage)
+{
+    TempDir dir;
+    const std::string profile = testing_support::MakeChromiumProfile(dir, "chromium", "Default");
+    const std::string out = dir.makeDir("out");
+    const std::string ini = dir.writeFile("zelk.ini", "");
+    sqlite3* store = testing_support::OpenChromiumIconStore(profile + "/Favicons");
+    struct Close {
+        sqlite3* db;
+        ~Close() { sqlite3_close(db); }
+    } close{store};
+    const std::string image = bookmarks::ImageDataUrl(testing_support::kGreenPng);
+
+    RunningConvert watch({"--settings", ini, "--bookmarks", profile + "/Bookmarks", "--out", out, "--layout", "modern",
+                          "--watch"});
+    const std::string page = out + "/link.html";
+    ASSERT_TRUE(ErrHolds(watch, kCreated)) << watch.Err();
+    EXPECT_FALSE(Holds(ReadFile(page), image));
+
+    bookmarks::Folder tree;
+    ASSERT_FALSE(bookmarks::ReadFile(profile + "/Bookmarks", tree));
+    testing_support::AddChromiumIcon(store, {tree.folders()[0]->links()[0].url, "https://x.example/favicon.ico", 16,
+                                             testing_support::kGreenPng});
+    ASSERT_TRUE(WaitUntil([&] { return Holds(ReadFile(page), image); })) << watch.Err();
     Stop(watch);
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -16,6 +17,15 @@ bookmarks::Folder Tree(const std::string& netscape)
     const errors::Error e = bookmarks::Parse(netscape, tree);
     EXPECT_FALSE(e) << e.detail;
     return tree;
+}
+
+// The page of `tree`, its pieces joined.
+std::string Page(const linktree::Folder& tree, const pages::ModernPageSettings& settings)
+{
+    std::string page;
+    for (const std::string& piece : pages::MakeModernPage(tree, settings))
+        page += piece;
+    return page;
 }
 
 const std::string kFile =
@@ -37,7 +47,7 @@ const std::string kFile =
 
 TEST(ModernPage, TheTreeInTheSourcesOrderWithSeparatorsAndEmptyFolders)
 {
-    const std::string page = pages::MakeModernPage(Tree(kFile), {"Bookmarks", "en", "", {}});
+    const std::string page = Page(Tree(kFile), {"Bookmarks", "en", "", {}});
     EXPECT_EQ(page.rfind("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n", 0), 0u);
     EXPECT_NE(page.find("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"),
               std::string::npos);
@@ -72,7 +82,7 @@ TEST(ModernPage, LoadsNothingFromAnywhere)
                                                                   ? "data:image/png;base64,AAAA"
                                                                   : "");
                                        }};
-    const std::string page = pages::MakeModernPage(Tree(kFile), settings);
+    const std::string page = Page(Tree(kFile), settings);
     // Every src is the page's own data; every reference elsewhere is a link.
     for (std::size_t at = page.find("src="); at != std::string::npos; at = page.find("src=", at + 1))
         EXPECT_EQ(page.compare(at, 10, "src=\"data:"), 0) << page.substr(at, 40);
@@ -111,7 +121,7 @@ TEST(ModernPage, FoldersAsDeepAsAFileAllowsAreWrittenWithoutRecursion)
     for (int i = 0; i < depth; ++i)
         file += "</DL><p>\n";
     file += "</DL><p>\n";
-    const std::string page = pages::MakeModernPage(Tree(file), {"T", "en", "", {}});
+    const std::string page = Page(Tree(file), {"T", "en", "", {}});
     std::size_t opened = 0, closed = 0;
     for (std::size_t at = page.find("<details"); at != std::string::npos; at = page.find("<details", at + 1))
         ++opened;
@@ -119,6 +129,39 @@ TEST(ModernPage, FoldersAsDeepAsAFileAllowsAreWrittenWithoutRecursion)
         ++closed;
     EXPECT_EQ(opened, std::size_t(depth));
     EXPECT_EQ(closed, std::size_t(depth));
+}
+
+// A large page comes in pieces of about a mebibyte, each ending after a
+// whole item; joined, they hold every link once and in order.
+TEST(ModernPage, ALargePageComesInPiecesThatEndAtLineEnds)
+{
+    linktree::Folder tree;
+    linktree::Folder& folder = tree.AddFolder({.name = "Many"});
+    const int count = 30000;
+    for (int i = 0; i < count; ++i)
+        folder.AddLink({.title = "link " + std::to_string(i), .url = "https://many.example/" + std::to_string(i)});
+    const std::vector<std::string> pieces = pages::MakeModernPage(tree, {"T", "en", "", {}});
+    ASSERT_GT(pieces.size(), 2u);
+    std::string page;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        ASSERT_FALSE(pieces[i].empty()) << i;
+        EXPECT_EQ(pieces[i].back(), '\n') << i;
+        if (i + 1 < pieces.size()) {
+            EXPECT_GE(pieces[i].size(), std::size_t(1) << 20) << i;
+            EXPECT_LT(pieces[i].size(), (std::size_t(1) << 20) + 4096) << i;
+        }
+        page += pieces[i];
+    }
+    EXPECT_EQ(page.rfind("<!DOCTYPE html>\n", 0), 0u);
+    EXPECT_TRUE(page.ends_with("</html>\n"));
+    std::size_t at = 0;
+    for (int i = 0; i < count; ++i) {
+        const std::string link = "<a href=\"https://many.example/" + std::to_string(i) + "\">";
+        const std::size_t next = page.find(link, at);
+        ASSERT_NE(next, std::string::npos) << i;
+        at = next + link.size();
+    }
+    EXPECT_EQ(page.find("<a href=\"https://many.example/0\">", at), std::string::npos);
 }
 
 } // namespace

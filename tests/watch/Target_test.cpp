@@ -115,6 +115,54 @@ TEST(WatchTarget, SeveralSourcesEachWithTheirOwnTargets)
     EXPECT_EQ(targets[2].names, std::vector<std::string>{"quickmarks"});
 }
 
+// Where the run shows the browser's icons (the modern page, the export),
+// the icon store beside the bookmark file counts too, with its logs.
+TEST(WatchTarget, TheIconStoreCountsWhereTheIconsAreShown)
+{
+    TempDir dir;
+    // A Firefox profile: its own files are all in one folder.
+    const std::string profile = dir.makeDir("profile");
+    dir.writeFile("profile/places.sqlite", "");
+    const std::vector<std::string> firefox{"favicons.sqlite", "favicons.sqlite-wal"};
+    const std::vector<std::string> chromium{"Favicons", "Favicons-journal", "Favicons-wal"};
+    struct Case {
+        std::string source;
+        pages::Layout layout;
+        std::string exported;
+        std::vector<std::string> added; // the names counted beyond the bookmark file's own
+    } cases[] = {
+        {dir / "p/places.sqlite", pages::Layout::Modern, "", firefox},
+        {dir / "c/Bookmarks", pages::Layout::Modern, "", chromium},
+        {profile, pages::Layout::Modern, "", {"favicons.sqlite", "favicons.sqlite-wal", "Favicons", "Favicons-journal", "Favicons-wal"}},
+        {dir / "c/Bookmarks", pages::Layout::List, dir / "b.html", chromium},
+        // The classic pages show no icons; other files have no store beside them.
+        {dir / "p/places.sqlite", pages::Layout::List, "", {}},
+        {dir / "c/Bookmarks", pages::Layout::TopFrames, "", {}},
+        {dir / "bookmarks.html", pages::Layout::Modern, "", {}},
+    };
+    for (const Case& c : cases) {
+        pages::Request request;
+        request.sourceKind = pages::SourceKind::BookmarkFile;
+        request.source = c.source;
+        request.layout = c.layout;
+        request.exportBookmarks = c.exported;
+        pages::Request plain = request;
+        plain.layout = pages::Layout::List;
+        plain.exportBookmarks.clear();
+        const std::vector<watch::Target> plainTargets = watch::TargetsOf(plain);
+        const std::vector<watch::Target> targets = watch::TargetsOf(request);
+        ASSERT_EQ(plainTargets.size(), 1U) << c.source;
+        ASSERT_EQ(targets.size(), 1U) << c.source;
+        std::vector<std::string> names = plainTargets.front().names;
+        names.insert(names.end(), c.added.begin(), c.added.end());
+        const watch::Target& target = targets.front();
+        EXPECT_EQ(target.names, names) << c.source;
+        EXPECT_EQ(watch::Counts(target, c.added.empty() ? "favicons.sqlite" : c.added.front()), !c.added.empty())
+            << c.source;
+        EXPECT_FALSE(watch::Counts(target, "favicons.sqlite-shm")) << c.source;
+    }
+}
+
 TEST(WatchTarget, ATreeCountsEveryNameAFileOnlyItsOwn)
 {
     pages::Request request;
