@@ -4,6 +4,7 @@
 // link without; nothing loaded from anywhere; no sideways scrolling at
 // 360 pixels; text contrast in light and dark.
 #include "bookmarks/BookmarkFile.h"
+#include "bookmarks/IconStore.h"
 #include "support/BrowserFiles.h"
 #include "support/Chromium.h"
 #include "support/ConvertRunner.h"
@@ -254,17 +255,30 @@ void FavoritesSource(TempDir& dir, Source& source)
     tree.AddFolder({.name = "空のフォルダ"});
 }
 
-// A Firefox profile with the browser's own places.sqlite and an icon store.
-void FirefoxSource(TempDir& dir, Source& source)
+// The addresses of the links in `folder` and below that have an icon.
+void IconPages(const bookmarks::Folder& folder, std::set<std::string>& pages)
 {
-    const std::string firefox = testing_support::MakeFirefoxProfile(dir, "firefox", "abc.default");
-    sqlite3* db = testing_support::OpenFirefoxIconStore(firefox + "/favicons.sqlite");
-    testing_support::AddFirefoxIcon(db, {"https://www.mozilla.org/ja/firefox/", "https://www.mozilla.org/i.png", 32,
-                                         testing_support::kRedPng});
-    sqlite3_close(db);
-    source.args = {"--bookmarks", firefox};
-    source.word = "firefox";
-    source.withIcons = {"https://www.mozilla.org/ja/firefox/"};
+    for (const bookmarks::Link& link : folder.links())
+        if (!link.iconData().empty())
+            pages.insert(link.url);
+    for (const auto& sub : folder.folders())
+        IconPages(*sub, pages);
+}
+
+// A profile that Firefox made itself: its places.sqlite and the icons it
+// stored in its favicons.sqlite (pages it opened, icons it imported).
+void FirefoxSource(TempDir&, Source& source)
+{
+    const std::string profile = testing_support::BrowserFile("firefox-profile");
+    source.args = {"--bookmarks", profile};
+    // The pages of a local server, in a folder of their own.
+    source.word = "47231";
+    bookmarks::Folder withIcons;
+    ASSERT_FALSE(bookmarks::ReadFile(profile, withIcons));
+    bookmarks::AttachIcons(withIcons, bookmarks::ReadIconStore(profile));
+    IconPages(withIcons, source.withIcons);
+    // Two pages Firefox opened and three icons it imported, at least.
+    EXPECT_GE(source.withIcons.size(), 5U);
 }
 
 // A Chromium profile with the browser's own Bookmarks and an icon store.
@@ -295,6 +309,12 @@ struct SourceCase {
     const char* what;
     void (*make)(TempDir&, Source&);
 };
+
+// The case by its name in the test's name.
+void PrintTo(const SourceCase& c, std::ostream* out)
+{
+    *out << c.what;
+}
 
 std::string CaseName(const testing::TestParamInfo<SourceCase>& info)
 {
