@@ -28,7 +28,7 @@ void BrowserMenu::Refresh()
     // only the disk.
     const bookmarks::HomePlaces places = bookmarks::HomePlacesHere();
     auto found = std::make_shared<std::vector<bookmarks::FoundBrowser>>();
-    QThread* search = QThread::create([places, found] { *found = bookmarks::FindBrowsers(places); });
+    QThread* search = QThread::create([places, found] { *found = bookmarks::FindBrowsers(places).found; });
     // The thread deletes itself when it ends, also when the window is gone
     // by then; the result reaches the menu through the window's event loop.
     connect(search, &QThread::finished, search, &QObject::deleteLater);

@@ -73,16 +73,19 @@ struct Profile {
 // bookmarks (Opera keeps its one profile there); else the folder `wanted`,
 // or the one whose name in Local State is `wanted`.
 std::string ChromiumProfile(const Source& source, const std::string& root, std::string_view wanted,
-                            errors::Error* failure)
+                            SearchNotes& notes)
 {
     std::string lastUsed;
     std::string named;
     // LoadJson asks for the room of the tree itself.
-    if (const std::optional<std::string> text = ReadSmallFile(Join(root, "Local State"), kMaxLocalState, 1, failure)) {
+    const errors::Expected<std::optional<std::string>> text =
+        ReadSmallFile(Join(root, "Local State"), kMaxLocalState, 1);
+    if (!text)
+        notes.Fail(text.error());
+    if (text && *text) {
         JsonParserPtr parser;
-        if (errors::Error e = LoadJson(*text, parser); e.kind == errors::Kind::OutOfMemory) {
-            if (failure && !*failure)
-                *failure = errors::Fail(errors::Kind::OutOfMemory, 0, Join(root, "Local State"));
+        if (errors::Error e = LoadJson(**text, parser); e.kind == errors::Kind::OutOfMemory) {
+            notes.Fail(errors::Fail(errors::Kind::OutOfMemory, 0, Join(root, "Local State")));
         } else if (!e) {
             JsonNode* top = json_parser_get_root(parser.get());
             JsonObject* profile =
@@ -123,14 +126,19 @@ struct KeyFileFree {
 
 // The profile Falkon starts with: [Profiles] startProfile of profiles.ini,
 // else "default".
-std::string FalkonProfile(const std::string& root, std::string_view wanted, errors::Error* failure)
+std::string FalkonProfile(const std::string& root, std::string_view wanted, SearchNotes& notes)
 {
     if (!wanted.empty())
         return IsOneName(wanted) ? Join(root, wanted) : std::string();
     std::string start = "default";
-    if (const std::optional<std::string> text = ReadSmallFile(Join(root, "profiles.ini"), kMaxProfilesIni, 64, failure)) {
+    const errors::Expected<std::optional<std::string>> text =
+        ReadSmallFile(Join(root, "profiles.ini"), kMaxProfilesIni, 64);
+    if (!text)
+        notes.Fail(text.error());
+    if (text && *text) {
+        const std::string& bytes = **text;
         std::unique_ptr<GKeyFile, KeyFileFree> file(g_key_file_new());
-        if (g_key_file_load_from_data(file.get(), text->data(), text->size(), G_KEY_FILE_NONE, nullptr)) {
+        if (g_key_file_load_from_data(file.get(), bytes.data(), bytes.size(), G_KEY_FILE_NONE, nullptr)) {
             gchar* value = g_key_file_get_value(file.get(), "Profiles", "startProfile", nullptr);
             if (value && IsOneName(value))
                 start = value;
@@ -145,14 +153,16 @@ std::string FalkonProfile(const std::string& root, std::string_view wanted, erro
 // The profiles of one install: the one wanted, or the default (and, where
 // `all`, every other profile the browser lists).
 std::vector<Profile> ProfilesOf(const Source& source, const std::string& root, std::string_view wanted, bool all,
-                                errors::Error* failure, std::vector<errors::Error>* passedOver)
+                                SearchNotes& notes)
 {
     std::vector<Profile> profiles;
     if (!IsFolder(root))
         return profiles;
     switch (source.profiles) {
-    case Profiles::Firefox:
-        for (FirefoxProfile& p : FirefoxProfilesIn(root, failure, passedOver)) {
+    case Profiles::Firefox: {
+        FirefoxProfiles listed = FirefoxProfilesIn(root);
+        notes.Add(std::move(listed.notes));
+        for (FirefoxProfile& p : listed.profiles) {
             const std::string base = p.folder.substr(p.folder.rfind('/') + 1);
             const bool match = wanted.empty() ? p.isDefault || all
                                               : p.name == wanted || base == wanted || p.folder == Join(root, wanted);
@@ -162,12 +172,13 @@ std::vector<Profile> ProfilesOf(const Source& source, const std::string& root, s
                 break;
         }
         break;
+    }
     case Profiles::Chromium:
-        if (std::string folder = ChromiumProfile(source, root, wanted, failure); !folder.empty())
+        if (std::string folder = ChromiumProfile(source, root, wanted, notes); !folder.empty())
             profiles.push_back({{}, std::move(folder)});
         break;
     case Profiles::Falkon:
-        if (std::string folder = FalkonProfile(root, wanted, failure); !folder.empty())
+        if (std::string folder = FalkonProfile(root, wanted, notes); !folder.empty())
             profiles.push_back({{}, std::move(folder)});
         break;
     case Profiles::Folder:
@@ -193,11 +204,11 @@ std::string FileIn(const Source& source, const std::string& profile)
 // (`wanted`, or the default; where `all`, every profile), in the order of
 // their search.
 std::vector<FoundBrowser> Find(const Source& source, std::string_view wanted, bool all, const HomePlaces& places,
-                               errors::Error* failure, std::vector<errors::Error>* passedOver)
+                               SearchNotes& notes)
 {
     std::vector<FoundBrowser> found;
     for (const Install& install : InstallsOf(source, places)) {
-        for (Profile& profile : ProfilesOf(source, install.root, wanted, all, failure, passedOver)) {
+        for (Profile& profile : ProfilesOf(source, install.root, wanted, all, notes)) {
             std::string file = FileIn(source, profile.folder);
             if (file.empty())
                 continue;
@@ -238,16 +249,16 @@ const std::vector<std::string_view>& BrowserNames()
     return names;
 }
 
-std::vector<FoundBrowser> FindBrowsers(const HomePlaces& places, errors::Error* failure,
-                                       std::vector<errors::Error>* passedOver)
+BrowserSearch FindBrowsers(const HomePlaces& places)
 {
-    std::vector<FoundBrowser> all;
+    BrowserSearch search;
+    std::vector<FoundBrowser>& all = search.found;
     if (places.home.empty())
-        return all;
+        return search;
     for (const Source& source : Sources()) {
         if (source.name.empty())
             continue;
-        std::vector<FoundBrowser> found = Find(source, {}, true, places, failure, passedOver);
+        std::vector<FoundBrowser> found = Find(source, {}, true, places, search.notes);
         // The same profile reached two ways (a link between the folders)
         // is one.
         for (FoundBrowser& f : found) {
@@ -258,7 +269,7 @@ std::vector<FoundBrowser> FindBrowsers(const HomePlaces& places, errors::Error* 
                 all.push_back(std::move(f));
         }
     }
-    return all;
+    return search;
 }
 
 bool IsBrowserName(std::string_view source)
@@ -266,38 +277,40 @@ bool IsBrowserName(std::string_view source)
     return SourceNamed(source.substr(0, source.find(':'))) != nullptr;
 }
 
-errors::Error FindBrowserFile(std::string_view source, const HomePlaces& places, std::string& file,
-                              std::vector<errors::Error>* passedOver, std::string* shown)
+ResolvedSource FindBrowserFile(std::string_view source, const HomePlaces& places)
 {
     const std::size_t colon = source.find(':');
     const std::string_view name = source.substr(0, colon);
     const std::string_view wanted = colon == std::string_view::npos ? std::string_view() : source.substr(colon + 1);
+    ResolvedSource resolved;
     const errors::Error none = errors::Fail(errors::Kind::NoBrowser, 0, std::string(source));
     const Source* browser = SourceNamed(name);
-    if (!browser || places.home.empty() || (colon != std::string_view::npos && wanted.empty()))
-        return none;
-    errors::Error failure;
-    const std::vector<FoundBrowser> found = Find(*browser, wanted, false, places, &failure, passedOver);
-    if (failure)
-        return failure;
-    if (found.empty())
-        return none;
-    file = found.front().file;
-    if (shown)
-        *shown = found.front().shown;
-    return {};
+    if (!browser || places.home.empty() || (colon != std::string_view::npos && wanted.empty())) {
+        resolved.failure = none;
+        return resolved;
+    }
+    SearchNotes notes;
+    const std::vector<FoundBrowser> found = Find(*browser, wanted, false, places, notes);
+    resolved.passedOver = std::move(notes.passedOver);
+    if (notes.failure) {
+        resolved.failure = std::move(notes.failure);
+    } else if (found.empty()) {
+        resolved.failure = none;
+    } else {
+        resolved.file = found.front().file;
+        resolved.shown = found.front().shown;
+    }
+    return resolved;
 }
 
-errors::Error ResolveBookmarkSource(const std::string& given, const HomePlaces& places, std::string& file,
-                                    std::vector<errors::Error>* passedOver, std::string* shown)
+ResolvedSource ResolveBookmarkSource(const std::string& given, const HomePlaces& places)
 {
-    if (shown) {
-        // The file's or folder's own name, unless a browser is found.
-        std::string path = given;
-        while (path.size() > 1 && path.back() == '/')
-            path.pop_back();
-        *shown = path.substr(path.rfind('/') + 1);
-    }
+    ResolvedSource resolved;
+    // The file's or folder's own name, unless a browser is found.
+    std::string path = given;
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    resolved.shown = path.substr(path.rfind('/') + 1);
     struct stat st {};
     if (given != "-" && ::stat(given.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
         // A browser's own folder of profiles stands for its default profile.
@@ -308,31 +321,33 @@ errors::Error ResolveBookmarkSource(const std::string& given, const HomePlaces& 
                 struct stat at {};
                 if (::stat(install.root.c_str(), &at) != 0 || at.st_dev != st.st_dev || at.st_ino != st.st_ino)
                     continue;
-                errors::Error failure;
-                for (Profile& profile : ProfilesOf(source, given, {}, false, &failure, passedOver))
+                SearchNotes notes;
+                const std::vector<Profile> profiles = ProfilesOf(source, given, {}, false, notes);
+                resolved.passedOver = std::move(notes.passedOver);
+                for (const Profile& profile : profiles)
                     if (std::string found = FileIn(source, profile.folder); !found.empty()) {
-                        file = std::move(found);
-                        if (shown)
-                            *shown = std::string(source.shown) + std::string(install.suffix);
-                        return {};
+                        resolved.file = std::move(found);
+                        resolved.shown = std::string(source.shown) + std::string(install.suffix);
+                        return resolved;
                     }
-                if (failure)
-                    return failure;
-                return errors::Fail(errors::Kind::NoBrowser, 0, given);
+                resolved.failure = notes.failure ? std::move(notes.failure)
+                                                 : errors::Fail(errors::Kind::NoBrowser, 0, given);
+                return resolved;
             }
         }
     }
     if (given == "-" || ::lstat(given.c_str(), &st) == 0) {
-        file = given;
-        return {};
+        resolved.file = given;
+        return resolved;
     }
     if (IsBrowserName(given))
-        return FindBrowserFile(given, places, file, passedOver, shown);
+        return FindBrowserFile(given, places);
     // A name alone, no path: a browser this program does not know.
     if (given.find('/') == std::string::npos && given.find('.') == std::string::npos)
-        return errors::Fail(errors::Kind::UnknownSource, 0, given);
-    file = given;
-    return {};
+        resolved.failure = errors::Fail(errors::Kind::UnknownSource, 0, given);
+    else
+        resolved.file = given;
+    return resolved;
 }
 
 std::vector<BrowserFolder> BrowserFolders(const HomePlaces& places)

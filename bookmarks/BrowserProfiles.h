@@ -7,6 +7,7 @@
 // sources (Sources.h) names them.
 #pragma once
 
+#include "bookmarks/SearchNotes.h"
 #include "platform/Error.h"
 
 #include <string>
@@ -46,12 +47,25 @@ const std::vector<std::string_view>& BrowserNames();
 // Flatpak's; Firefox's other profiles after its default, each named
 // "firefox:NAME" and shown "Firefox: NAME". Reads only small files (profiles.ini, Local State), never
 // blocks on one. A profile whose profiles.ini says IsRelative=0 but gives a
-// relative Path is passed over, and `passedOver` (when given) learns of it
-// (ProfilePassedOver, with profiles.ini's path and the Path as its detail).
-// A file that there is no memory to parse is passed over too, and `failure`
-// (when given) learns of it (OutOfMemory, with its path).
-std::vector<FoundBrowser> FindBrowsers(const HomePlaces& places, errors::Error* failure = nullptr,
-                                       std::vector<errors::Error>* passedOver = nullptr);
+// relative Path is passed over, and the notes tell it (ProfilePassedOver,
+// with profiles.ini's path and the Path as its detail). A file that there
+// is no memory to parse is passed over too, and the notes tell it as their
+// failure (OutOfMemory, with its path).
+struct BrowserSearch {
+    std::vector<FoundBrowser> found;
+    SearchNotes notes;
+};
+BrowserSearch FindBrowsers(const HomePlaces& places);
+
+// A bookmark source named by a browser's name or a path, resolved: the file
+// or folder to read and the name it is shown under, or the failure; with
+// the profiles passed over on the way, told even when it failed.
+struct ResolvedSource {
+    errors::Error failure;
+    std::string file;
+    std::string shown;
+    std::vector<errors::Error> passedOver;
+};
 
 // Whether `source` is a browser's name, alone or as "NAME:PROFILE".
 bool IsBrowserName(std::string_view source);
@@ -60,10 +74,9 @@ bool IsBrowserName(std::string_view source);
 // found) or "NAME:PROFILE" (the profile of that name or folder).
 // NoBrowser (with `source` as the path) when no such profile has its
 // bookmark file; OutOfMemory (with its path) when profiles.ini or Local
-// State could not be parsed for want of memory.
-// `shown` (when given) gets the browser's name as FindBrowsers shows it.
-errors::Error FindBrowserFile(std::string_view source, const HomePlaces& places, std::string& file,
-                              std::vector<errors::Error>* passedOver = nullptr, std::string* shown = nullptr);
+// State could not be parsed for want of memory. Shown as FindBrowsers shows
+// the browser.
+ResolvedSource FindBrowserFile(std::string_view source, const HomePlaces& places);
 
 // Where a browser keeps its profiles, for the hint after a file that is no
 // bookmark file.
@@ -87,10 +100,8 @@ std::vector<BrowserFolder> BrowserFolders(const HomePlaces& places);
 // NoBrowser with the folder as its path when it has none), else a browser's
 // name as FindBrowserFile finds it; a name alone (no "/" and no ".") that is
 // no browser is UnknownSource; else the path as it is (whose reading then
-// says what is wrong).
-// `shown` (when given) gets its name as --list-browsers shows a browser, or
-// the name of the file or folder.
-errors::Error ResolveBookmarkSource(const std::string& given, const HomePlaces& places, std::string& file,
-                                    std::vector<errors::Error>* passedOver = nullptr, std::string* shown = nullptr);
+// says what is wrong). Shown as --list-browsers shows a browser, or by the
+// name of the file or folder.
+ResolvedSource ResolveBookmarkSource(const std::string& given, const HomePlaces& places);
 
 } // namespace bookmarks

@@ -36,13 +36,16 @@ struct KeyFileFree {
 };
 using KeyFilePtr = std::unique_ptr<GKeyFile, KeyFileFree>;
 
-KeyFilePtr LoadIni(const std::string& path, errors::Error* failure)
+KeyFilePtr LoadIni(const std::string& path, SearchNotes& notes)
 {
-    const std::optional<std::string> text = ReadSmallFile(path, kMaxIni, 64, failure);
+    const errors::Expected<std::optional<std::string>> text = ReadSmallFile(path, kMaxIni, 64);
     if (!text)
+        notes.Fail(text.error());
+    if (!text || !*text)
         return nullptr;
+    const std::string& bytes = **text;
     KeyFilePtr file(g_key_file_new());
-    if (!g_key_file_load_from_data(file.get(), text->data(), text->size(), G_KEY_FILE_NONE, nullptr))
+    if (!g_key_file_load_from_data(file.get(), bytes.data(), bytes.size(), G_KEY_FILE_NONE, nullptr))
         return nullptr;
     return file;
 }
@@ -163,13 +166,13 @@ std::vector<std::string> GroupDatabases(const std::string& root)
 
 } // namespace
 
-std::vector<FirefoxProfile> FirefoxProfilesIn(const std::string& root, errors::Error* failure,
-                                              std::vector<errors::Error>* passedOver)
+FirefoxProfiles FirefoxProfilesIn(const std::string& root)
 {
+    SearchNotes notes;
     Found found;
     std::string installDefault;
     std::string markedDefault;
-    if (KeyFilePtr ini = LoadIni(Join(root, "profiles.ini"), failure)) {
+    if (KeyFilePtr ini = LoadIni(Join(root, "profiles.ini"), notes)) {
         for (const std::string& group : Groups(ini.get())) {
             if (group.starts_with("Install")) {
                 if (const std::string path = KeyValue(ini.get(), group, "Default"); installDefault.empty())
@@ -180,8 +183,8 @@ std::vector<FirefoxProfile> FirefoxProfilesIn(const std::string& root, errors::E
                 continue;
             const std::string path = KeyValue(ini.get(), group, "Path");
             const std::string folder = FolderOf(root, path, KeyValue(ini.get(), group, "IsRelative") != "0");
-            if (folder.empty() && !path.empty() && passedOver)
-                passedOver->push_back(
+            if (folder.empty() && !path.empty())
+                notes.passedOver.push_back(
                     errors::Fail(errors::Kind::ProfilePassedOver, 0, Join(root, "profiles.ini"), path));
             if (!folder.empty() && markedDefault.empty() && KeyValue(ini.get(), group, "Default") == "1")
                 markedDefault = folder;
@@ -190,7 +193,7 @@ std::vector<FirefoxProfile> FirefoxProfilesIn(const std::string& root, errors::E
     }
     // installs.ini names each installation's default too (the same as
     // profiles.ini's [Install…] groups, which newer versions may leave out).
-    if (KeyFilePtr ini = LoadIni(Join(root, "installs.ini"), failure)) {
+    if (KeyFilePtr ini = LoadIni(Join(root, "installs.ini"), notes)) {
         for (const std::string& group : Groups(ini.get())) {
             const std::string folder = FolderOf(root, KeyValue(ini.get(), group, "Default"), true);
             if (installDefault.empty())
@@ -213,7 +216,7 @@ std::vector<FirefoxProfile> FirefoxProfilesIn(const std::string& root, errors::E
         first->isDefault = true;
         std::rotate(profiles.begin(), first, first + 1);
     }
-    return profiles;
+    return {std::move(profiles), std::move(notes)};
 }
 
 } // namespace bookmarks

@@ -6,6 +6,7 @@
 // places.sqlite is read: Firefox's files are neither changed nor locked).
 #pragma once
 
+#include "bookmarks/SearchNotes.h"
 #include "platform/Error.h"
 
 #include <string>
@@ -20,13 +21,17 @@ struct FirefoxProfile {
     bool isDefault = false;
 };
 
+struct FirefoxProfiles {
+    std::vector<FirefoxProfile> profiles;
+    SearchNotes notes;
+};
+
 // Every profile of the folder of profiles `root`, each folder once, the
 // default first: the first installation's default, else the profile marked
 // Default=1, else the first of profiles.ini. A profile whose profiles.ini
-// says IsRelative=0 but gives a relative Path is passed over, and
-// `passedOver` (when given) learns of it (ProfilePassedOver). `failure`
-// (when given) learns of a file there was no memory to parse.
-std::vector<FirefoxProfile> FirefoxProfilesIn(const std::string& root, errors::Error* failure,
-                                              std::vector<errors::Error>* passedOver);
+// says IsRelative=0 but gives a relative Path is passed over, and the notes
+// tell it (ProfilePassedOver); they tell a file there was no memory to parse
+// too.
+FirefoxProfiles FirefoxProfilesIn(const std::string& root);
 
 } // namespace bookmarks

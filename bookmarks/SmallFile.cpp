@@ -5,18 +5,15 @@
 
 namespace bookmarks {
 
-std::optional<std::string> ReadSmallFile(const std::string& path, std::size_t most, std::size_t factor,
-                                         errors::Error* failure)
+errors::Expected<std::optional<std::string>> ReadSmallFile(const std::string& path, std::size_t most,
+                                                           std::size_t factor)
 {
     const errors::Expected<profile::FileBytes> read = profile::ReadFile(path, most, profile::Links::Followed);
     if (!read || read->cut)
-        return std::nullopt;
-    if (!RoomForParse(read->bytes.size(), factor)) {
-        if (failure && !*failure)
-            *failure = errors::Fail(errors::Kind::OutOfMemory, 0, path);
-        return std::nullopt;
-    }
-    return read->bytes;
+        return std::optional<std::string>();
+    if (!RoomForParse(read->bytes.size(), factor))
+        return errors::Fail(errors::Kind::OutOfMemory, 0, path);
+    return std::optional<std::string>(read->bytes);
 }
 
 } // namespace bookmarks

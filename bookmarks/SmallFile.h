@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/Error.h"
+#include "platform/Expected.h"
 
 #include <optional>
 #include <string>
@@ -12,9 +13,9 @@ namespace bookmarks {
 
 // The bytes of the regular file `path` of at most `most` bytes, when there
 // is room to parse them `factor` times over; nothing for a file that is
-// missing, larger or no regular file. `failure` (when given) learns of
-// memory running out (OutOfMemory with the path): GLib would abort.
-std::optional<std::string> ReadSmallFile(const std::string& path, std::size_t most, std::size_t factor,
-                                         errors::Error* failure);
+// missing, larger or no regular file. OutOfMemory (with the path) when
+// there is no room: GLib would abort.
+errors::Expected<std::optional<std::string>> ReadSmallFile(const std::string& path, std::size_t most,
+                                                           std::size_t factor);
 
 } // namespace bookmarks

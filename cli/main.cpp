@@ -429,14 +429,12 @@ pages::Request RequestOf(const Options& options, const settings::SettingsRecord&
 errors::Error ResolveSources(const Options& options, pages::Request& request, bool tell)
 {
     for (const std::string& given : options.bookmarks) {
-        std::vector<errors::Error> passedOver;
-        pages::Request::NamedSource source;
-        const errors::Error e = bookmarks::ResolveBookmarkSource(given, bookmarks::HomePlacesHere(), source.path,
-                                                                 &passedOver, &source.name);
+        bookmarks::ResolvedSource resolved = bookmarks::ResolveBookmarkSource(given, bookmarks::HomePlacesHere());
         if (tell)
-            TellPassedOver(passedOver);
-        if (e)
-            return e;
+            TellPassedOver(resolved.passedOver);
+        if (resolved.failure)
+            return resolved.failure;
+        pages::Request::NamedSource source{std::move(resolved.file), std::move(resolved.shown)};
         // A browser named by its name titles its modern page.
         if (options.bookmarks.size() == 1 && request.title.empty() && pages::RowOf(request.layout).wholeTree
             && bookmarks::IsBrowserName(given))
@@ -529,11 +527,10 @@ int Run(const Options& options)
 // where it is installed, and its bookmark file.
 int ListBrowsers()
 {
-    errors::Error failure;
-    std::vector<errors::Error> passedOver;
-    const std::vector<bookmarks::FoundBrowser> found =
-        bookmarks::FindBrowsers(bookmarks::HomePlacesHere(), &failure, &passedOver);
-    TellPassedOver(passedOver);
+    const bookmarks::BrowserSearch search = bookmarks::FindBrowsers(bookmarks::HomePlacesHere());
+    const std::vector<bookmarks::FoundBrowser>& found = search.found;
+    const errors::Error& failure = search.notes.failure;
+    TellPassedOver(search.notes.passedOver);
     if (found.empty() && !failure) {
         terminal::PrintLine(stderr, SayAnsi(ZELK_TRANSLATE_NOOP("zelk-convert", "ブックマークが見つかったブラウザはありません。")));
         return kWritten;

@@ -23,7 +23,7 @@ const char* const kFirefox = ".mozilla/firefox";
 std::vector<std::string> Found(const TempDir& home, const bookmarks::HomePlaces& places)
 {
     std::vector<std::string> lines;
-    for (const bookmarks::FoundBrowser& f : bookmarks::FindBrowsers(places)) {
+    for (const bookmarks::FoundBrowser& f : bookmarks::FindBrowsers(places).found) {
         EXPECT_EQ(f.file.rfind(f.profile + "/", 0), 0u) << f.file;
         lines.push_back(f.name + "|" + f.shown + "|"
                         + (f.file.rfind(home.path() + "/", 0) == 0 ? f.file.substr(home.path().size() + 1) : f.file));
@@ -182,8 +182,9 @@ TEST(BrowserProfiles, ANameWithAProfileFindsThatProfile)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.source);
-        std::string file;
-        const errors::Error error = bookmarks::FindBrowserFile(c.source, places, file);
+        const bookmarks::ResolvedSource found = bookmarks::FindBrowserFile(c.source, places);
+        const errors::Error& error = found.failure;
+        const std::string& file = found.file;
         if (c.file.empty()) {
             EXPECT_EQ(error, errors::Fail(errors::Kind::NoBrowser, 0, c.source));
         } else {
@@ -205,19 +206,18 @@ TEST(BrowserProfiles, AnExistingPathWinsOverABrowsersName)
     char before[4096];
     ASSERT_TRUE(::getcwd(before, sizeof before));
     ASSERT_EQ(::chdir(cwd.path().c_str()), 0);
-    std::string inCwd, name, missing;
-    const errors::Error a = bookmarks::ResolveBookmarkSource("chromium", places, inCwd);
+    const bookmarks::ResolvedSource inCwd = bookmarks::ResolveBookmarkSource("chromium", places);
     ASSERT_EQ(::chdir(home.path().c_str()), 0);
-    const errors::Error b = bookmarks::ResolveBookmarkSource("chromium", places, name);
-    const errors::Error c = bookmarks::ResolveBookmarkSource("no/such/file.html", places, missing);
+    const bookmarks::ResolvedSource named = bookmarks::ResolveBookmarkSource("chromium", places);
+    const bookmarks::ResolvedSource missing = bookmarks::ResolveBookmarkSource("no/such/file.html", places);
     ASSERT_EQ(::chdir(before), 0);
-    EXPECT_FALSE(a);
-    EXPECT_EQ(inCwd, "chromium");
-    EXPECT_FALSE(b);
-    EXPECT_EQ(name, home / ".config/chromium/Default/Bookmarks");
+    EXPECT_FALSE(inCwd.failure);
+    EXPECT_EQ(inCwd.file, "chromium");
+    EXPECT_FALSE(named.failure);
+    EXPECT_EQ(named.file, home / ".config/chromium/Default/Bookmarks");
     // Neither a path nor a name: the path as it is, whose reading says why.
-    EXPECT_FALSE(c);
-    EXPECT_EQ(missing, "no/such/file.html");
+    EXPECT_FALSE(missing.failure);
+    EXPECT_EQ(missing.file, "no/such/file.html");
 }
 
 } // namespace

@@ -56,7 +56,7 @@ std::vector<std::string> ReadLines(const std::string& path)
 std::vector<std::string> Found(const TempDir& home)
 {
     std::vector<std::string> lines;
-    for (const bookmarks::FoundBrowser& f : bookmarks::FindBrowsers({home.path(), "", ""}))
+    for (const bookmarks::FoundBrowser& f : bookmarks::FindBrowsers({home.path(), "", ""}).found)
         lines.push_back(f.name + "|" + f.shown + "|"
                         + (f.file.starts_with(home.path() + "/") ? f.file.substr(home.path().size() + 1) : f.file));
     return lines;
@@ -84,8 +84,9 @@ TEST(BrowserSources, AChromiumProfilesOwnAndAccountBookmarksReadTogetherAsTheBro
     // both files.
     EXPECT_EQ(ReadLines(profile), expected);
     EXPECT_EQ(ReadLines(profile + "/Bookmarks"), expected);
-    std::string file;
-    ASSERT_FALSE(bookmarks::FindBrowserFile("chromium", {home.path(), "", ""}, file));
+    const bookmarks::ResolvedSource foundFile = bookmarks::FindBrowserFile("chromium", {home.path(), "", ""});
+    ASSERT_FALSE(foundFile.failure);
+    const std::string file = foundFile.file;
     EXPECT_EQ(ReadLines(file), expected);
     // Only the account's: read alone.
     std::remove((profile + "/Bookmarks").c_str());
@@ -118,8 +119,9 @@ TEST(BrowserSources, BookmarksTheBrowserKeepsOnlyEncryptedAreTold)
                            std::string_view(name).starts_with("Encrypted")
                                ? std::string("v10\x01\x02\x03 sealed\0", 14)
                                : ChromiumJson(Url("x", "https://x.example/"), ""));
-        std::string file;
-        ASSERT_FALSE(bookmarks::FindBrowserFile("chrome", {home.path(), "", ""}, file));
+        const bookmarks::ResolvedSource foundFile = bookmarks::FindBrowserFile("chrome", {home.path(), "", ""});
+        ASSERT_FALSE(foundFile.failure);
+        const std::string file = foundFile.file;
         for (const std::string& given : {profile, file}) {
             SCOPED_TRACE(given);
             bookmarks::Folder tree;
@@ -223,12 +225,12 @@ TEST(BrowserSources, FirefoxsProfilesOfProfilesIniInstallsIniAndProfileGroups)
              {"firefox:d.kids", "Profiles/d.kids"}, {"firefox:Profiles/c.work", "Profiles/c.work"},
              {"firefox:first", "a.first"}}) {
         SCOPED_TRACE(source);
-        std::string file;
-        EXPECT_FALSE(bookmarks::FindBrowserFile(source, places, file));
+        const bookmarks::ResolvedSource foundFile = bookmarks::FindBrowserFile(source, places);
+        EXPECT_FALSE(foundFile.failure);
+        const std::string file = foundFile.file;
         EXPECT_EQ(file, home / (root + "/" + folder + "/places.sqlite"));
     }
-    std::string file;
-    EXPECT_EQ(bookmarks::FindBrowserFile("firefox:Empty", places, file),
+    EXPECT_EQ(bookmarks::FindBrowserFile("firefox:Empty", places).failure,
               errors::Fail(errors::Kind::NoBrowser, 0, "firefox:Empty"));
     // The database was read, not changed: no log, no lock left beside it.
     EXPECT_EQ(testing_support::EntryCount(home / (root + "/Profile Groups")), 1u);
@@ -277,8 +279,9 @@ TEST(BrowserSources, FalkonsProfilesAndTheirRoots)
         home.writeFile(root + "/profiles.ini", "[Profiles]\nstartProfile=work\n");
         EXPECT_EQ(Found(home), std::vector<std::string>{"falkon|" + std::string(layout.shown) + "|" + root
                                                         + "/work/bookmarks.json"});
-        std::string named;
-        ASSERT_FALSE(bookmarks::FindBrowserFile("falkon:default", {home.path(), "", ""}, named));
+        const bookmarks::ResolvedSource foundNamed = bookmarks::FindBrowserFile("falkon:default", {home.path(), "", ""});
+        ASSERT_FALSE(foundNamed.failure);
+        const std::string named = foundNamed.file;
         EXPECT_EQ(named, home / (root + "/default/bookmarks.json"));
         // Named directly, the file is known by its content.
         bookmarks::Folder tree;
@@ -309,8 +312,9 @@ TEST(BrowserSources, KonquerorsXbelFile)
         home.makeDir(folder);
         const std::string file = home.writeFile(folder + "/bookmarks.xml", xbel);
         EXPECT_EQ(Found(home), std::vector<std::string>{"konqueror|" + shown + "|" + folder + "/bookmarks.xml"});
-        std::string named;
-        ASSERT_FALSE(bookmarks::FindBrowserFile("konqueror", {home.path(), "", ""}, named));
+        const bookmarks::ResolvedSource foundNamed = bookmarks::FindBrowserFile("konqueror", {home.path(), "", ""});
+        ASSERT_FALSE(foundNamed.failure);
+        const std::string named = foundNamed.file;
         EXPECT_EQ(named, file);
         EXPECT_EQ(ReadLines(file), (std::vector<std::string>{"[Bookmark Toolbar] toolbar -/-",
                                                               "  Bar <https://k.example/bar> -/-", "----",
@@ -320,8 +324,9 @@ TEST(BrowserSources, KonquerorsXbelFile)
     TempDir home;
     home.makeDir("data/konqueror");
     const std::string file = home.writeFile("data/konqueror/bookmarks.xml", xbel);
-    std::string named;
-    ASSERT_FALSE(bookmarks::FindBrowserFile("konqueror", {home.path(), "", home / "data"}, named));
+    const bookmarks::ResolvedSource foundNamed = bookmarks::FindBrowserFile("konqueror", {home.path(), "", home / "data"});
+    ASSERT_FALSE(foundNamed.failure);
+    const std::string named = foundNamed.file;
     EXPECT_EQ(named, file);
 }
 
@@ -340,8 +345,9 @@ TEST(BrowserSources, QutebrowsersBookmarksAndQuickmarks)
         home.makeDir(std::string(folder) + "/bookmarks");
         const std::string urlsFile = home.writeFile(std::string(folder) + "/bookmarks/urls", urls);
         home.writeFile(std::string(folder) + "/quickmarks", quickmarks);
-        std::string named;
-        ASSERT_FALSE(bookmarks::FindBrowserFile("qutebrowser", {home.path(), "", ""}, named));
+        const bookmarks::ResolvedSource foundNamed = bookmarks::FindBrowserFile("qutebrowser", {home.path(), "", ""});
+        ASSERT_FALSE(foundNamed.failure);
+        const std::string named = foundNamed.file;
         EXPECT_EQ(named, urlsFile);
         // The browser's file stands for both, as does its folder.
         EXPECT_EQ(ReadLines(named), both);
@@ -387,11 +393,11 @@ TEST(BrowserSources, ABrowsersOwnFolderReadsItsDefaultProfile)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.given);
-        std::string file, shown;
-        EXPECT_EQ(bookmarks::ResolveBookmarkSource(c.given, places, file, nullptr, &shown), c.error);
-        EXPECT_EQ(file, c.file);
+        const bookmarks::ResolvedSource resolved = bookmarks::ResolveBookmarkSource(c.given, places);
+        EXPECT_EQ(resolved.failure, c.error);
+        EXPECT_EQ(resolved.file, c.file);
         if (!c.error) {
-            EXPECT_EQ(shown, c.shown);
+            EXPECT_EQ(resolved.shown, c.shown);
         }
     }
 }
