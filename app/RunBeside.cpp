@@ -1,7 +1,7 @@
 #include "app/RunBeside.h"
 
 #include "pages/Conversion.h"
-#include "platform/Failure.h"
+#include "platform/OutOfMemory.h"
 #include "platform/FileAttributes.h"
 
 #include <QThread>

@@ -15,7 +15,7 @@
 #include "pages/RunMessages.h"
 #include "pages/Texts.h"
 #include "platform/Error.h"
-#include "platform/Failure.h"
+#include "platform/OutOfMemory.h"
 #include "platform/Language.h"
 #include "platform/Launcher.h"
 #include "platform/MakeFolders.h"
@@ -573,7 +573,7 @@ int main(int argc, char** argv)
         Error(errors::OutOfMemoryText());
         return kOtherFailure;
     } catch (const std::exception& failure) {
-        // errors::Failure carries a Shift-JIS text; other exceptions plain ASCII.
+        // Exceptions of the libraries, in plain ASCII.
         Error(failure.what());
         return kOtherFailure;
     }

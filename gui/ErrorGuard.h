@@ -3,14 +3,23 @@
 #pragma once
 
 #include "platform/AnsiString.h"
-#include "platform/Failure.h"
+#include "platform/OutOfMemory.h"
 #include "platform/Launcher.h"
 
 #include <functional>
+#include <stdexcept>
 
 class QWidget;
 
 namespace errors {
+
+// A command's failure that carries its own Shift-JIS message text, in the
+// user's language: thrown inside the window's command handlers and shown by
+// the default error report of Guarded().
+class Failure : public std::runtime_error {
+public:
+    explicit Failure(const AnsiString& text) : std::runtime_error(text) {}
+};
 
 // Runs `command`; any exception it raises is shown by the default error report
 // (error icon, OK, the application title as caption, the failure's own text).

@@ -3,7 +3,7 @@
 #include "bookmarks/BookmarkFile.h"
 #include "bookmarks/BrowserProfiles.h"
 #include "bookmarks/Sources.h"
-#include "platform/Failure.h"
+#include "platform/OutOfMemory.h"
 #include "platform/Language.h"
 #include "platform/ShiftJis.h"
 #include "platform/SystemError.h"

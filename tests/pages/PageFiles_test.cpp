@@ -1,7 +1,7 @@
 #include "pages/PageFiles.h"
 
 #include "pages/Fragments.h"
-#include "platform/Failure.h"
+#include "platform/OutOfMemory.h"
 #include "platform/ShiftJis.h"
 #include "platform/SystemError.h"
 #include "support/Settings.h"

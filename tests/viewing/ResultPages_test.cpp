@@ -1,6 +1,6 @@
 #include "viewing/ResultPages.h"
 
-#include "platform/Failure.h"
+#include "platform/OutOfMemory.h"
 #include "platform/Launcher.h"
 #include "platform/ShiftJis.h"
 #include "support/TempDir.h"

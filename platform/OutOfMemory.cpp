@@ -1,4 +1,4 @@
-#include "platform/Failure.h"
+#include "platform/OutOfMemory.h"
 
 #include "platform/Language.h"
 
