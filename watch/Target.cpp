@@ -50,13 +50,16 @@ void AddBookmarkTargets(const std::string& source, bool icons, std::vector<Targe
         for (std::string& file : IconStoreFiles(source))
             followed.push_back(std::move(file));
     for (const std::string& file : followed) {
-        auto [folder, name] = Split(file);
+        // Named apart (not a structured binding), so that the lambda may
+        // take it on every compiler that builds the program.
+        std::pair<std::string, std::string> split = Split(file);
+        std::string& folder = split.first;
         const auto same = std::find_if(targets.begin() + static_cast<std::ptrdiff_t>(first), targets.end(),
                                        [&folder](const Target& t) { return t.folder == folder; });
         Target& target = same != targets.end() ? *same : targets.emplace_back();
         target.source = source;
         target.folder = std::move(folder);
-        target.names.push_back(std::move(name));
+        target.names.push_back(std::move(split.second));
     }
 }
 
