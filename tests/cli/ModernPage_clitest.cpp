@@ -146,19 +146,15 @@ void Expected(const bookmarks::Folder& folder, const std::string& path, const st
     }
 }
 
-// Reads the page in frames 360 pixels wide, one with script and one
-// without, in light and in dark, once all have loaded: first what the light
-// frames show, then "===", then the dark ones. A frame's color-scheme is
-// what the page inside finds as the preferred colour scheme, as a desktop
-// set to dark gives it. WORD is what is typed into the box.
+// Reads the page in two frames 360 pixels wide, one with script and one
+// without, once both have loaded. WORD is what is typed into the box.
 const char* const kReader = R"html(<!DOCTYPE html>
 <html><body>
-<iframe id="live-light" src="PAGE" style="width:360px;height:900px;border:0;color-scheme:light"></iframe>
-<iframe id="still-light" sandbox="allow-same-origin" src="PAGE" style="width:360px;height:900px;border:0;color-scheme:light"></iframe>
-<iframe id="live-dark" src="PAGE" style="width:360px;height:900px;border:0;color-scheme:dark"></iframe>
-<iframe id="still-dark" sandbox="allow-same-origin" src="PAGE" style="width:360px;height:900px;border:0;color-scheme:dark"></iframe>
+<iframe id="live" src="PAGE" style="width:360px;height:900px;border:0"></iframe>
+<iframe id="still" sandbox="allow-same-origin" src="PAGE" style="width:360px;height:900px;border:0"></iframe>
 <script>
 window.addEventListener('load', function () {
+  const lines = [];
   const name = s => (s.firstChild && s.firstChild.nodeType === 3) ? s.firstChild.data : '';
   const pathOf = el => { const p = []; for (let f = el.parentElement.closest('details'); f; f = f.parentElement.closest('details')) p.unshift(name(f.querySelector(':scope>summary'))); return p.join('/'); };
   const shown = el => el.getClientRects().length > 0;
@@ -186,9 +182,7 @@ window.addEventListener('load', function () {
     }
     return Math.floor(min * 100);
   }
-  function read(scheme) {
-  const lines = [];
-  const live = document.getElementById('live-' + scheme), still = document.getElementById('still-' + scheme);
+  const live = document.getElementById('live'), still = document.getElementById('still');
   const w = live.contentWindow, d = live.contentDocument, s = still.contentDocument;
   const e = d.documentElement;
   lines.push('dark=' + w.matchMedia('(prefers-color-scheme: dark)').matches);
@@ -209,9 +203,6 @@ window.addEventListener('load', function () {
   lines.push('cleared-open=' + [...d.querySelectorAll('main details')].filter(f => f.open !== opened.has(f)).length);
   lines.push('---');
   for (const line of tree(d)) lines.push(line);
-  return lines;
-  }
-  const lines = [...read('light'), '===', ...read('dark')];
   const out = document.createElement('pre');
   out.id = 'zelk-dom';
   out.textContent = lines.map(encodeURIComponent).join(' ');
@@ -370,16 +361,12 @@ TEST_P(ZelkConvertModernInABrowser, ShowsTheWholeTreeAndItsSearchInLightAndDark)
     const std::string reader = dir.writeFile("read-" + what + ".html",
                                              Replaced(Replaced(kReader, "PAGE", "out-" + what + "/link.html"),
                                                       "WORD", source.word));
-    // One browser run reads the page in light and in dark; its window holds
-    // the four frames side by side, so that each is in view, as a page is
-    // when it is read.
-    const std::vector<std::string> both = testing_support::HeadlessDom(
-        chromium, reader, dir / ("profile-" + what), {"--allow-file-access-from-files", "--window-size=1600,1000"});
-    const auto middle = std::find(both.begin(), both.end(), "===");
-    ASSERT_NE(middle, both.end()) << what;
     for (const bool dark : {false, true}) {
-        const std::vector<std::string> lines = dark ? std::vector<std::string>(middle + 1, both.end())
-                                                    : std::vector<std::string>(both.begin(), middle);
+        std::vector<std::string> flags{"--allow-file-access-from-files"};
+        if (dark)
+            flags.push_back("--blink-settings=preferredColorScheme=0");
+        const std::vector<std::string> lines =
+            testing_support::HeadlessDom(chromium, reader, dir / ("profile-" + what), flags);
         const auto at = std::find(lines.begin(), lines.end(), "---");
         ASSERT_NE(at, lines.end()) << what;
         // The search shows the links whose title or address holds the word.
