@@ -168,14 +168,14 @@ const Source* ProfileOfFile(const std::string& path, std::string& profile, int l
         if (!source.readProfile)
             continue;
         for (const std::string_view name : source.files) {
-            if (!path.ends_with(name) || (path.size() > name.size() && path[path.size() - name.size() - 1] != '/'))
+            const std::optional<std::string> folder = ProfileFolderOf(path, name);
+            if (!folder)
                 continue;
-            const std::string folder = path.size() == name.size() ? "." : path.substr(0, path.size() - name.size());
             int present = 0;
             for (const std::string_view other : source.files)
-                present += files::IsRegularFile(files::Join(folder, other)) ? 1 : 0;
+                present += files::IsRegularFile(files::Join(*folder, other)) ? 1 : 0;
             if (present >= least) {
-                profile = folder;
+                profile = *folder;
                 return &source;
             }
         }

@@ -1,16 +1,16 @@
 #include "bookmarks/IconStore.h"
 
 #include "bookmarks/PlacesCopy.h"
+#include "platform/FileKind.h"
+#include "platform/ProfileFile.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <glib.h>
 
-#include <cerrno>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 namespace bookmarks {
@@ -18,43 +18,16 @@ namespace {
 
 // At most this much of a store is read: icons are small, and a store
 // larger than this is passed over rather than copied.
-constexpr off_t kLargestStore = 256 * 1024 * 1024;
+constexpr std::size_t kLargestStore = 256 * 1024 * 1024;
 
-// The whole regular file at `path`; false when it is none or cannot be read.
-bool ReadRegularFile(const std::string& path, std::string& bytes)
+// The whole regular file at `path`, of at most kLargestStore bytes; nothing
+// when it is none, larger or cannot be read.
+std::optional<std::string> ReadStoreFile(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kLargestStore;
-    if (ok) {
-        bytes.resize(static_cast<std::size_t>(st.st_size));
-        std::size_t got = 0;
-        while (got < bytes.size()) {
-            const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            got += static_cast<std::size_t>(n);
-        }
-        bytes.resize(got);
-    }
-    ::close(fd);
-    return ok;
-}
-
-std::string_view FolderOf(std::string_view path)
-{
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string_view::npos ? std::string_view(".") : path.substr(0, slash);
-}
-
-std::string_view LastName(std::string_view path)
-{
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+    errors::Expected<profile::FileBytes> read = profile::ReadFile(path, kLargestStore, profile::Links::Followed);
+    if (!read || read->cut)
+        return std::nullopt;
+    return std::move(read->bytes);
 }
 
 // The scheme and host of a URL, "https://example.org"; empty for one
@@ -210,19 +183,13 @@ IconMap ReadIconStore(const std::string& source)
     struct stat st {};
     if (::stat(source.c_str(), &st) != 0)
         return {};
-    std::string folder = S_ISDIR(st.st_mode) ? source : std::string(FolderOf(source));
-    if (!S_ISDIR(st.st_mode) && LastName(folder) == "bookmarkbackups")
-        folder = std::string(FolderOf(folder));
-    std::string database;
-    std::string wal;
-    if (ReadRegularFile(folder + "/favicons.sqlite", database)) {
-        ReadRegularFile(folder + "/favicons.sqlite-wal", wal);
-        return ReadFirefoxIcons(database, wal);
-    }
-    if (ReadRegularFile(folder + "/Favicons", database)) {
-        ReadRegularFile(folder + "/Favicons-wal", wal);
-        return ReadChromiumIcons(database, wal);
-    }
+    std::string folder = S_ISDIR(st.st_mode) ? source : files::SplitPath(source).first;
+    if (!S_ISDIR(st.st_mode) && files::SplitPath(folder).second == "bookmarkbackups")
+        folder = files::SplitPath(folder).first;
+    if (const std::optional<std::string> database = ReadStoreFile(folder + "/favicons.sqlite"))
+        return ReadFirefoxIcons(*database, ReadStoreFile(folder + "/favicons.sqlite-wal").value_or(""));
+    if (const std::optional<std::string> database = ReadStoreFile(folder + "/Favicons"))
+        return ReadChromiumIcons(*database, ReadStoreFile(folder + "/Favicons-wal").value_or(""));
     return {};
 }
 

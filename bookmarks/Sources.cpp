@@ -263,6 +263,13 @@ const Source* Recognised(Content& content)
     return nullptr;
 }
 
+std::optional<std::string> ProfileFolderOf(std::string_view path, std::string_view name)
+{
+    if (!path.ends_with(name) || (path.size() > name.size() && path[path.size() - name.size() - 1] != '/'))
+        return std::nullopt;
+    return path.size() == name.size() ? std::string(".") : std::string(path.substr(0, path.size() - name.size()));
+}
+
 std::vector<const char*> ReadableFormats()
 {
     std::vector<const char*> formats;
@@ -294,15 +301,15 @@ std::vector<std::string> FilesToFollow(const std::string& path)
     // A file known by its name ("Bookmarks", "bookmarks/urls" …).
     for (const Source& source : Sources()) {
         for (const std::string_view name : source.files) {
-            if (!path.ends_with(name) || (path.size() > name.size() && path[path.size() - name.size() - 1] != '/'))
+            const std::optional<std::string> profile = ProfileFolderOf(path, name);
+            if (!profile)
                 continue;
             if (!source.readProfile) {
                 follow(path, source.beside);
                 return followed;
             }
-            const std::string profile = path.size() == name.size() ? "." : path.substr(0, path.size() - name.size());
             for (const std::string_view other : source.files)
-                follow(files::Join(profile, other), source.beside);
+                follow(files::Join(*profile, other), source.beside);
             return followed;
         }
     }

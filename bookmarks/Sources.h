@@ -12,6 +12,7 @@
 #include "bookmarks/TreeNames.h"
 #include "platform/Error.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -118,6 +119,11 @@ const Source* ProfileSource(const std::string& folder, std::string& file);
 
 // The source that recognises `content`, or null.
 const Source* Recognised(Content& content);
+
+// The profile folder of `path` when `path` names the profile's file `name`
+// there ("Bookmarks", "bookmarks/urls" …): the path without that name, "."
+// for the name alone; nothing when it names another file.
+std::optional<std::string> ProfileFolderOf(std::string_view path, std::string_view name);
 
 // The kinds of file that are read, as their rows call them (untranslated),
 // in the table's order.

@@ -11,18 +11,6 @@
 namespace watch {
 namespace {
 
-// The folder of `path` and its last name.
-std::pair<std::string, std::string> Split(const std::string& file)
-{
-    std::string path = file;
-    while (path.size() > 1 && path.back() == '/')
-        path.pop_back();
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return {".", path};
-    return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
-}
-
 // The files of the browser's icon store beside the bookmark source
 // `source` (a profile folder or a bookmark file).
 std::vector<std::string> IconStoreFiles(const std::string& source)
@@ -33,7 +21,7 @@ std::vector<std::string> IconStoreFiles(const std::string& source)
             found.push_back(files::Join(source, name));
         return found;
     }
-    const auto [folder, name] = Split(source);
+    const auto [folder, name] = files::SplitPath(source);
     for (const std::string& store : bookmarks::IconStoreNames(name))
         found.push_back(files::Join(folder, store));
     return found;
@@ -52,7 +40,7 @@ void AddBookmarkTargets(const std::string& source, bool icons, std::vector<Targe
     for (const std::string& file : followed) {
         // Named apart (not a structured binding), so that the lambda may
         // take it on every compiler that builds the program.
-        std::pair<std::string, std::string> split = Split(file);
+        std::pair<std::string, std::string> split = files::SplitPath(file);
         std::string& folder = split.first;
         const auto same = std::find_if(targets.begin() + static_cast<std::ptrdiff_t>(first), targets.end(),
                                        [&folder](const Target& t) { return t.folder == folder; });
@@ -84,7 +72,7 @@ std::vector<Target> TargetsOf(const pages::Request& request)
 
 Target FileTarget(const std::string& file)
 {
-    auto [folder, name] = Split(file);
+    auto [folder, name] = files::SplitPath(file);
     return {file, std::move(folder), false, {std::move(name)}};
 }
 
